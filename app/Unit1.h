@@ -1,0 +1,145 @@
+#pragma once
+
+#include "project/inistore.h"
+#include "scenes/cardbitmaps.h"
+
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QToolBar;
+class QMenu;
+class QAction;
+
+namespace gf {
+
+// The main window: the scene list inside its scroll box, the menu bar, the toolbar and the
+// status bar. The window's commands live in the files named after them (Unit1_*.cpp).
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // commandLinePath: the project named on the command line, opened at the first activation.
+    explicit TForm1(const QString& commandLinePath = QString(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The shared store object on the working project file.
+    IniStore& store() { return *m_store; }
+    // Replaces the store object after the working project file was replaced (New, Open).
+    void reopenStore();
+
+    // Scene N is path N, thumbnail N and card N.
+    QStringList FileList;   // the scene path list
+    QList<QImage> ImageList1; // the thumbnails, 120 x 120 each
+    QImage ThumbnailWork;   // the 120 x 120 work bitmap reused for every thumbnail
+    CardBitmaps Bitmaps;    // pointerbmp, clockbmp, typebmp, transitionbmp
+
+    // Drag state of the scene list.
+    bool Dragging = false;
+    int DragStartIndex = -1;
+    int DragEndIndex = -1;
+
+    QWidget* ListView1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+
+    int sceneCount() const { return FileList.size(); }
+
+    // The status bar's three panels.
+    void setStatusPanel(int index, const QString& text);
+    QString statusPanel(int index) const;
+
+    // The size rule of the window, applied to a proposed outer size. Returns false when the
+    // size is refused; otherwise width and height hold the accepted size.
+    bool FormCanResize(int& width, int& height);
+    // Recomputes the scene list's height for the current columns and scene count.
+    void UpdateListHeight();
+    int columns() const { return m_columns; }
+    int visibleRows() const { return m_rows; }
+
+    // Shows the save-changes prompt when the project is modified; false when the caller must
+    // stop (Cancel).
+    bool AskToSave();
+
+public slots:
+    // Start-up and single instance.
+    void FormActivate();
+    void BringToFront();
+    void OpenProjectFromOtherInstance(const QString& path);
+
+    // Project.
+    void NewScreenSaverProject1Click();
+    void Load1Click();
+    void SaveCurrentScreenSaverProject1Click();
+    void SaveScreenSaverProjectAs1Click();
+    void Exit1Click();
+    // Opens a project by path; with prompt, the save-changes prompt comes first.
+    void OpenProjectByPath(const QString& path, bool prompt);
+    void RefreshStatusBar();
+
+    // Images.
+    void AddNewImage1Click();
+    void ChangeImageFile1Click();
+    void DeleteSelectedImage1Click();
+    void RemoveAll2Click();
+    void MoveToTheNextPosition1Click();
+    void MoveToThePreviousPosition1Click();
+    void ReloadAllImages1Click();
+    void PreviewImageInFullScreen1Click();
+    void ListView1DblClick();
+
+    // Context menu: the scene entries show only when a scene is selected.
+    void PopupMenu1Popup(bool sceneSelected);
+
+    // Options.
+    void OptionToolButtonClick();
+    void OptionsMenuClick();
+    void General1Click();
+    void SplashScreen1Click();
+    void Background1Click();
+    void Musics1Click();
+    void ransitionEffects1Click();
+
+    // Build.
+    void PreviewScreenSaver1Click();
+    void CustomizeSettingWindow1Click();
+    void CustomizePreviewMonitor1Click();
+    void ScreenSaverBuildingWizard1Click();
+
+    // Help.
+    void Contents1Click();
+    void ipoftheDay1Click();
+    void VisitOurWebsite1Click();
+    void GetFreeUpdates1Click();
+    void echnicalsupport1Click();
+    void About1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void FormDestroy();
+    void ShowTipOfTheDay();
+
+    std::unique_ptr<IniStore> m_store;
+    QString m_commandLinePath;
+    bool m_firstActivation = true;
+    bool m_applyingSize = false;
+    bool m_initialSize = true;
+    int m_columns = 5;
+    int m_rows = 3;
+    QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
+};
+
+} // namespace gf

@@ -1,0 +1,27 @@
+#include "app/application.h"
+
+#include "platform/error.h"
+#include "platform/prompts.h"
+
+namespace gf {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Glimmerfold"));
+    setApplicationVersion(QStringLiteral("1.2"));
+    setOrganizationName(QStringLiteral("Glimmerfold"));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error& e) {
+        showError(e.text());
+    } catch (const std::exception& e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace gf

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace gf {
+
+// The application object of the tool. A run-time error thrown while an event is handled
+// reaches the user in an error box instead of ending the program.
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace gf

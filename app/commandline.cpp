@@ -1,0 +1,86 @@
+#include "app/commandline.h"
+
+#include "project/projectcli.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+
+namespace gf {
+
+namespace {
+
+int runHelp(CliContext& cli);
+
+int runVersion(CliContext& cli)
+{
+    cli.out << "Glimmerfold 1.2\n";
+    return CliOk;
+}
+
+// Add a row here for every command-line command; its handler lives beside the code it uses.
+const CliCommand kCommands[] = {
+    {"--help", "--help", "show this help", false, &runHelp},
+    {"--version", "--version", "show the version", false, &runVersion},
+    {"--export-ini", "--export-ini PROJECT.sca OUT.ini",
+     "decipher a project into plain INI text", false, &runExportIni},
+    {"--import-ini", "--import-ini IN.ini PROJECT.sca",
+     "encipher INI text into a project", false, &runImportIni},
+};
+
+int runHelp(CliContext& cli)
+{
+    cli.out << "Glimmerfold 1.2 - slide-show screen savers from your pictures\n\n"
+            << "Usage:\n"
+            << "  glimmerfold [PROJECT.sca]        start the tool, opening the project\n";
+    for (const CliCommand& c : kCommands)
+        cli.out << "  glimmerfold " << QString::fromUtf8(c.usage).leftJustified(34) << " "
+                << c.summary << "\n";
+    return CliOk;
+}
+
+} // namespace
+
+const CliCommand* findCliCommand(const QString& first)
+{
+    if (first == QLatin1String("-h"))
+        return &kCommands[0];
+    for (const CliCommand& c : kCommands) {
+        if (first == QLatin1String(c.option))
+            return &c;
+    }
+    return nullptr;
+}
+
+int runCommandLine(int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] != '-' || argv[1][1] != '-') {
+        if (!(argc >= 2 && QByteArray(argv[1]) == "-h"))
+            return -1;
+    }
+    const CliCommand* command = findCliCommand(QString::fromLocal8Bit(argv[1]));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!command) {
+        err << "Unknown option " << QString::fromLocal8Bit(argv[1])
+            << ". Try glimmerfold --help.\n";
+        return CliUsage;
+    }
+    // Command-line work never needs a display and never touches a running instance.
+    std::unique_ptr<QCoreApplication> app;
+    if (command->needsGui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = QCoreApplication::arguments().mid(2);
+    CliContext cli{args, out, err};
+    int code = command->run(cli);
+    out.flush();
+    err.flush();
+    return code;
+}
+
+} // namespace gf

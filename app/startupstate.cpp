@@ -1,0 +1,108 @@
+#include "app/startupstate.h"
+
+#include "platform/error.h"
+#include "platform/folders.h"
+#include "platform/shell.h"
+#include "project/inistore.h"
+#include "project/projectkeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace gf {
+
+using namespace gf::ini;
+
+QString runsIniPath()
+{
+    return stateFolder() + QStringLiteral("Runs.ini");
+}
+
+bool countStart()
+{
+    IniStore runs(runsIniPath());
+    const int times = runs.readInteger(section::RunTime, key::Times, 0);
+    try {
+        runs.writeInteger(section::RunTime, key::Times, times == 0 ? 1 : times + 1);
+    } catch (const Error&) {
+        // The count is a convenience: a folder we cannot write must not stop the start.
+    }
+    return times == 0;
+}
+
+bool showTipAtStart()
+{
+    return IniStore(runsIniPath()).readBool(section::Tip, key::ShowAtStart, true);
+}
+
+namespace {
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(text);
+    return f.commit();
+}
+
+// Quotes a path for the Exec line of a desktop entry.
+QByteArray desktopExecQuoted(const QString& path)
+{
+    QString q = path;
+    q.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    q.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    q.replace(QLatin1Char('`'), QLatin1String("\\`"));
+    q.replace(QLatin1Char('$'), QLatin1String("\\$"));
+    return '"' + q.toUtf8() + '"';
+}
+
+} // namespace
+
+bool registerProjectFileType(const QString& programPath)
+{
+    const QString base = folders().userDesktop;
+    const QString mimeDir = base + QStringLiteral("mime");
+    const QString appsDir = base + QStringLiteral("applications");
+
+    const QByteArray mime =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"" +
+        QByteArray(kProjectMimeType) +
+        "\">\n"
+        "    <comment>Glimmerfold Project</comment>\n"
+        "    <glob pattern=\"*.sca\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n";
+    const QByteArray desktop = "[Desktop Entry]\n"
+                               "Type=Application\n"
+                               "Name=Glimmerfold\n"
+                               "Comment=Glimmerfold Project\n"
+                               "Exec=" +
+                               desktopExecQuoted(programPath) +
+                               " %f\n"
+                               "MimeType=" +
+                               QByteArray(kProjectMimeType) +
+                               ";\n"
+                               "Terminal=false\n"
+                               "Categories=Graphics;\n";
+
+    bool ok = writeText(mimeDir + QStringLiteral("/packages/glimmerfold-sca.xml"), mime);
+    ok = writeText(appsDir + QStringLiteral("/glimmerfold.desktop"), desktop) && ok;
+
+    // Tell the desktop that file associations changed.
+    const QString updateMime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (!updateMime.isEmpty())
+        shell().startDetached(updateMime, {mimeDir});
+    const QString updateDesktop =
+        QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    if (!updateDesktop.isEmpty())
+        shell().startDetached(updateDesktop, {appsDir});
+    return ok;
+}
+
+} // namespace gf

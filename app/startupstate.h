@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace gf {
+
+// Runs.ini, in the folder for per-installation state: the start counter and the tip-of-the-day
+// switch.
+QString runsIniPath();
+
+// Counts this start in Runs.ini and returns true when it is the first one ([RunTime] Times
+// was 0 or the file was missing or unreadable). A Runs.ini that cannot be written never stops
+// the start.
+bool countStart();
+
+// [Tip] ShowAtStart, default on.
+bool showTipAtStart();
+
+// Registers the .sca type for the current user: a shared-mime-info package for "*.sca" and a
+// .desktop entry that opens such files with this program, then asks the desktop databases to
+// update when their tools are installed. Returns false when a file could not be written;
+// never throws.
+bool registerProjectFileType(const QString& programPath);
+
+// The MIME type the project files are registered under.
+inline const char* const kProjectMimeType = "application/x-glimmerfold-project";
+
+} // namespace gf

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace gf {
+
+// The folders the tool works in, set once at start. Tests point them at a fresh temporary
+// folder, so a running instance of the tool is never disturbed.
+struct Folders {
+    QString temp;        // the temporary folder, with a trailing '/'
+    QString program;     // the folder of the program (stub files, tips, help), trailing '/'
+    QString userData;    // per-user state when the program's folder cannot be written, '/'
+    QString userDesktop; // XDG data home: mime/ and applications/ for file-type registration
+    QString runtime;     // per-user runtime folder: the single-instance lock and socket
+};
+
+const Folders& folders();
+void setFolders(const Folders& f);
+// Fills every folder from the desktop (QDir::tempPath, applicationDirPath, QStandardPaths).
+Folders desktopFolders();
+
+// The folder for per-installation state such as Runs.ini and the readme text files: the
+// program's folder when it can be written, otherwise the per-user data folder.
+QString stateFolder();
+
+// Appends a '/' when missing.
+QString withSlash(const QString& dir);
+
+} // namespace gf

@@ -1,0 +1,61 @@
+#include "platform/prompts.h"
+
+#include <QCoreApplication>
+
+namespace gf {
+
+namespace {
+Prompts* g_prompts = nullptr;
+
+QString applicationTitle()
+{
+    return QStringLiteral("Glimmerfold");
+}
+} // namespace
+
+Prompts& prompts()
+{
+    Q_ASSERT_X(g_prompts, "prompts", "no prompts installed");
+    return *g_prompts;
+}
+
+Prompts* setPrompts(Prompts* p)
+{
+    Prompts* old = g_prompts;
+    g_prompts = p;
+    return old;
+}
+
+void showInformation(const QString& text, const QString& title)
+{
+    prompts().message(Prompts::Kind::Information, title.isEmpty() ? applicationTitle() : title,
+                      text, Prompts::Ok);
+}
+
+void showError(const QString& text, const QString& title)
+{
+    prompts().message(Prompts::Kind::Critical, title.isEmpty() ? applicationTitle() : title,
+                      text, Prompts::Ok);
+}
+
+bool confirmOkCancel(const QString& text)
+{
+    return prompts().message(Prompts::Kind::Question, QStringLiteral("Confirm"), text,
+                             Prompts::Ok | Prompts::Cancel) == Prompts::Ok;
+}
+
+QString toQtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList lines;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        lines << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    if (lines.isEmpty() && !filter.isEmpty())
+        lines << filter;
+    return lines.join(QStringLiteral(";;"));
+}
+
+} // namespace gf

@@ -1,0 +1,584 @@
+#include "project/inistore.h"
+
+#include "platform/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <sys/stat.h>
+#include <vector>
+
+namespace gf {
+
+namespace {
+
+constexpr int kMaxValueLength = 2047;
+
+QByteArray lowerName(const QByteArray& name)
+{
+    return name.toLower();
+}
+
+QByteArray lowerName(const QString& name)
+{
+    return name.trimmed().toUtf8().toLower();
+}
+
+// What the disk said about the file when we last read or wrote it.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeSec = 0;
+    qint64 mtimeNsec = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && size == o.size && mtimeSec == o.mtimeSec &&
+               mtimeNsec == o.mtimeNsec && inode == o.inode && device == o.device;
+    }
+    bool operator!=(const FileStamp& o) const { return !(*this == o); }
+
+    static FileStamp of(const QByteArray& localPath)
+    {
+        FileStamp s;
+        struct stat st;
+        if (::stat(localPath.constData(), &st) != 0)
+            return s;
+        s.exists = true;
+        s.size = st.st_size;
+        s.mtimeSec = st.st_mtim.tv_sec;
+        s.mtimeNsec = st.st_mtim.tv_nsec;
+        s.inode = st.st_ino;
+        s.device = st.st_dev;
+        return s;
+    }
+};
+
+} // namespace
+
+// One parsed INI file, shared by every store object on its path. Lines that are not keys
+// (comments, blank lines, garbage) are kept byte for byte so that rewriting the file does not
+// change what the store does not understand.
+class IniDocument
+{
+public:
+    struct Entry {
+        QByteArray raw;      // the line as it stands in the file, without its line end
+        QByteArray keyLower; // empty for a line that is not a key
+        bool deleted = false;
+    };
+    struct Section {
+        QByteArray header; // the header line; empty for the lines before the first section
+        QByteArray nameLower;
+        std::vector<Entry> entries;
+        QHash<QByteArray, std::deque<int>> index; // key -> entries holding it, in file order
+    };
+
+    explicit IniDocument(const QString& path) : m_path(path), m_local(QFile::encodeName(path)) {}
+
+    const QString& path() const { return m_path; }
+
+    // Re-reads the file when another writer changed it since we last looked.
+    void refresh()
+    {
+        if (m_dirty)
+            return;
+        FileStamp now = FileStamp::of(m_local);
+        if (m_loaded && now == m_stamp)
+            return;
+        load(now);
+    }
+
+    const Entry* find(const QString& section, const QString& key) const
+    {
+        const Section* s = findSection(lowerName(section));
+        if (!s)
+            return nullptr;
+        auto it = s->index.constFind(lowerName(key));
+        if (it == s->index.constEnd() || it->empty())
+            return nullptr;
+        return &s->entries[it->front()];
+    }
+
+    const Section* findSection(const QByteArray& nameLower) const
+    {
+        auto it = m_sectionIndex.constFind(nameLower);
+        if (it == m_sectionIndex.constEnd())
+            return nullptr;
+        return &m_sections[*it];
+    }
+
+    QStringList keys(const QString& section) const
+    {
+        QStringList out;
+        const Section* s = findSection(lowerName(section));
+        if (!s)
+            return out;
+        QSet<QByteArray> seen;
+        for (const Entry& e : s->entries) {
+            if (e.deleted || e.keyLower.isEmpty() || seen.contains(e.keyLower))
+                continue;
+            seen.insert(e.keyLower);
+            int eq = e.raw.indexOf('=');
+            out << QString::fromUtf8(e.raw.left(eq).trimmed());
+        }
+        return out;
+    }
+
+    QStringList sections() const
+    {
+        QStringList out;
+        QSet<QByteArray> seen;
+        for (const Section& s : m_sections) {
+            if (s.header.isEmpty() || seen.contains(s.nameLower))
+                continue;
+            seen.insert(s.nameLower);
+            out << QString::fromUtf8(sectionName(s.header));
+        }
+        return out;
+    }
+
+    void write(const QString& section, const QString& key, const QString& value)
+    {
+        QByteArray k = key.trimmed().toUtf8();
+        QByteArray v = value.toUtf8();
+        // A line break inside a value would split the line and corrupt the file.
+        v.replace('\r', ' ');
+        v.replace('\n', ' ');
+        QByteArray line = k + '=' + v;
+
+        QByteArray sl = lowerName(section);
+        auto it = m_sectionIndex.find(sl);
+        Section* s;
+        if (it == m_sectionIndex.end()) {
+            Section ns;
+            ns.header = '[' + section.trimmed().toUtf8() + ']';
+            ns.nameLower = sl;
+            m_sections.push_back(std::move(ns));
+            m_sectionIndex.insert(sl, int(m_sections.size()) - 1);
+            s = &m_sections.back();
+        } else {
+            s = &m_sections[*it];
+        }
+        QByteArray kl = k.toLower();
+        auto ki = s->index.find(kl);
+        if (ki != s->index.end() && !ki->empty()) {
+            s->entries[ki->front()].raw = line;
+        } else {
+            s->entries.push_back(Entry{line, kl, false});
+            s->index[kl].push_back(int(s->entries.size()) - 1);
+        }
+        m_dirty = true;
+    }
+
+    void remove(const QString& section, const QString& key)
+    {
+        auto it = m_sectionIndex.find(lowerName(section));
+        if (it == m_sectionIndex.end())
+            return;
+        Section& s = m_sections[*it];
+        auto ki = s.index.find(lowerName(key));
+        if (ki == s.index.end() || ki->empty())
+            return;
+        s.entries[ki->front()].deleted = true;
+        ki->pop_front();
+        if (ki->empty())
+            s.index.erase(ki);
+        m_dirty = true;
+    }
+
+    bool dirty() const { return m_dirty; }
+
+    // Writes the whole document beside the file and renames it over the file, so a reader in
+    // another process sees either the old or the new text, never half of it.
+    void save()
+    {
+        if (!m_dirty)
+            return;
+        QByteArray text = serialize();
+        QString tmp = m_path + QStringLiteral(".~gfw");
+        QFile f(tmp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, f.errorString()));
+        if (f.write(text) != text.size() || !f.flush()) {
+            QString why = f.errorString();
+            f.close();
+            QFile::remove(tmp);
+            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, why));
+        }
+        f.close();
+        if (::rename(QFile::encodeName(tmp).constData(), m_local.constData()) != 0) {
+            QString why = QString::fromLocal8Bit(strerror(errno));
+            QFile::remove(tmp);
+            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, why));
+        }
+        m_dirty = false;
+        m_stamp = FileStamp::of(m_local);
+        m_loaded = true;
+    }
+
+    void forget()
+    {
+        m_sections.clear();
+        m_sectionIndex.clear();
+        m_dirty = false;
+        m_loaded = false;
+    }
+
+private:
+    static QByteArray sectionName(const QByteArray& header)
+    {
+        QByteArray t = header.trimmed();
+        int close = t.indexOf(']');
+        QByteArray name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
+        return name.trimmed();
+    }
+
+    void load(const FileStamp& stamp)
+    {
+        m_sections.clear();
+        m_sectionIndex.clear();
+        m_eol = QByteArrayLiteral("\r\n");
+        m_stamp = stamp;
+        m_loaded = true;
+        m_sections.push_back(Section{}); // lines before the first section
+        if (!stamp.exists)
+            return;
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly))
+            return; // unreadable reads as empty, as a missing file does
+        QByteArray data = f.readAll();
+        m_stamp = FileStamp::of(m_local);
+        int firstLf = data.indexOf('\n');
+        if (firstLf > 0 && data[firstLf - 1] != '\r')
+            m_eol = QByteArrayLiteral("\n");
+
+        qsizetype pos = 0;
+        const qsizetype n = data.size();
+        while (pos < n) {
+            qsizetype end = data.indexOf('\n', pos);
+            if (end < 0)
+                end = n;
+            qsizetype lineEnd = end;
+            if (lineEnd > pos && data[lineEnd - 1] == '\r')
+                --lineEnd;
+            addLine(data.mid(pos, lineEnd - pos));
+            pos = end + 1;
+        }
+    }
+
+    void addLine(const QByteArray& raw)
+    {
+        QByteArray t = raw.trimmed();
+        if (t.startsWith('[')) {
+            Section s;
+            s.header = raw;
+            s.nameLower = lowerName(sectionName(raw));
+            m_sections.push_back(std::move(s));
+            if (!m_sectionIndex.contains(m_sections.back().nameLower))
+                m_sectionIndex.insert(m_sections.back().nameLower, int(m_sections.size()) - 1);
+            return;
+        }
+        Section& s = m_sections.back();
+        Entry e{raw, QByteArray(), false};
+        int eq = t.indexOf('=');
+        if (eq > 0 && !s.header.isEmpty()) {
+            e.keyLower = t.left(eq).trimmed().toLower();
+            if (!e.keyLower.isEmpty())
+                s.index[e.keyLower].push_back(int(s.entries.size()));
+        }
+        s.entries.push_back(std::move(e));
+    }
+
+    QByteArray serialize() const
+    {
+        QByteArray out;
+        qsizetype estimate = 0;
+        for (const Section& s : m_sections) {
+            estimate += s.header.size() + 2;
+            for (const Entry& e : s.entries)
+                estimate += e.raw.size() + 2;
+        }
+        out.reserve(estimate);
+        for (const Section& s : m_sections) {
+            if (!s.header.isEmpty()) {
+                out += s.header;
+                out += m_eol;
+            }
+            for (const Entry& e : s.entries) {
+                if (e.deleted)
+                    continue;
+                out += e.raw;
+                out += m_eol;
+            }
+        }
+        return out;
+    }
+
+    QString m_path;
+    QByteArray m_local;
+    std::vector<Section> m_sections;
+    QHash<QByteArray, int> m_sectionIndex;
+    QByteArray m_eol = QByteArrayLiteral("\r\n");
+    FileStamp m_stamp;
+    bool m_loaded = false;
+    bool m_dirty = false;
+};
+
+namespace {
+
+struct Registry {
+    std::recursive_mutex mutex;
+    QHash<QString, std::weak_ptr<IniDocument>> documents;
+    QSet<IniDocument*> pending; // documents with writes held by a batch
+    std::vector<std::shared_ptr<IniDocument>> pendingKeep;
+    int batchDepth = 0;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString absolutePath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+std::shared_ptr<IniDocument> documentFor(const QString& absPath)
+{
+    Registry& r = registry();
+    std::lock_guard<std::recursive_mutex> lock(r.mutex);
+    auto it = r.documents.find(absPath);
+    if (it != r.documents.end()) {
+        if (auto doc = it->lock())
+            return doc;
+    }
+    auto doc = std::make_shared<IniDocument>(absPath);
+    r.documents.insert(absPath, doc);
+    return doc;
+}
+
+// After a write: to disk at once, or held until the outermost batch ends.
+void afterWrite(const std::shared_ptr<IniDocument>& doc)
+{
+    Registry& r = registry();
+    if (r.batchDepth > 0) {
+        if (!r.pending.contains(doc.get())) {
+            r.pending.insert(doc.get());
+            r.pendingKeep.push_back(doc);
+        }
+        return;
+    }
+    doc->save();
+}
+
+QString clampValue(const QByteArray& raw)
+{
+    int eq = raw.indexOf('=');
+    QByteArray v = raw.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    QString s = QString::fromUtf8(v);
+    if (s.size() > kMaxValueLength)
+        s.truncate(kMaxValueLength);
+    return s;
+}
+
+} // namespace
+
+bool parseIniInteger(const QString& text, int* value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool negative = false;
+    int pos = 0;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negative = t[0] == QLatin1Char('-');
+        pos = 1;
+    }
+    int base = 10;
+    if (t.mid(pos, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+        base = 16;
+        pos += 2;
+    } else if (t.mid(pos, 1) == QLatin1String("$")) {
+        base = 16;
+        pos += 1;
+    }
+    QString digits = t.mid(pos);
+    if (digits.isEmpty())
+        return false;
+    for (QChar c : digits) {
+        bool ok = base == 10 ? c.isDigit() && c.unicode() < 128 : isxdigit(c.toLatin1());
+        if (!ok || c.unicode() >= 128)
+            return false;
+    }
+    bool ok = false;
+    qint64 v = digits.toLongLong(&ok, base);
+    if (!ok)
+        return false;
+    if (negative)
+        v = -v;
+    if (base == 16 && !negative && v > INT32_MAX && v <= UINT32_MAX)
+        v = qint64(qint32(quint32(v))); // "$FFFFFFFF" is -1, as 32-bit hexadecimal reads
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    *value = int(v);
+    return true;
+}
+
+IniStore::IniStore(const QString& path)
+    : m_path(path), m_doc(documentFor(absolutePath(path)))
+{
+}
+
+IniStore::~IniStore() = default;
+IniStore::IniStore(const IniStore&) = default;
+IniStore& IniStore::operator=(const IniStore&) = default;
+
+QString IniStore::readString(const QString& section, const QString& key, const QString& def) const
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    const IniDocument::Entry* e = m_doc->find(section, key);
+    if (!e)
+        return def.size() > kMaxValueLength ? def.left(kMaxValueLength) : def;
+    return clampValue(e->raw);
+}
+
+int IniStore::readInteger(const QString& section, const QString& key, int def) const
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    const IniDocument::Entry* e = m_doc->find(section, key);
+    if (!e)
+        return def;
+    int v;
+    return parseIniInteger(clampValue(e->raw), &v) ? v : def;
+}
+
+bool IniStore::readBool(const QString& section, const QString& key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniStore::valueExists(const QString& section, const QString& key) const
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    return m_doc->find(section, key) != nullptr;
+}
+
+bool IniStore::sectionExists(const QString& section) const
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    return m_doc->findSection(lowerName(section)) != nullptr;
+}
+
+QStringList IniStore::keys(const QString& section) const
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    return m_doc->keys(section);
+}
+
+QStringList IniStore::sections() const
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    return m_doc->sections();
+}
+
+void IniStore::writeString(const QString& section, const QString& key, const QString& value)
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    m_doc->write(section, key, value);
+    afterWrite(m_doc);
+}
+
+void IniStore::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniStore::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniStore::deleteKey(const QString& section, const QString& key)
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    if (!m_doc->find(section, key))
+        return;
+    m_doc->remove(section, key);
+    afterWrite(m_doc);
+}
+
+void IniStore::flush()
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->save();
+}
+
+bool IniStore::removeFile(const QString& path)
+{
+    Registry& r = registry();
+    std::lock_guard<std::recursive_mutex> lock(r.mutex);
+    QString abs = absolutePath(path);
+    auto it = r.documents.find(abs);
+    if (it != r.documents.end()) {
+        if (auto doc = it->lock()) {
+            doc->forget();
+            r.pending.remove(doc.get());
+        }
+    }
+    if (!QFileInfo::exists(abs) && !QFileInfo(abs).isSymLink())
+        return true;
+    return QFile::remove(abs);
+}
+
+IniBatch::IniBatch() : m_uncaught(std::uncaught_exceptions())
+{
+    Registry& r = registry();
+    std::lock_guard<std::recursive_mutex> lock(r.mutex);
+    ++r.batchDepth;
+}
+
+IniBatch::~IniBatch() noexcept(false)
+{
+    Registry& r = registry();
+    std::vector<std::shared_ptr<IniDocument>> docs;
+    {
+        std::lock_guard<std::recursive_mutex> lock(r.mutex);
+        if (--r.batchDepth > 0)
+            return;
+        docs.swap(r.pendingKeep);
+        r.pending.clear();
+    }
+    QString failure;
+    for (auto& doc : docs) {
+        std::lock_guard<std::recursive_mutex> lock(r.mutex);
+        try {
+            doc->save();
+        } catch (const Error& e) {
+            if (failure.isEmpty())
+                failure = e.text();
+        }
+    }
+    if (!failure.isEmpty() && std::uncaught_exceptions() == m_uncaught)
+        throw Error(failure);
+}
+
+} // namespace gf

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace gf {
+
+class IniDocument;
+
+// A store object on an INI file with the rules of Windows profile files:
+// - section and key names match without regard to case;
+// - strings are stored without quotes and read back at most 2047 characters long;
+// - integers are decimal text; on reading, "0x" and "$" hexadecimal are accepted too, and
+//   anything that does not parse yields the caller's default;
+// - booleans are written "1"/"0", and any integer other than 0 reads as true;
+// - for a key or section that appears twice, the first one counts.
+//
+// A store object only names the file: every store object on the same path in this process
+// shares one parsed copy, and every write reaches the disk at once, so another store object
+// and another process (the preview player) see it. Inside an IniBatch, writes reach the disk
+// when the outermost batch ends, which keeps bulk work linear in the number of keys.
+//
+// A write that cannot reach the disk throws gf::Error naming the file and the cause.
+class IniStore
+{
+public:
+    explicit IniStore(const QString& path);
+    ~IniStore();
+    IniStore(const IniStore&);
+    IniStore& operator=(const IniStore&);
+
+    const QString& path() const { return m_path; }
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& def = QString()) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    bool sectionExists(const QString& section) const;
+    // The keys of a section in file order, each once, as spelled in the file.
+    QStringList keys(const QString& section) const;
+    QStringList sections() const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void deleteKey(const QString& section, const QString& key);
+
+    // Writes pending changes now (outside a batch there are none).
+    void flush();
+
+    // Deletes the file and forgets every cached copy and pending write for it, so the next
+    // store object on the path starts from an empty file. Returns false when a file existed
+    // and could not be deleted.
+    static bool removeFile(const QString& path);
+
+private:
+    QString m_path;
+    std::shared_ptr<IniDocument> m_doc;
+};
+
+// Holds every store write of the process back until the outermost batch ends, then writes
+// each changed file once. Wrap a user operation that writes many keys in one batch.
+class IniBatch
+{
+public:
+    IniBatch();
+    // Writes the changed files; throws gf::Error when one cannot be written (unless the
+    // batch ends because of another exception).
+    ~IniBatch() noexcept(false);
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+private:
+    int m_uncaught;
+};
+
+// Integer parsing of the store: optional sign, then decimal digits, "0x"/"0X" hex digits or
+// "$" hex digits; surrounding blanks allowed; must fit 32 bits. False when it does not parse.
+bool parseIniInteger(const QString& text, int* value);
+
+} // namespace gf

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The one place that spells the sections and keys of the working project file.
+namespace gf::ini {
+
+namespace section {
+inline const QString Picture = QStringLiteral("Picture");
+inline const QString Pictures = QStringLiteral("Pictures");
+inline const QString PicturesDefault = QStringLiteral("PicturesDefault");
+inline const QString Transition = QStringLiteral("Transition");
+inline const QString Splash = QStringLiteral("Splash");
+inline const QString Background = QStringLiteral("Background");
+inline const QString Music = QStringLiteral("Music");
+inline const QString Musics = QStringLiteral("Musics");
+inline const QString ExitOption = QStringLiteral("ExitOption");
+inline const QString CustomizeSettingDlg = QStringLiteral("CustomizeSettingDlg");
+inline const QString CustomizePreviewDlg = QStringLiteral("CustomizePreviewDlg");
+inline const QString Readme = QStringLiteral("Readme");
+inline const QString Identify = QStringLiteral("Identify");
+inline const QString Setup = QStringLiteral("Setup");
+// Runs.ini
+inline const QString RunTime = QStringLiteral("RunTime");
+inline const QString Tip = QStringLiteral("Tip");
+} // namespace section
+
+namespace key {
+// [Picture]
+inline const QString ImageCount = QStringLiteral("ImageCount");
+inline const QString ShowImageRandomly = QStringLiteral("ShowImageRandomly");
+inline const QString ClearOldImage = QStringLiteral("ClearOldImage");
+// [Transition]
+inline const QString TransitionStep = QStringLiteral("TransitionStep");
+// [Splash]
+inline const QString SplashScreenImage = QStringLiteral("SplashScreenImage");
+inline const QString SplashFullScreen = QStringLiteral("SplashFullScreen");
+inline const QString SplashInterval = QStringLiteral("SplashInterval");
+inline const QString SplashFadeOut = QStringLiteral("SplashFadeOut");
+inline const QString SplashScreenImageType = QStringLiteral("SplashScreenImageType");
+inline const QString SplashDiskSize = QStringLiteral("SplashDiskSize");
+// [Background]
+inline const QString BackgroundMod = QStringLiteral("BackgroundMod");
+inline const QString BackgroundColor = QStringLiteral("BackgroundColor");
+inline const QString BackgroundImage = QStringLiteral("BackgroundImage");
+inline const QString BackgroundImageMode = QStringLiteral("BackgroundImageMode");
+inline const QString BackgroundImageType = QStringLiteral("BackgroundImageType");
+inline const QString BackgroundImageDiskSize = QStringLiteral("BackgroundImageDiskSize");
+// [Music]
+inline const QString MusicCount = QStringLiteral("MusicCount");
+inline const QString PlayMusicOrder = QStringLiteral("PlayMusicOrder");
+inline const QString PlayMusicLoop = QStringLiteral("PlayMusicLoop");
+inline const QString PlayMusicInterval = QStringLiteral("PlayMusicInterval");
+// [ExitOption]
+inline const QString ExitOnMouseMove = QStringLiteral("ExitOnMouseMove");
+inline const QString ExitOnMouseClick = QStringLiteral("ExitOnMouseClick");
+inline const QString ExitOnKeyPress = QStringLiteral("ExitOnKeyPress");
+// [CustomizeSettingDlg]
+inline const QString ScreensaverName = QStringLiteral("ScreensaverName");
+inline const QString BannerFile = QStringLiteral("BannerFile");
+inline const QString BannerLink = QStringLiteral("BannerLink");
+inline const QString UsingBannerLink = QStringLiteral("UsingBannerLink");
+inline const QString Author = QStringLiteral("Author");
+inline const QString Company = QStringLiteral("Company");
+inline const QString website = QStringLiteral("website");
+inline const QString TxtFileDiskSize = QStringLiteral("TxtFileDiskSize");
+inline const QString BannerFileType = QStringLiteral("BannerFileType");
+inline const QString BannerFileDiskSize = QStringLiteral("BannerFileDiskSize");
+// [CustomizePreviewDlg]
+inline const QString PreviewImage = QStringLiteral("PreviewImage");
+inline const QString PreviewLink = QStringLiteral("PreviewLink");
+inline const QString PreviewImageType = QStringLiteral("PreviewImageType");
+inline const QString PreviewImageDiskSize = QStringLiteral("PreviewImageDiskSize");
+// [Readme]
+inline const QString ReadmeFile = QStringLiteral("ReadmeFile");
+// [Identify]
+inline const QString Id = QStringLiteral("Id");
+// Runs.ini
+inline const QString Times = QStringLiteral("Times");
+inline const QString ShowAtStart = QStringLiteral("ShowAtStart");
+} // namespace key
+
+// Defaults of keys whose default is the implementer's choice.
+inline const QString DefaultScreensaverName = QStringLiteral("Untitled Screen Saver");
+inline const QString DefaultAuthor = QStringLiteral("NONAME USER");
+inline const QString DefaultCompany = QStringLiteral("NONAME COMPANY");
+inline const QString DefaultBannerLink = QStringLiteral("https://glimmerfold.example.org/");
+inline const QString DefaultWebsite = QStringLiteral("https://glimmerfold.example.org/");
+inline const QString DefaultPreviewLink = QStringLiteral("https://glimmerfold.example.org/");
+
+// The nineteen keys of a scene, "File" + N + suffix in [Pictures], in the order a new scene
+// writes them. They always move together.
+enum class SceneKey {
+    Path,
+    Size,
+    SceneDuration,
+    Sound,
+    ShowCaption,
+    CaptionShadow,
+    Caption,
+    CaptionFontName,
+    CaptionFontSize,
+    FontColor,
+    FfsBold,
+    FfsItalic,
+    FfsUnderline,
+    FfsStrikeOut,
+    CaptionPosition,
+    CaptionX,
+    CaptionY,
+    TransitionMode,
+    TransitionStep,
+};
+
+enum class ValueType { String, Integer, Bool };
+
+struct SceneKeyInfo {
+    SceneKey id;
+    const char* suffix;    // "" for the path, "Size", "SceneDuration", ...
+    ValueType type;
+    const char* newScene;  // built-in value for a new scene when [PicturesDefault] lacks it
+    const char* whenCopied; // value a copy uses when the key is missing
+};
+
+inline constexpr std::array<SceneKeyInfo, 19> kSceneKeys = {{
+    {SceneKey::Path, "", ValueType::String, "", ""},
+    {SceneKey::Size, "Size", ValueType::Integer, "3", "3"},
+    {SceneKey::SceneDuration, "SceneDuration", ValueType::Integer, "3", "3"},
+    {SceneKey::Sound, "Sound", ValueType::String, "", ""},
+    {SceneKey::ShowCaption, "ShowCaption", ValueType::Bool, "1", "1"},
+    {SceneKey::CaptionShadow, "CaptionShadow", ValueType::Bool, "1", "1"},
+    {SceneKey::Caption, "Caption", ValueType::String, "", ""},
+    {SceneKey::CaptionFontName, "CaptionFontName", ValueType::String, "Arial", "Arial"},
+    {SceneKey::CaptionFontSize, "CaptionFontSize", ValueType::Integer, "12", "12"},
+    {SceneKey::FontColor, "FontColor", ValueType::Integer, "16777215", "16777215"},
+    {SceneKey::FfsBold, "FfsBold", ValueType::Bool, "0", "0"},
+    {SceneKey::FfsItalic, "FfsItalic", ValueType::Bool, "0", "0"},
+    {SceneKey::FfsUnderline, "FfsUnderline", ValueType::Bool, "0", "0"},
+    {SceneKey::FfsStrikeOut, "FfsStrikeOut", ValueType::Bool, "0", "0"},
+    {SceneKey::CaptionPosition, "CaptionPosition", ValueType::Integer, "0", "2"},
+    {SceneKey::CaptionX, "CaptionX", ValueType::Integer, "10", "10"},
+    {SceneKey::CaptionY, "CaptionY", ValueType::Integer, "10", "10"},
+    {SceneKey::TransitionMode, "TransitionMode", ValueType::Integer, "-1", "1"},
+    {SceneKey::TransitionStep, "TransitionStep", ValueType::Integer, "2", "4"},
+}};
+
+inline const SceneKeyInfo& info(SceneKey k)
+{
+    return kSceneKeys[static_cast<std::size_t>(k)];
+}
+
+// "File" + index + suffix; index is a scene number or the literal "temp" used while a scene
+// is being moved.
+inline QString sceneKey(const QString& index, SceneKey k)
+{
+    return QStringLiteral("File") + index + QLatin1String(info(k).suffix);
+}
+inline QString sceneKey(int n, SceneKey k)
+{
+    return sceneKey(QString::number(n), k);
+}
+// "Default" + suffix in [PicturesDefault]; not defined for the path.
+inline QString defaultKey(SceneKey k)
+{
+    return QStringLiteral("Default") + QLatin1String(info(k).suffix);
+}
+// "Music" + n in [Musics], n from 1.
+inline QString musicKey(int n)
+{
+    return QStringLiteral("Music") + QString::number(n);
+}
+
+} // namespace gf::ini

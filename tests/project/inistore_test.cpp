@@ -1,0 +1,173 @@
+#include "platform/error.h"
+#include "project/inistore.h"
+#include "tests/support/testfolders.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace gf;
+using gf::test::readFile;
+
+class IniStoreTest : public gf::test::FoldersTest
+{
+protected:
+    QString file(const QByteArray& text) { return dirs.writeFile("store.ini", text); }
+};
+
+TEST_F(IniStoreTest, NamesMatchWithoutRegardToCase)
+{
+    IniStore s(file("[Picture]\r\nImageCount=4\r\n"));
+    EXPECT_EQ(s.readInteger("picture", "IMAGECOUNT", 0), 4);
+    s.writeInteger("PICTURE", "imagecount", 5);
+    EXPECT_EQ(s.readInteger("Picture", "ImageCount", 0), 5);
+    // The existing line was rewritten, not a second one added.
+    EXPECT_EQ(readFile(s.path()).count("mage"), 1);
+}
+
+TEST_F(IniStoreTest, IntegersReadByTheProfileRules)
+{
+    struct Case {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"42", 42},         {"-17", -17},       {"0x1F", 31},       {"$ff", 255},
+        {"  12  ", 12},     {"abc", 99},        {"12abc", 99},      {"", 99},
+        {"0x", 99},         {"$FFFFFFFF", -1},  {"99999999999", 99}, {"--3", 99},
+        {"-0x10", -16},     {"3.5", 99},
+    };
+    QString path = dirs.path("ints.ini");
+    IniStore s(path);
+    for (const Case& c : cases) {
+        s.writeString("S", "K", QString::fromLatin1(c.text));
+        EXPECT_EQ(s.readInteger("S", "K", 99), c.expected) << c.text;
+    }
+    EXPECT_EQ(s.readInteger("S", "Missing", 7), 7);
+}
+
+TEST_F(IniStoreTest, BooleansAreOneAndZeroAndAnyNonZeroIsTrue)
+{
+    IniStore s(dirs.path("bools.ini"));
+    s.writeBool("S", "On", true);
+    s.writeBool("S", "Off", false);
+    s.writeString("S", "Seven", "7");
+    s.writeString("S", "Letters", "yes");
+    EXPECT_TRUE(s.readBool("S", "On", false));
+    EXPECT_FALSE(s.readBool("S", "Off", true));
+    EXPECT_TRUE(s.readBool("S", "Seven", false));
+    EXPECT_TRUE(s.readBool("S", "Letters", true));
+    EXPECT_FALSE(s.readBool("S", "Letters", false));
+    EXPECT_EQ(readFile(s.path()), QByteArray("[S]\r\nOn=1\r\nOff=0\r\nSeven=7\r\nLetters=yes\r\n"));
+}
+
+TEST_F(IniStoreTest, StringsWithoutQuotesAndAtMost2047Characters)
+{
+    IniStore s(dirs.path("strings.ini"));
+    const QString longValue(5000, QLatin1Char('x'));
+    s.writeString("S", "Long", longValue);
+    EXPECT_EQ(s.readString("S", "Long").size(), 2047);
+    s.writeString("S", "Path", "/home/a b/pic.jpg");
+    EXPECT_EQ(s.readString("S", "Path"), "/home/a b/pic.jpg");
+    EXPECT_TRUE(readFile(s.path()).contains("Path=/home/a b/pic.jpg\r\n"));
+    // A value written with line breaks stays on its line.
+    s.writeString("S", "Caption", "one\ntwo");
+    EXPECT_EQ(s.readString("S", "Caption"), "one two");
+    EXPECT_EQ(s.readString("S", "Missing", "def"), "def");
+}
+
+TEST_F(IniStoreTest, EveryWriteIsSeenByOtherStoreObjectsAndOnDisk)
+{
+    QString path = dirs.path("shared.ini");
+    IniStore a(path);
+    IniStore b(path);
+    a.writeString("Splash", "SplashScreenImage", "/x.bmp");
+    EXPECT_EQ(b.readString("Splash", "SplashScreenImage"), "/x.bmp");
+    EXPECT_EQ(readFile(path), QByteArray("[Splash]\r\nSplashScreenImage=/x.bmp\r\n"));
+
+    // Another writer replaces the file behind our back: the next read sees it.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Splash]\nSplashScreenImage=/other.bmp\nSplashInterval=9\n");
+    f.close();
+    EXPECT_EQ(a.readString("Splash", "SplashScreenImage"), "/other.bmp");
+    EXPECT_EQ(b.readInteger("Splash", "SplashInterval", 3), 9);
+}
+
+TEST_F(IniStoreTest, ABatchWritesOnceAtItsEnd)
+{
+    QString path = dirs.path("batch.ini");
+    IniStore s(path);
+    {
+        IniBatch batch;
+        s.writeInteger("Picture", "ImageCount", 3);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(IniStore(path).readInteger("Picture", "ImageCount", 0), 3);
+    }
+    EXPECT_EQ(readFile(path), QByteArray("[Picture]\r\nImageCount=3\r\n"));
+}
+
+TEST_F(IniStoreTest, DeleteKeyAndDuplicatesReadTheFirst)
+{
+    IniStore s(file("[A]\nk=1\nK=2\n[a]\nk=3\nother=4\n"));
+    EXPECT_EQ(s.readInteger("A", "k", 0), 1);
+    // Keys of a repeated section are not reached: the first section counts.
+    EXPECT_EQ(s.readInteger("A", "other", 0), 0);
+    s.deleteKey("A", "K");
+    EXPECT_EQ(s.readInteger("A", "k", 0), 2);
+    s.deleteKey("A", "k");
+    EXPECT_FALSE(s.valueExists("A", "k"));
+    EXPECT_EQ(readFile(s.path()), QByteArray("[A]\n[a]\nk=3\nother=4\n"));
+    s.deleteKey("A", "never-there"); // nothing to do, nothing thrown
+}
+
+TEST_F(IniStoreTest, BadInputReadsWithoutACrash)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 37) & 0xff));
+    QByteArray text = garbage + "\r\n[Picture]\r\n" + QByteArray(100000, 'y') +
+                      "\r\nno equals sign\r\n=novalue\r\nImageCount = 2 \r\n[Picture\r\n"
+                      "ImageCount=5\r\n[Pictures]\nFile0=/a.jpg";
+    IniStore s(file(text));
+    EXPECT_EQ(s.readInteger("Picture", "ImageCount", 0), 2);
+    EXPECT_EQ(s.readString("Pictures", "File0"), "/a.jpg");
+    // Rewriting keeps what the store does not understand.
+    s.writeInteger("Picture", "ImageCount", 3);
+    QByteArray after = readFile(s.path());
+    EXPECT_TRUE(after.contains(garbage.left(10)));
+    EXPECT_TRUE(after.contains(QByteArray(100000, 'y')));
+    EXPECT_EQ(s.readInteger("Picture", "ImageCount", 0), 3);
+}
+
+TEST_F(IniStoreTest, KeysAndSectionsInFileOrder)
+{
+    IniStore s(file("[B]\nx=1\ny=2\nx=3\n[A]\nz=1\n"));
+    EXPECT_EQ(s.sections(), QStringList({"B", "A"}));
+    EXPECT_EQ(s.keys("b"), QStringList({"x", "y"}));
+}
+
+TEST_F(IniStoreTest, AFailedWriteSaysWhichFile)
+{
+    QString dir = dirs.path("readonly/");
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFile(dir + "probe").open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    IniStore s(dir + "x.ini");
+    try {
+        s.writeInteger("A", "B", 1);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(dir + "x.ini")) << e.text().toStdString();
+    }
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(IniStoreTest, RemoveFileForgetsTheCachedCopy)
+{
+    QString path = dirs.path("gone.ini");
+    IniStore s(path);
+    s.writeInteger("A", "B", 1);
+    EXPECT_TRUE(IniStore::removeFile(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(s.readInteger("A", "B", 0), 0);
+}

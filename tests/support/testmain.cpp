@@ -1,0 +1,25 @@
+// The main of every test program: an offscreen application object, so widget tests run
+// without a display, and scripted prompts installed before any test runs.
+#include "tests/support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QString runtime = QDir::tempPath() + QStringLiteral("/gf-test-runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    gf::test::ScriptedPrompts prompts;
+    gf::setPrompts(&prompts);
+    return RUN_ALL_TESTS();
+}
