@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/randomsource.h"
+
+#include <QImage>
+#include <QRect>
+#include <functional>
+
+namespace gf {
+
+// Callbacks a frame raises: before the style draws (after the old image was copied into the
+// frame), the custom drawing of style 0, and after the style drew. `newImage` is the new
+// picture, `frame` the frame being built.
+struct FrameHooks {
+    std::function<void(const QImage& newImage, QImage& frame)> beforeNewFrame;
+    std::function<void(const QImage& newImage, QImage& frame)> customDraw;
+    std::function<void(const QImage& newImage, QImage& frame)> afterNewFrame;
+};
+
+// One frame of a transition from oldImage to newImage. Both images and the frame are
+// W x H, QImage::Format_RGB888 (24 bits per pixel).
+struct FrameInput {
+    const QImage* oldImage = nullptr;
+    const QImage* newImage = nullptr;
+    int style = 0;     // 0 to 127
+    int progress = 0;  // 0 to 100
+    int step = 4;      // 1 to 100
+    RandomSource* random = nullptr; // for the styles that draw random numbers
+    const FrameHooks* hooks = nullptr;
+};
+
+// Builds the frame for the input into `frame` (which must already be W x H RGB888) and
+// returns the rectangle that changed and must be repainted.
+QRect renderTransitionFrame(QImage& frame, const FrameInput& input);
+
+} // namespace gf
