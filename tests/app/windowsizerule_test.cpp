@@ -21,7 +21,7 @@ TEST(WindowSizeRule, WholeCellsAcrossAndDown)
         {650, 200, 1920, 1080, 11, false, 0, 0, 3 * 122 + 147},
         {60, 600, 1920, 1080, 0, false, 0, 0, -1},
         // Wider than the screen: cells come off the size, not off C and R.
-        {1300, 600, 1024, 768, 30, true, 1016, 656, 3 * 122 + 147},
+        {1300, 600, 1024, 768, 30, true, 1016, 656, 4 * 122 + 147},
     };
     for (const Case& c : cases) {
         auto r = windowSizeRule(c.w, c.h, c.screenW, c.screenH, c.scenes);
