@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace gf
+{
+
+// The 120 x 120 thumbnail of a picture whose full size is fullSize (picture may be reduced).
+QImage makeThumbnail(const QImage& picture, const QSize& fullSize);
+
+// Loads the file and makes its thumbnail; throws gf::Error when it cannot be decoded.
+QImage loadThumbnail(const QString& path);
+
+// The file-not-found pictures: "filenotfoundbmp1" as a 120 x 120 thumbnail, and
+// "filenotfoundbmp2" for the properties dialog.
+QImage fileNotFoundThumbnail();
+QImage fileNotFoundBitmap2();
+
+struct ThumbnailResult {
+    enum Status { Ok, Missing, Undecodable } status = Ok;
+    QImage thumbnail; // the file-not-found thumbnail for Missing and Undecodable
+    QString error;    // the decoder's message for Undecodable
+};
+
+// Thumbnails for many files, decoded on all cores, results in the order of paths. A path that
+// is not an existing regular file is Missing (folders included). progress(done) is called on
+// the calling thread as results complete, in order.
+std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
+                                            const std::function<void(int done)>& progress = {});
+
+} // namespace gf
