@@ -8,7 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace gf {
+namespace gf
+{
 
 TConfirmDlg::TConfirmDlg(const QString& text, QWidget* parent) : QDialog(parent)
 {

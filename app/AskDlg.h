@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-namespace gf {
+namespace gf
+{
 
 // The save-changes prompt: "Glimmerfold", a "Confirm" group with the question, and the
 // buttons Yes, No and Cancel.

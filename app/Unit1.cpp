@@ -20,7 +20,8 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace gf {
+namespace gf
+{
 
 TForm1::TForm1(const QString& commandLinePath, QWidget* parent)
     : QMainWindow(parent), m_commandLinePath(commandLinePath)
@@ -166,8 +167,8 @@ void TForm1::changeEvent(QEvent* e)
 bool TForm1::FormCanResize(int& width, int& height)
 {
     const QSize screen = screenSize();
-    WindowSizeResult r = windowSizeRule(width, height, screen.width(), screen.height(),
-                                        sceneCount());
+    WindowSizeResult r =
+        windowSizeRule(width, height, screen.width(), screen.height(), sceneCount());
     if (r.columns >= 1) {
         m_columns = r.columns;
         if (ListView1)

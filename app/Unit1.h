@@ -15,7 +15,8 @@ class QToolBar;
 class QMenu;
 class QAction;
 
-namespace gf {
+namespace gf
+{
 
 // The main window: the scene list inside its scroll box, the menu bar, the toolbar and the
 // status bar. The window's commands live in the files named after them (Unit1_*.cpp).
@@ -33,10 +34,10 @@ public:
     void reopenStore();
 
     // Scene N is path N, thumbnail N and card N.
-    QStringList FileList;   // the scene path list
+    QStringList FileList;     // the scene path list
     QList<QImage> ImageList1; // the thumbnails, 120 x 120 each
-    QImage ThumbnailWork;   // the 120 x 120 work bitmap reused for every thumbnail
-    CardBitmaps Bitmaps;    // pointerbmp, clockbmp, typebmp, transitionbmp
+    QImage ThumbnailWork;     // the 120 x 120 work bitmap reused for every thumbnail
+    CardBitmaps Bitmaps;      // pointerbmp, clockbmp, typebmp, transitionbmp
 
     // Drag state of the scene list.
     bool Dragging = false;

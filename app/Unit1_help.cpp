@@ -5,9 +5,11 @@
 
 #include <QUrl>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 const char* const kHomePage = "https://glimmerfold.example.org/";
 const char* const kDownloadPage = "https://glimmerfold.example.org/download/";
 const char* const kSupportMail = "mailto:support@glimmerfold.example.org";

@@ -3,7 +3,8 @@
 // Commands whose windows and work are not built yet. Each moves to the file of its feature
 // when that feature arrives.
 
-namespace gf {
+namespace gf
+{
 
 void TForm1::NewScreenSaverProject1Click() {}
 void TForm1::Load1Click() {}

@@ -2,7 +2,8 @@
 
 #include "project/projectkeys.h"
 
-namespace gf {
+namespace gf
+{
 
 using namespace gf::ini;
 
@@ -13,10 +14,10 @@ void TForm1::RefreshStatusBar()
                           QStringLiteral(" Musics"));
     const bool splash = !store().readString(section::Splash, key::SplashScreenImage).isEmpty();
     const bool colour = store().readInteger(section::Background, key::BackgroundMod, 1) == 1;
-    setStatusPanel(2, QString::fromLatin1(splash ? "One Splash Screen" : "No Splash Screen") +
-                          QStringLiteral(", ") +
-                          QString::fromLatin1(colour ? "Color Mode Background"
-                                                     : "Image Mode Background"));
+    setStatusPanel(
+        2, QString::fromLatin1(splash ? "One Splash Screen" : "No Splash Screen") +
+               QStringLiteral(", ") +
+               QString::fromLatin1(colour ? "Color Mode Background" : "Image Mode Background"));
 }
 
 } // namespace gf

@@ -3,7 +3,8 @@
 #include "platform/error.h"
 #include "platform/prompts.h"
 
-namespace gf {
+namespace gf
+{
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -14,8 +15,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    return callShowingErrors([&]() { return QApplication::notify(receiver, event); });
+}
+
+bool callShowingErrors(const std::function<bool()>& f)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return f();
     } catch (const Error& e) {
         showError(e.text());
     } catch (const std::exception& e) {

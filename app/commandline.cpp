@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <memory>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 
 int runHelp(CliContext& cli);
 
@@ -23,10 +25,10 @@ int runVersion(CliContext& cli)
 const CliCommand kCommands[] = {
     {"--help", "--help", "show this help", false, &runHelp},
     {"--version", "--version", "show the version", false, &runVersion},
-    {"--export-ini", "--export-ini PROJECT.sca OUT.ini",
-     "decipher a project into plain INI text", false, &runExportIni},
-    {"--import-ini", "--import-ini IN.ini PROJECT.sca",
-     "encipher INI text into a project", false, &runImportIni},
+    {"--export-ini", "--export-ini PROJECT.sca OUT.ini", "decipher a project into plain INI text",
+     false, &runExportIni},
+    {"--import-ini", "--import-ini IN.ini PROJECT.sca", "encipher INI text into a project", false,
+     &runImportIni},
 };
 
 int runHelp(CliContext& cli)

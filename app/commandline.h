@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace gf {
+namespace gf
+{
 
 // One command of the command line, such as --export-ini.
 struct CliCommand {

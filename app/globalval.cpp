@@ -4,7 +4,8 @@
 
 #include <QFileInfo>
 
-namespace gf {
+namespace gf
+{
 
 GlobalValues& globals()
 {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace gf {
+namespace gf
+{
 
 // Process-wide values of the running tool, shared by every window and dialog.
 struct GlobalValues {
@@ -14,8 +15,8 @@ struct GlobalValues {
 GlobalValues& globals();
 
 // The temporary files, formed from the temporary folder.
-QString workingProjectFile();    // "globalscreensaverini.ini"
-QString setupIniFile();          // "setupscreensaverIni.ini"
+QString workingProjectFile();     // "globalscreensaverini.ini"
+QString setupIniFile();           // "setupscreensaverIni.ini"
 QString previewScreenSaverFile(); // "previewscreensaver.scr"
 
 // Marks the project changed (or clean).

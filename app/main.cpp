@@ -1,9 +1,9 @@
+#include "app/Unit1.h"
 #include "app/application.h"
 #include "app/commandline.h"
 #include "app/progress.h"
 #include "app/qtprompts.h"
 #include "app/singleinstance.h"
-#include "app/Unit1.h"
 #include "platform/folders.h"
 
 #include <QDir>
@@ -32,8 +32,9 @@ int main(int argc, char** argv)
     case gf::SingleInstance::Role::Handed:
         return 0;
     case gf::SingleInstance::Role::Failed:
-        std::fprintf(stderr, "glimmerfold: another instance holds the lock in %s but does not "
-                             "answer; starting anyway\n",
+        std::fprintf(stderr,
+                     "glimmerfold: another instance holds the lock in %s but does not "
+                     "answer; starting anyway\n",
                      qPrintable(gf::folders().runtime));
         break;
     case gf::SingleInstance::Role::First:

@@ -7,9 +7,11 @@
 #include <QStyle>
 #include <QToolBar>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 
 struct MenuRow {
     const char* name; // the item's component name
@@ -39,21 +41,28 @@ void TForm1::createMenus()
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     const MenuRow project[] = {
-        {"NewScreenSaverProject1", "&New Project", "Ctrl+N", &TForm1::NewScreenSaverProject1Click, false},
+        {"NewScreenSaverProject1", "&New Project", "Ctrl+N", &TForm1::NewScreenSaverProject1Click,
+         false},
         {"Load1", "&Open Project...", "Ctrl+O", &TForm1::Load1Click, true},
-        {"SaveCurrentScreenSaverProject1", "&Save Project", "Ctrl+S", &TForm1::SaveCurrentScreenSaverProject1Click, false},
-        {"SaveScreenSaverProjectAs1", "Save Project As...", "", &TForm1::SaveScreenSaverProjectAs1Click, false},
+        {"SaveCurrentScreenSaverProject1", "&Save Project", "Ctrl+S",
+         &TForm1::SaveCurrentScreenSaverProject1Click, false},
+        {"SaveScreenSaverProjectAs1", "Save Project As...", "",
+         &TForm1::SaveScreenSaverProjectAs1Click, false},
         {"Exit1", "E&xit", "Alt+F4", &TForm1::Exit1Click, true},
     };
     const MenuRow images[] = {
         {"AddNewImage1", "&Add New Image", "Ctrl+A", &TForm1::AddNewImage1Click, false},
         {"ChangeImageFile1", "&Change Image File", "", &TForm1::ChangeImageFile1Click, true},
-        {"DeleteSelectedImage1", "&Delete Seleted Image", "Del", &TForm1::DeleteSelectedImage1Click, false},
+        {"DeleteSelectedImage1", "&Delete Seleted Image", "Del", &TForm1::DeleteSelectedImage1Click,
+         false},
         {"RemoveAll2", "&Remove All", "", &TForm1::RemoveAll2Click, false},
-        {"MoveToTheNextPosition1", "Move To The Next Position", "", &TForm1::MoveToTheNextPosition1Click, true},
-        {"MoveToThePreviousPosition1", "Move To The Previous Position", "", &TForm1::MoveToThePreviousPosition1Click, false},
+        {"MoveToTheNextPosition1", "Move To The Next Position", "",
+         &TForm1::MoveToTheNextPosition1Click, true},
+        {"MoveToThePreviousPosition1", "Move To The Previous Position", "",
+         &TForm1::MoveToThePreviousPosition1Click, false},
         {"ReloadAllImages1", "Reload All Images", "", &TForm1::ReloadAllImages1Click, true},
-        {"PreviewImageInFullScreen1", "Preview Image In &Full Screen", "Ctrl+F", &TForm1::PreviewImageInFullScreen1Click, true},
+        {"PreviewImageInFullScreen1", "Preview Image In &Full Screen", "Ctrl+F",
+         &TForm1::PreviewImageInFullScreen1Click, true},
         {"ImageProperties1", "Image &Properties...", "Ctrl+P", &TForm1::ListView1DblClick, false},
     };
     const MenuRow options[] = {
@@ -65,10 +74,14 @@ void TForm1::createMenus()
         {"OptionsMenu", "Op&tions...", "Ctrl+T", &TForm1::OptionsMenuClick, true},
     };
     const MenuRow build[] = {
-        {"PreviewScreenSaver1", "Pre&view Screen Saver", "Ctrl+V", &TForm1::PreviewScreenSaver1Click, false},
-        {"CustomizeSettingWindow1", "Customize Setting &Dialog", "", &TForm1::CustomizeSettingWindow1Click, true},
-        {"CustomizePreviewMonitor1", "Customize Preview &Monitor", "", &TForm1::CustomizePreviewMonitor1Click, false},
-        {"ScreenSaverBuildingWizard1", "Screen Saver &Building Wizard...", "Ctrl+B", &TForm1::ScreenSaverBuildingWizard1Click, true},
+        {"PreviewScreenSaver1", "Pre&view Screen Saver", "Ctrl+V",
+         &TForm1::PreviewScreenSaver1Click, false},
+        {"CustomizeSettingWindow1", "Customize Setting &Dialog", "",
+         &TForm1::CustomizeSettingWindow1Click, true},
+        {"CustomizePreviewMonitor1", "Customize Preview &Monitor", "",
+         &TForm1::CustomizePreviewMonitor1Click, false},
+        {"ScreenSaverBuildingWizard1", "Screen Saver &Building Wizard...", "Ctrl+B",
+         &TForm1::ScreenSaverBuildingWizard1Click, true},
     };
     const MenuRow help[] = {
         {"Contents1", "&Contents", "F1", &TForm1::Contents1Click, false},
@@ -105,12 +118,16 @@ void TForm1::createMenus()
     const MenuRow popup[] = {
         {"AddNewImage2", "&Add New Image", "Ctrl+A", &TForm1::AddNewImage1Click, false},
         {"ChangeImageFile2", "&Change Image File", "", &TForm1::ChangeImageFile1Click, true},
-        {"DeleteSelectedImage2", "&Delete Selected Image", "Del", &TForm1::DeleteSelectedImage1Click, false},
+        {"DeleteSelectedImage2", "&Delete Selected Image", "Del",
+         &TForm1::DeleteSelectedImage1Click, false},
         {"RemoveAll1", "&Remove All", "", &TForm1::RemoveAll2Click, false},
-        {"MoveToTheNextPosition2", "Move To The Next Position", "", &TForm1::MoveToTheNextPosition1Click, true},
-        {"MoveToThePreviousPosition2", "Move To The Previous Positon", "", &TForm1::MoveToThePreviousPosition1Click, false},
+        {"MoveToTheNextPosition2", "Move To The Next Position", "",
+         &TForm1::MoveToTheNextPosition1Click, true},
+        {"MoveToThePreviousPosition2", "Move To The Previous Positon", "",
+         &TForm1::MoveToThePreviousPosition1Click, false},
         {"ReloadAllImages2", "Reload All Images", "", &TForm1::ReloadAllImages1Click, true},
-        {"PreviewImageInFullScreen2", "Preview Image In &Full Screen", "Ctrl+F", &TForm1::PreviewImageInFullScreen1Click, true},
+        {"PreviewImageInFullScreen2", "Preview Image In &Full Screen", "Ctrl+F",
+         &TForm1::PreviewImageInFullScreen1Click, true},
         {"ImageProperties2", "Image &Properties...", "Ctrl+P", &TForm1::ListView1DblClick, false},
         {"Options2", "Op&tions...", "Ctrl+T", &TForm1::OptionsMenuClick, true},
     };
@@ -125,7 +142,7 @@ void TForm1::createMenus()
 void TForm1::PopupMenu1Popup(bool sceneSelected)
 {
     static const char* const sceneEntries[] = {
-        "ChangeImageFile2",         "DeleteSelectedImage2",      "MoveToTheNextPosition2",
+        "ChangeImageFile2",           "DeleteSelectedImage2",      "MoveToTheNextPosition2",
         "MoveToThePreviousPosition2", "PreviewImageInFullScreen2", "ImageProperties2",
     };
     for (const char* name : sceneEntries) {
@@ -151,12 +168,18 @@ void TForm1::createToolBar()
         bool separatorBefore;
     };
     const Button buttons[] = {
-        {"AddToolButton", "&Add Image", QStyle::SP_FileDialogNewFolder, &TForm1::AddNewImage1Click, false},
-        {"DeleteToolButton", "&Delete", QStyle::SP_TrashIcon, &TForm1::DeleteSelectedImage1Click, false},
-        {"PropertiesToolButton", "&Properties", QStyle::SP_FileDialogDetailedView, &TForm1::ListView1DblClick, false},
-        {"OptionToolButton", "Op&tions", QStyle::SP_FileDialogListView, &TForm1::OptionToolButtonClick, true},
-        {"PreviewToolButton", "Pre&view", QStyle::SP_MediaPlay, &TForm1::PreviewScreenSaver1Click, true},
-        {"BuildingToolButton", "&Building", QStyle::SP_DriveHDIcon, &TForm1::ScreenSaverBuildingWizard1Click, false},
+        {"AddToolButton", "&Add Image", QStyle::SP_FileDialogNewFolder, &TForm1::AddNewImage1Click,
+         false},
+        {"DeleteToolButton", "&Delete", QStyle::SP_TrashIcon, &TForm1::DeleteSelectedImage1Click,
+         false},
+        {"PropertiesToolButton", "&Properties", QStyle::SP_FileDialogDetailedView,
+         &TForm1::ListView1DblClick, false},
+        {"OptionToolButton", "Op&tions", QStyle::SP_FileDialogListView,
+         &TForm1::OptionToolButtonClick, true},
+        {"PreviewToolButton", "Pre&view", QStyle::SP_MediaPlay, &TForm1::PreviewScreenSaver1Click,
+         true},
+        {"BuildingToolButton", "&Building", QStyle::SP_DriveHDIcon,
+         &TForm1::ScreenSaverBuildingWizard1Click, false},
     };
     for (const Button& b : buttons) {
         if (b.separatorBefore)

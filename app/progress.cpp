@@ -4,9 +4,11 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 TProgressForm* g_form = nullptr;
 }
 

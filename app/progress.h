@@ -4,7 +4,8 @@
 
 class QProgressBar;
 
-namespace gf {
+namespace gf
+{
 
 // A small tool window with one progress bar, shown without a modal loop while long work runs.
 class TProgressForm : public QWidget

@@ -8,9 +8,11 @@
 #include <QFontDialog>
 #include <QMessageBox>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 QWidget* owner()
 {
     return QApplication::activeWindow();
@@ -69,9 +71,9 @@ QStringList QtPrompts::openFiles(const FileDialog& d)
 {
     QFileDialog dlg(owner(), d.title, d.directory, toQtFilter(d.filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(d.multiSelect ? QFileDialog::ExistingFiles
-                                  : (d.mustExist ? QFileDialog::ExistingFile
-                                                 : QFileDialog::AnyFile));
+    dlg.setFileMode(d.multiSelect
+                        ? QFileDialog::ExistingFiles
+                        : (d.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (dlg.exec() != QDialog::Accepted)
         return {};
     return dlg.selectedFiles();

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-namespace gf {
+namespace gf
+{
 
 // The prompts of the running tool: Qt's message boxes and dialogs, parented to the active
 // window.

@@ -5,9 +5,11 @@
 #include <QLocalSocket>
 #include <QThread>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 const QByteArray kFront = "FRONT";
 const QByteArray kOpen = "OPEN ";
 const QByteArray kTaken = "TAKEN\n";

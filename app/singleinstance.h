@@ -6,7 +6,8 @@
 #include <QString>
 #include <memory>
 
-namespace gf {
+namespace gf
+{
 
 // Keeps the tool to one running instance per user. The first start holds a lock file in the
 // per-user runtime folder and listens on a local socket beside it; a later start connects,

@@ -11,7 +11,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace gf {
+namespace gf
+{
 
 using namespace gf::ini;
 
@@ -37,7 +38,8 @@ bool showTipAtStart()
     return IniStore(runsIniPath()).readBool(section::Tip, key::ShowAtStart, true);
 }
 
-namespace {
+namespace
+{
 
 bool writeText(const QString& path, const QByteArray& text)
 {
@@ -95,7 +97,8 @@ bool registerProjectFileType(const QString& programPath)
     ok = writeText(appsDir + QStringLiteral("/glimmerfold.desktop"), desktop) && ok;
 
     // Tell the desktop that file associations changed.
-    const QString updateMime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    const QString updateMime =
+        QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (!updateMime.isEmpty())
         shell().startDetached(updateMime, {mimeDir});
     const QString updateDesktop =

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace gf {
+namespace gf
+{
 
 // Runs.ini, in the folder for per-installation state: the start counter and the tip-of-the-day
 // switch.

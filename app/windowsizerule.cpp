@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 // Whole cells in `length`, plus one when the rest is at least 80 pixels.
 int cellsIn(int length)
 {

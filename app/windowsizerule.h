@@ -1,6 +1,7 @@
 #pragma once
 
-namespace gf {
+namespace gf
+{
 
 // The main window keeps a whole number of 122-pixel thumbnail cells across and down.
 struct WindowSizeResult {

@@ -20,7 +20,9 @@ static void BM_WriteSceneKeySets(benchmark::State& state)
             // One user operation: adding n pictures.
             gf::IniBatch batch;
             for (int i = 0; i < n; ++i) {
-                gf::writeNewSceneKeys(store, i, QStringLiteral("/home/user/Pictures/holiday/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+                gf::writeNewSceneKeys(store, i,
+                                      QStringLiteral("/home/user/Pictures/holiday/IMG_%1.jpg")
+                                          .arg(i, 5, 10, QLatin1Char('0')));
                 store.writeInteger("Picture", "ImageCount", i + 1);
             }
         }

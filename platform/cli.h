@@ -3,7 +3,8 @@
 #include <QStringList>
 #include <QTextStream>
 
-namespace gf {
+namespace gf
+{
 
 // What a command-line command gets: its arguments (those after its own option) and the
 // two streams to write to.

@@ -3,7 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
-namespace gf {
+namespace gf
+{
 
 // A run-time error that reaches the user as a message box (or, on the command line, as a
 // line on stderr). The text is what the user reads, so it names the file and the cause.

@@ -6,9 +6,11 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 Folders g_folders;
 bool g_set = false;
 } // namespace

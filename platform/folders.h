@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace gf {
+namespace gf
+{
 
 // The folders the tool works in, set once at start. Tests point them at a fresh temporary
 // folder, so a running instance of the tool is never disturbed.

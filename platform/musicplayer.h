@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace gf {
+namespace gf
+{
 
 // What the tool needs of a media player to audition background music.
 class MusicPlayer

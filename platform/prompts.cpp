@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 Prompts* g_prompts = nullptr;
 
 QString applicationTitle()
@@ -34,8 +36,8 @@ void showInformation(const QString& text, const QString& title)
 
 void showError(const QString& text, const QString& title)
 {
-    prompts().message(Prompts::Kind::Critical, title.isEmpty() ? applicationTitle() : title,
-                      text, Prompts::Ok);
+    prompts().message(Prompts::Kind::Critical, title.isEmpty() ? applicationTitle() : title, text,
+                      Prompts::Ok);
 }
 
 bool confirmOkCancel(const QString& text)

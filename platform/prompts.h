@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace gf {
+namespace gf
+{
 
 // Every question to the user goes through this interface: message boxes and the open, save,
 // colour and font dialogs. The application installs one that shows Qt dialogs; tests install

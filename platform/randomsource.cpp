@@ -2,12 +2,13 @@
 
 #include <chrono>
 
-namespace gf {
+namespace gf
+{
 
 RandomSource& appRandom()
 {
-    static RandomSource source(static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    static RandomSource source(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return source;
 }
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <random>
 
-namespace gf {
+namespace gf
+{
 
 // One seedable source of random numbers for everything that draws at random (transition
 // styles, random transitions, shuffled shows), so a run can be repeated from its seed.

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 QSize g_fixed;
 }
 

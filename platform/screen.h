@@ -2,7 +2,8 @@
 
 #include <QSize>
 
-namespace gf {
+namespace gf
+{
 
 // The primary screen's size in pixels. Tests fix it so that size rules do not depend on the
 // machine they run on.

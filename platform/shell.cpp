@@ -3,9 +3,11 @@
 #include <QDesktopServices>
 #include <QProcess>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 DesktopShell g_desktopShell;
 Shell* g_shell = &g_desktopShell;
 } // namespace

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace gf {
+namespace gf
+{
 
 // Requests to the desktop: open a web page, mail address or file, and start a program
 // detached. The application installs the real one; tests record the calls.

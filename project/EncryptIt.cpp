@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 inline std::uint16_t nextState(std::uint8_t c, std::uint16_t s)
 {
     return static_cast<std::uint16_t>((std::uint32_t(c) + s) * 27430u + 95372u);

@@ -4,7 +4,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace gf {
+namespace gf
+{
 
 // The project-file cipher: every byte is XORed with the high byte of a 16-bit running state
 // that starts at the key and is fed by the enciphered byte, so both directions walk the same

@@ -12,9 +12,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 
 constexpr int kMaxValueLength = 2047;
 
@@ -331,7 +333,8 @@ private:
     bool m_dirty = false;
 };
 
-namespace {
+namespace
+{
 
 struct Registry {
     std::recursive_mutex mutex;
@@ -435,10 +438,7 @@ bool parseIniInteger(const QString& text, int* value)
     return true;
 }
 
-IniStore::IniStore(const QString& path)
-    : m_path(path), m_doc(documentFor(absolutePath(path)))
-{
-}
+IniStore::IniStore(const QString& path) : m_path(path), m_doc(documentFor(absolutePath(path))) {}
 
 IniStore::~IniStore() = default;
 IniStore::IniStore(const IniStore&) = default;

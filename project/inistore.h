@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <memory>
 
-namespace gf {
+namespace gf
+{
 
 class IniDocument;
 

@@ -3,11 +3,13 @@
 #include "platform/error.h"
 #include "project/EncryptIt.h"
 
-namespace gf {
+namespace gf
+{
 
-namespace {
-int convert(CliContext& cli, const char* usage, void (*transform)(const QString&, const QString&,
-                                                                  std::uint16_t))
+namespace
+{
+int convert(CliContext& cli, const char* usage,
+            void (*transform)(const QString&, const QString&, std::uint16_t))
 {
     if (cli.args.size() != 2) {
         cli.err << "Usage: glimmerfold " << usage << "\n";

@@ -2,7 +2,8 @@
 
 #include "platform/cli.h"
 
-namespace gf {
+namespace gf
+{
 
 // glimmerfold --export-ini PROJECT.sca OUT.ini
 int runExportIni(CliContext& cli);

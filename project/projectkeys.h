@@ -4,9 +4,11 @@
 #include <array>
 
 // The one place that spells the sections and keys of the working project file.
-namespace gf::ini {
+namespace gf::ini
+{
 
-namespace section {
+namespace section
+{
 inline const QString Picture = QStringLiteral("Picture");
 inline const QString Pictures = QStringLiteral("Pictures");
 inline const QString PicturesDefault = QStringLiteral("PicturesDefault");
@@ -26,7 +28,8 @@ inline const QString RunTime = QStringLiteral("RunTime");
 inline const QString Tip = QStringLiteral("Tip");
 } // namespace section
 
-namespace key {
+namespace key
+{
 // [Picture]
 inline const QString ImageCount = QStringLiteral("ImageCount");
 inline const QString ShowImageRandomly = QStringLiteral("ShowImageRandomly");
@@ -76,6 +79,10 @@ inline const QString PreviewImageDiskSize = QStringLiteral("PreviewImageDiskSize
 inline const QString ReadmeFile = QStringLiteral("ReadmeFile");
 // [Identify]
 inline const QString Id = QStringLiteral("Id");
+// [Setup] of a self-installing executable's setup INI
+inline const QString ScreenSaverSize = QStringLiteral("ScreenSaverSize");
+inline const QString InstallMessage = QStringLiteral("InstallMessage");
+inline const QString InstallTitle = QStringLiteral("InstallTitle");
 // Runs.ini
 inline const QString Times = QStringLiteral("Times");
 inline const QString ShowAtStart = QStringLiteral("ShowAtStart");
@@ -117,9 +124,9 @@ enum class ValueType { String, Integer, Bool };
 
 struct SceneKeyInfo {
     SceneKey id;
-    const char* suffix;    // "" for the path, "Size", "SceneDuration", ...
+    const char* suffix; // "" for the path, "Size", "SceneDuration", ...
     ValueType type;
-    const char* newScene;  // built-in value for a new scene when [PicturesDefault] lacks it
+    const char* newScene;   // built-in value for a new scene when [PicturesDefault] lacks it
     const char* whenCopied; // value a copy uses when the key is missing
 };
 
@@ -169,6 +176,34 @@ inline QString defaultKey(SceneKey k)
 inline QString musicKey(int n)
 {
     return QStringLiteral("Music") + QString::number(n);
+}
+
+// Keys that only the copy of the project inside a built screen saver holds: the type
+// (extension) and byte length of every embedded file. Scenes count from 0, music from 1.
+inline QString sceneTypeKey(int n)
+{
+    return QStringLiteral("File") + QString::number(n) + QStringLiteral("Type");
+}
+inline QString sceneDiskSizeKey(int n)
+{
+    return QStringLiteral("File") + QString::number(n) + QStringLiteral("DiskSize");
+}
+inline QString soundTypeKey(int n)
+{
+    return QStringLiteral("FileSound") + QString::number(n) + QStringLiteral("Type");
+}
+inline QString soundDiskSizeKey(int n)
+{
+    return QStringLiteral("FileSound") + QString::number(n) + QStringLiteral("DiskSize");
+}
+inline QString musicTypeKey(int n)
+{
+    return musicKey(n) + QStringLiteral("Type");
+}
+// The suffix is "Size", not "DiskSize".
+inline QString musicSizeKey(int n)
+{
+    return musicKey(n) + QStringLiteral("Size");
 }
 
 } // namespace gf::ini

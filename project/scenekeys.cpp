@@ -2,7 +2,8 @@
 
 #include "project/inistore.h"
 
-namespace gf {
+namespace gf
+{
 
 using namespace gf::ini;
 

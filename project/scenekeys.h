@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace gf {
+namespace gf
+{
 
 class IniStore;
 

@@ -4,7 +4,8 @@
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 
-namespace gf {
+namespace gf
+{
 
 void createFreshWorkingProject(const QString& path)
 {

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
-namespace gf {
+namespace gf
+{
 
-namespace {
+namespace
+{
 
 // clang-format off
 const char* const kPointer[] = {

@@ -2,7 +2,8 @@
 
 #include <QImage>
 
-namespace gf {
+namespace gf
+{
 
 // The small bitmaps drawn on the scene cards, built into the program.
 struct CardBitmaps {

@@ -31,10 +31,9 @@ TEST_F(IniStoreTest, IntegersReadByTheProfileRules)
         const char* text;
         int expected;
     } cases[] = {
-        {"42", 42},         {"-17", -17},       {"0x1F", 31},       {"$ff", 255},
-        {"  12  ", 12},     {"abc", 99},        {"12abc", 99},      {"", 99},
-        {"0x", 99},         {"$FFFFFFFF", -1},  {"99999999999", 99}, {"--3", 99},
-        {"-0x10", -16},     {"3.5", 99},
+        {"42", 42},          {"-17", -17},  {"0x1F", 31},   {"$ff", 255}, {"  12  ", 12},
+        {"abc", 99},         {"12abc", 99}, {"", 99},       {"0x", 99},   {"$FFFFFFFF", -1},
+        {"99999999999", 99}, {"--3", 99},   {"-0x10", -16}, {"3.5", 99},
     };
     QString path = dirs.path("ints.ini");
     IniStore s(path);

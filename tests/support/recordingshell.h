@@ -5,7 +5,8 @@
 #include <QList>
 #include <QPair>
 
-namespace gf::test {
+namespace gf::test
+{
 
 // A shell that records every request and starts nothing. Installed for the lifetime of the
 // object.

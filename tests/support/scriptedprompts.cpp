@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace gf::test {
+namespace gf::test
+{
 
 ScriptedPrompts& scriptedPrompts()
 {

@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <variant>
 
-namespace gf::test {
+namespace gf::test
+{
 
 // Prompts for tests: every box and dialog is recorded, and the answers come from queues the
 // test fills beforehand. An unexpected question fails the test instead of blocking it.

@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace gf::test {
+namespace gf::test
+{
 
 TestFolders::TestFolders() : m_previous(folders())
 {
@@ -19,6 +20,8 @@ TestFolders::TestFolders() : m_previous(folders())
     f.runtime = root() + QStringLiteral("runtime/");
     for (const QString& d : {f.temp, f.program, f.userData, f.userDesktop, f.runtime})
         QDir().mkpath(d);
+    // A runtime folder must be private, or the desktop's lookup refuses it.
+    QFile::setPermissions(f.runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setFolders(f);
     setScreenSize(QSize(1024, 768));
     scriptedPrompts().clear();

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace gf::test {
+namespace gf::test
+{
 
 // Points every folder of the tool (temporary, program, user data, desktop, runtime) at
 // sub-folders of a fresh temporary folder for the lifetime of the object, fixes the screen
