@@ -7,6 +7,14 @@
 namespace gf
 {
 
+// The decoder a file goes to, chosen by its extension compared without regard to case.
+enum class PictureKind { Jpeg, Gif, Bitmap };
+PictureKind pictureKindOf(const QString& path);
+
+// Pictures that would take more memory than this once decoded are refused (about 268
+// megapixels), so a damaged header cannot ask for gigabytes.
+constexpr qint64 kMaxPictureBytes = qint64(1024) * 1024 * 1024;
+
 // Decodes a picture by its extension: ".jpg" and ".jpeg" (any case) through libjpeg-turbo,
 // ".gif" (its first image) through Qt's GIF reader, anything else as a Windows bitmap through
 // Qt's BMP reader. The format follows the extension only; the content is never sniffed, so a

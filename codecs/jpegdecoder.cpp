@@ -1,0 +1,172 @@
+#include "codecs/jpegdecoder.h"
+
+#include "codecs/jpegscale.h"
+#include "platform/error.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// jpeglib.h expects FILE and size_t to be declared first.
+#include <jpeglib.h>
+
+namespace gf
+{
+
+namespace
+{
+
+// Progressive files can hold any number of scans; a hostile file with thousands of tiny ones
+// would keep the decoder busy for minutes. Real photos have about ten.
+constexpr int kMaxScans = 1000;
+
+// Everything the decoding touches after setjmp lives here, on the heap, so that nothing the
+// jump skips over needs a destructor and every value is still valid after the jump.
+struct Decoding {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf jump{};
+    char message[JMSG_LENGTH_MAX] = {};
+    QImage image;
+    std::vector<JSAMPLE> cmykRow;
+    bool created = false;
+};
+
+Decoding* decodingOf(j_common_ptr cinfo)
+{
+    return static_cast<Decoding*>(cinfo->client_data);
+}
+
+// libjpeg's default would print the message and call exit(): keep the text and jump back.
+[[noreturn]] void errorExit(j_common_ptr cinfo)
+{
+    Decoding* d = decodingOf(cinfo);
+    (*cinfo->err->format_message)(cinfo, d->message);
+    std::longjmp(d->jump, 1);
+}
+
+// Warnings and trace messages are not printed; libjpeg counts the warnings itself.
+void outputMessage(j_common_ptr) {}
+
+void watchScans(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor)
+        return;
+    auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (info->input_scan_number > kMaxScans) {
+        Decoding* d = decodingOf(cinfo);
+        std::snprintf(d->message, sizeof d->message, "JPEG file has more than %d scans", kMaxScans);
+        std::longjmp(d->jump, 1);
+    }
+}
+
+// The output order of 32-bit pixels that matches QImage::Format_RGB32 in memory.
+constexpr J_COLOR_SPACE kRgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// CMYK and YCCK come out as CMYK; Adobe's files store the inks inverted.
+void cmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, in += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+// Runs libjpeg. Only plain values and the heap object are used between setjmp and the end.
+bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const QSize& box,
+                 QSize* fullSize, qint64 maxBytes)
+{
+    if (setjmp(d->jump))
+        return false;
+
+    d->info.client_data = d; // kept by jpeg_create_decompress
+    jpeg_create_decompress(&d->info);
+    d->created = true;
+    d->progress.progress_monitor = watchScans;
+    d->info.progress = &d->progress;
+    jpeg_mem_src(&d->info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&d->info, TRUE);
+
+    if (fullSize)
+        *fullSize =
+            QSize(static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height));
+
+    const bool cmyk = d->info.jpeg_color_space == JCS_CMYK || d->info.jpeg_color_space == JCS_YCCK;
+    d->info.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
+    if (box.width() > 0 && box.height() > 0) {
+        d->info.scale_num = static_cast<unsigned>(
+            jpegScaleNumerator(static_cast<int>(d->info.image_width),
+                               static_cast<int>(d->info.image_height), box.width(), box.height()));
+        d->info.scale_denom = 8;
+        if (d->info.scale_num < 8)
+            d->info.do_fancy_upsampling = FALSE; // no visible difference once reduced
+    }
+    jpeg_calc_output_dimensions(&d->info);
+    const qint64 width = d->info.output_width, height = d->info.output_height;
+    if (width * height * 4 > maxBytes) {
+        std::snprintf(d->message, sizeof d->message,
+                      "Picture of %lld x %lld pixels is too large to decode",
+                      static_cast<long long>(width), static_cast<long long>(height));
+        return false;
+    }
+
+    jpeg_start_decompress(&d->info);
+    d->image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (d->image.isNull()) {
+        std::snprintf(d->message, sizeof d->message, "Not enough memory for %lld x %lld pixels",
+                      static_cast<long long>(width), static_cast<long long>(height));
+        return false;
+    }
+    if (cmyk)
+        d->cmykRow.resize(static_cast<std::size_t>(width) * 4);
+    const bool inverted = d->info.saw_Adobe_marker;
+
+    while (d->info.output_scanline < d->info.output_height) {
+        const int y = static_cast<int>(d->info.output_scanline);
+        if (cmyk) {
+            JSAMPROW row = d->cmykRow.data();
+            jpeg_read_scanlines(&d->info, &row, 1);
+            cmykToRgb32(row, reinterpret_cast<QRgb*>(d->image.scanLine(y)), static_cast<int>(width),
+                        inverted);
+        } else {
+            JSAMPROW rows[16];
+            const int count = std::min<int>(16, d->info.output_height - y);
+            for (int i = 0; i < count; ++i)
+                rows[i] = d->image.scanLine(y + i);
+            jpeg_read_scanlines(&d->info, rows, static_cast<JDIMENSION>(count));
+        }
+    }
+    // Whatever follows the last scan (trailing bytes, a missing end marker) does not matter.
+    return true;
+}
+
+} // namespace
+
+QImage decodeJpeg(const unsigned char* data, std::size_t size, const QSize& box, QSize* fullSize,
+                  qint64 maxBytes)
+{
+    auto d = std::make_unique<Decoding>();
+    d->info.err = jpeg_std_error(&d->errors);
+    d->errors.error_exit = errorExit;
+    d->errors.output_message = outputMessage;
+
+    const bool ok = runDecoding(d.get(), data, size, box, fullSize, maxBytes);
+    if (d->created)
+        jpeg_destroy_decompress(&d->info);
+    if (!ok)
+        throw Error(QString::fromLocal8Bit(d->message));
+    return std::move(d->image);
+}
+
+} // namespace gf

@@ -1,0 +1,116 @@
+#include "codecs/pictureloader.h"
+
+#include "codecs/jpegdecoder.h"
+#include "codecs/qtpicturereader.h"
+#include "platform/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace gf
+{
+
+namespace
+{
+
+[[noreturn]] void throwUndecodable(const QString& path, const QString& message)
+{
+    throw Error(
+        QStringLiteral("Cannot decode %1: %2").arg(QDir::toNativeSeparators(path), message));
+}
+
+QImage decodeJpegFile(const QString& path, const QSize& box, QSize* fullSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file %1. %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    // Mapping the file spares a copy; a file that cannot be mapped (empty, special) is read.
+    QByteArray bytes;
+    const uchar* data = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    std::size_t size = static_cast<std::size_t>(file.size());
+    if (!data) {
+        bytes = file.readAll();
+        data = reinterpret_cast<const uchar*>(bytes.constData());
+        size = static_cast<std::size_t>(bytes.size());
+    }
+    try {
+        return decodeJpeg(data, size, box, fullSize, kMaxPictureBytes);
+    } catch (const Error& e) {
+        throwUndecodable(path, e.text());
+    }
+}
+
+QImage readQtFile(const QString& path, const char* format)
+{
+    if (!QFileInfo(path).isFile()) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        throw Error(QStringLiteral("Cannot open file %1. %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    try {
+        return readWithQt(path, format, kMaxPictureBytes);
+    } catch (const Error& e) {
+        throwUndecodable(path, e.text());
+    }
+}
+
+// A plain 32-bit bitmap without transparency: transparent parts lie on white, as on a fresh
+// bitmap.
+QImage toPlainBitmap(QImage image)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage plain(image.size(), QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    QPainter painter(&plain);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return plain;
+}
+
+QImage load(const QString& path, const QSize& box, QSize* fullSize)
+{
+    switch (pictureKindOf(path)) {
+    case PictureKind::Jpeg:
+        return decodeJpegFile(path, box, fullSize);
+    case PictureKind::Gif:
+    case PictureKind::Bitmap: {
+        const char* format = pictureKindOf(path) == PictureKind::Gif ? "gif" : "bmp";
+        QImage image = toPlainBitmap(readQtFile(path, format));
+        if (fullSize)
+            *fullSize = image.size();
+        return image;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+PictureKind pictureKindOf(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return PictureKind::Jpeg;
+    if (ext == QLatin1String("gif"))
+        return PictureKind::Gif;
+    return PictureKind::Bitmap;
+}
+
+QImage loadPicture(const QString& path)
+{
+    return load(path, QSize(), nullptr);
+}
+
+QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize* fullSize)
+{
+    return load(path, QSize(boxWidth, boxHeight), fullSize);
+}
+
+} // namespace gf

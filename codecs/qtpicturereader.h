@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace gf
+{
+
+// Reads the first image of a file with Qt's reader for exactly this format ("gif", "bmp"):
+// the content is not sniffed, so a file of another kind fails. Throws gf::Error with the
+// reader's message. Pictures up to maxBytes of memory are accepted.
+QImage readWithQt(const QString& path, const char* format, qint64 maxBytes);
+
+} // namespace gf
