@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -10,6 +11,9 @@
 
 namespace gf
 {
+
+// The scene list's background colour (the button-face colour), also the thumbnail's.
+QColor sceneListBackground();
 
 // The 120 x 120 thumbnail of a picture whose full size is fullSize (picture may be reduced).
 QImage makeThumbnail(const QImage& picture, const QSize& fullSize);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+
+namespace gf
+{
+
+// The pictures that stand in for a scene whose file is missing: a grey card with a yellow
+// and black striped border saying that the file was not found and that the scene settings
+// can be opened to locate it manually. Both are 24-bit bitmaps drawn once and shared.
+
+// "filenotfoundbmp1", 102 x 77: drawn into the scene's thumbnail (fileNotFoundThumbnail() in
+// scenes/thumbnail.h). "filenotfoundbmp2", 260 x 195, the size of the properties dialog's
+// preview, is fileNotFoundBitmap2() there.
+QImage fileNotFoundBitmap1();
+
+// A built-in bitmap by its resource name ("filenotfoundbmp1", "filenotfoundbmp2"); a null
+// image for another name.
+QImage fileNotFoundResource(const char* name);
+
+} // namespace gf

@@ -1,0 +1,7 @@
+# Thumbnails of pictures and the file-not-found pictures (no widgets).
+target_sources(gf_scenes_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/thumbnail.cpp ${CMAKE_CURRENT_LIST_DIR}/thumbnail.h
+  ${CMAKE_CURRENT_LIST_DIR}/thumbnailgeometry.cpp ${CMAKE_CURRENT_LIST_DIR}/thumbnailgeometry.h
+  ${CMAKE_CURRENT_LIST_DIR}/filenotfound.cpp ${CMAKE_CURRENT_LIST_DIR}/filenotfound.h
+)
+target_link_libraries(gf_scenes_core PUBLIC gf_codecs)
