@@ -147,18 +147,22 @@ TEST_F(IniStoreTest, KeysAndSectionsInFileOrder)
 
 TEST_F(IniStoreTest, AFailedWriteSaysWhichFile)
 {
-    QString dir = dirs.path("readonly/");
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile(dir + "probe").open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    IniStore s(dir + "x.ini");
+    // The "folder" is a file, so nothing can be written below it, whatever our rights.
+    QString blocker = dirs.writeFile("blocker", "not a folder");
+    IniStore s(blocker + "/x.ini");
     try {
         s.writeInteger("A", "B", 1);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.text().contains(dir + "x.ini")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(blocker + "/x.ini")) << e.text().toStdString();
     }
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Inside a batch the error comes when the batch ends.
+    EXPECT_THROW(
+        {
+            IniBatch batch;
+            s.writeInteger("A", "C", 2);
+        },
+        Error);
 }
 
 TEST_F(IniStoreTest, RemoveFileForgetsTheCachedCopy)
