@@ -6,7 +6,8 @@
 #include <QRect>
 #include <functional>
 
-namespace gf {
+namespace gf
+{
 
 // Callbacks a frame raises: before the style draws (after the old image was copied into the
 // frame), the custom drawing of style 0, and after the style drew. `newImage` is the new
@@ -22,15 +23,24 @@ struct FrameHooks {
 struct FrameInput {
     const QImage* oldImage = nullptr;
     const QImage* newImage = nullptr;
-    int style = 0;     // 0 to 127
-    int progress = 0;  // 0 to 100
-    int step = 4;      // 1 to 100
+    int style = 0;                  // 0 to 127
+    int progress = 0;               // 0 to 100
+    int step = 4;                   // 1 to 100
     RandomSource* random = nullptr; // for the styles that draw random numbers
     const FrameHooks* hooks = nullptr;
+    // Set to true when style 0 without a custom-draw handler cut straight to the new image:
+    // the caller then takes the transition's progress to 100 (the frame already shows it).
+    bool* cutToNewImage = nullptr;
 };
 
 // Builds the frame for the input into `frame` (which must already be W x H RGB888) and
 // returns the rectangle that changed and must be repainted.
+//
+// W x H is the new image's size. Images in another format are converted on the way; an old
+// image of another size is drawn at (0, 0) over black; a frame of the wrong size or format is
+// replaced. Progress is taken into 0..100, the step into 1..100 and the style into 0..127 (any
+// other style number draws style 0). Without a random source the application's shared one is
+// used.
 QRect renderTransitionFrame(QImage& frame, const FrameInput& input);
 
 } // namespace gf

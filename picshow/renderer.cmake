@@ -1,0 +1,20 @@
+# The transition frame renderer: no widgets, used by the slide-show control, the player and the
+# command line.
+gf_core_library(gf_picshow_core
+  clipregion.cpp clipregion.h
+  clipstyles.cpp
+  framegeometry.cpp framegeometry.h
+  pixelstyles.cpp
+  rectcopy.cpp rectcopy.h
+  rectstyles.cpp
+  regionbuilders.cpp regionbuilders.h
+  regionshapes.cpp regionshapes.h
+  styleframe.cpp styleframe.h
+  stylesteps.h
+  transitionrenderer.cpp transitionrenderer.h
+  transitionstyles.cpp transitionstyles.h
+)
+target_link_libraries(gf_picshow_core PUBLIC gf_platform)
+# The pixel loops are worth the vectoriser in every build type.
+set_source_files_properties(pixelstyles.cpp rectcopy.cpp clipregion.cpp
+  DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-O3")

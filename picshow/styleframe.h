@@ -1,0 +1,67 @@
+#pragma once
+
+#include "picshow/clipregion.h"
+#include "picshow/framegeometry.h"
+#include "picshow/transitionrenderer.h"
+#include "platform/randomsource.h"
+
+#include <QImage>
+
+namespace gf
+{
+
+// What one style's step works with while a frame is built: the frame (already holding the old
+// image), the new image, the progress extents, and what the step hands to the composition —
+// the final copy's source S and destination D (rectangle-copy styles) or the clip region
+// (clip-shape styles).
+struct StyleFrame {
+    StyleFrame(QImage& frame_, const QImage& newImage_, int p_, int step_, const ProgressExtents& e,
+               RandomSource& rng_, const FrameHooks* hooks_, ClipRegion& region_,
+               ClipRegion& scratch_)
+        : frame(frame_), newImage(newImage_), W(newImage_.width()), H(newImage_.height()), p(p_),
+          step(step_), x(e.x), y(e.y), k(e.k), rng(rng_), hooks(hooks_), region(region_),
+          scratch(scratch_)
+    {
+    }
+
+    QImage& frame;
+    const QImage& newImage;
+    int W;
+    int H;
+    int p;
+    int step;
+    int x;
+    int y;
+    int k;
+    RandomSource& rng;
+    const FrameHooks* hooks;
+    ClipRegion& region;  // the clip region, empty at the start of the step
+    ClipRegion& scratch; // a second region for shapes combined by intersection or exclusive-or
+
+    Box S{0, 0, W, H};
+    Box D{0, 0, W, H};
+    Box changed;      // what the step's extra copies changed
+    bool cut = false; // style 0 without a handler cut straight to the new image
+
+    // Random(n): a number from 0 to n - 1 (0 for n <= 1).
+    int random(int n) { return rng.below(n); }
+
+    Box all() const { return Box{0, 0, W, H}; }
+    Box cols(int a, int b) const { return Box{a, 0, b, H}; }
+    Box rows(int a, int b) const { return Box{0, a, W, b}; }
+    // cols [a, b) x rows [c, d)
+    Box area(int a, int b, int c, int d) const { return Box{a, c, b, d}; }
+
+    // The final copy, which the composition makes.
+    void finalCopy(const Box& s, const Box& d)
+    {
+        S = s;
+        D = d;
+    }
+    // An extra copy made before the final one: drawn into the frame at once.
+    void copy(const Box& s, const Box& d);
+    // The rolled strip of the unroll styles: s (clipped to the new image) drawn mirrored into d.
+    void mirroredCopy(const Box& s, const Box& d, bool leftRight);
+};
+
+} // namespace gf
