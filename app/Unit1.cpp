@@ -60,8 +60,7 @@ void TForm1::FormCreate()
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ListView1 = new QWidget;
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1 = createListView1();
     ListView1->setFixedHeight(513);
     ScrollBox1->setWidget(ListView1);
     setCentralWidget(ScrollBox1);
@@ -229,10 +228,11 @@ bool TForm1::AskToSave()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The window stays open unless the prompt lets it close; a save that fails throws past
+    // the accept and keeps the unsaved project on screen.
+    event->ignore();
     if (AskToSave())
         event->accept();
-    else
-        event->ignore();
 }
 
 void TForm1::Exit1Click()

@@ -2,6 +2,7 @@
 
 #include "project/inistore.h"
 #include "scenes/cardbitmaps.h"
+#include "scenes/scenelistview.h"
 
 #include <QImage>
 #include <QList>
@@ -14,6 +15,9 @@ class QScrollArea;
 class QToolBar;
 class QMenu;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 namespace gf
 {
@@ -39,12 +43,8 @@ public:
     QImage ThumbnailWork;     // the 120 x 120 work bitmap reused for every thumbnail
     CardBitmaps Bitmaps;      // pointerbmp, clockbmp, typebmp, transitionbmp
 
-    // Drag state of the scene list.
-    bool Dragging = false;
-    int DragStartIndex = -1;
-    int DragEndIndex = -1;
-
-    QWidget* ListView1 = nullptr;
+    // The scene list; it also holds the selection and the drag state.
+    SceneListView* ListView1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
 
@@ -92,6 +92,10 @@ public slots:
     void ReloadAllImages1Click();
     void PreviewImageInFullScreen1Click();
     void ListView1DblClick();
+    // Selection changed by the user in the list.
+    void ListView1Click();
+    // Adds scenes for these pictures at the end of the list, as dropping them does.
+    void AddPictures(const QStringList& paths);
 
     // Context menu: the scene entries show only when a scene is selected.
     void PopupMenu1Popup(bool sceneSelected);
@@ -124,6 +128,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    // Pictures dropped from a file manager become scenes.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -132,6 +140,26 @@ private:
     void createStatusBar();
     void FormDestroy();
     void ShowTipOfTheDay();
+
+    // The scene list (Unit1_scenes.cpp).
+    SceneListView* createListView1();
+    void ListView1ContextMenu(const QPoint& globalPos);
+    // Moves scene `from` to position `to` in the thumbnails, the paths and the store.
+    void MoveScene(int from, int to);
+    // Copies the key sets of the scenes after k down by one and deletes the last key set.
+    void RemoveSceneKeys(int k);
+    // Empties the list, the thumbnails and the paths (the store is left as it is).
+    void ClearScenes();
+    // After the number of scenes changed: the list's height, its repaint and panel 0.
+    void ScenesChanged();
+    // Rebuilds the list from [Picture] ImageCount and the File{N} keys; missing and
+    // undecodable pictures keep their place with the file-not-found card. Returns true when a
+    // picture was missing.
+    bool LoadScenesFromStore(const QString& progressCaption);
+    // Replaces the working project by the deciphered project file and loads it.
+    void OpenProjectFile(const QString& path);
+    // Saves to `path`; the current project path follows only when the file was written.
+    void SaveProjectTo(const QString& path);
 
     std::unique_ptr<IniStore> m_store;
     QString m_commandLinePath;
