@@ -1,0 +1,124 @@
+// One frame as a whole: p = 0 and p = 100 for every style, style 0, the frame callbacks and
+// the inputs the renderer is forgiving about.
+
+#include "picshow/transitionstyles.h"
+#include "tests/picshow/renderer_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace gf
+{
+namespace
+{
+
+using test::compareAreas;
+using test::render;
+
+TEST(Frame, StartShowsOnlyTheOldImageEndOnlyTheNewOneForEveryStyle)
+{
+    const QSize sizes[] = {{40, 30}, {30, 40}, {13, 13}};
+    for (const QSize& s : sizes) {
+        for (int style = 0; style < kTransitionStyleCount; ++style) {
+            for (int step : {1, 4, 100}) {
+                const test::Rendered start = render(style, s.width(), s.height(), 0, step);
+                EXPECT_EQ(compareAreas(start.frame, [](int, int) { return false; }), "")
+                    << "style " << style << " at 0 on " << s.width() << "x" << s.height();
+                const test::Rendered end = render(style, s.width(), s.height(), 100, step);
+                EXPECT_EQ(compareAreas(end.frame, [](int, int) { return true; }), "")
+                    << "style " << style << " at 100 on " << s.width() << "x" << s.height();
+                EXPECT_EQ(end.frame, test::newPicture(s.width(), s.height()));
+                EXPECT_EQ(end.changed, QRect(0, 0, s.width(), s.height()));
+            }
+        }
+    }
+}
+
+TEST(Frame, EveryStyleBetweenShowsOnlyOldAndNewPixels)
+{
+    // In between, apart from the fade, every frame pixel is an old or a new one.
+    for (int style = 0; style < kTransitionStyleCount; ++style) {
+        if (style == 118)
+            continue;
+        for (int p : {1, 25, 50, 75, 99}) {
+            const test::Rendered r = render(style, 64, 48, p);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    ASSERT_TRUE(test::showsOld(r.frame, x, y) || test::showsNew(r.frame, x, y))
+                        << "style " << style << " p " << p << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(Swap, WithoutAHandlerCutsToTheNewImage)
+{
+    const test::Rendered r = render(0, 30, 20, 8);
+    EXPECT_EQ(r.frame, test::newPicture(30, 20));
+    EXPECT_TRUE(r.cut);
+    const test::Rendered start = render(0, 30, 20, 0);
+    EXPECT_FALSE(start.cut);
+    EXPECT_EQ(start.frame, test::oldPicture(30, 20));
+}
+
+TEST(Swap, TheHandlerDrawsTheFrame)
+{
+    int calls = 0;
+    FrameHooks hooks;
+    hooks.customDraw = [&](const QImage& newImage, QImage& frame) {
+        ++calls;
+        EXPECT_EQ(newImage, test::newPicture(30, 20));
+        EXPECT_EQ(frame, test::oldPicture(30, 20)); // the frame holds the old image
+        frame.fill(QColor(200, 0, 0));
+    };
+    const test::Rendered r = render(0, 30, 20, 40, 4, 1, &hooks);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(r.cut);
+    EXPECT_EQ(r.frame.pixelColor(5, 5), QColor(200, 0, 0));
+    // At 100 the whole new image is drawn over what the handler drew.
+    const test::Rendered end = render(0, 30, 20, 100, 4, 1, &hooks);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(end.frame, test::newPicture(30, 20));
+}
+
+TEST(Frame, CallbacksBeforeAndAfterTheStyle)
+{
+    std::vector<std::string> order;
+    FrameHooks hooks;
+    hooks.beforeNewFrame = [&](const QImage&, QImage& frame) {
+        order.push_back("before");
+        EXPECT_EQ(frame, test::oldPicture(20, 10));
+    };
+    hooks.afterNewFrame = [&](const QImage&, QImage& frame) {
+        order.push_back("after");
+        EXPECT_TRUE(test::showsNew(frame, 0, 0)); // style 5 at 50 has drawn cols [0, 10)
+        EXPECT_TRUE(test::showsOld(frame, 10, 0));
+    };
+    hooks.customDraw = [&](const QImage&, QImage&) { order.push_back("custom"); };
+    render(5, 20, 10, 50, 4, 1, &hooks);
+    EXPECT_EQ(order, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST(Frame, ForgivingInputs)
+{
+    const QImage oldImage = test::oldPicture(20, 10).convertToFormat(QImage::Format_RGB32);
+    const QImage newImage = test::newPicture(20, 10);
+    QImage frame; // wrong size: replaced
+    FrameInput in;
+    in.oldImage = &oldImage;
+    in.newImage = &newImage;
+    in.style = 5;
+    in.progress = 150; // taken as 100
+    EXPECT_EQ(renderTransitionFrame(frame, in), QRect(0, 0, 20, 10));
+    EXPECT_EQ(frame, newImage);
+    in.progress = -3; // taken as 0
+    renderTransitionFrame(frame, in);
+    EXPECT_EQ(frame, test::oldPicture(20, 10));
+    in.style = 300; // drawn as style 0
+    in.progress = 50;
+    renderTransitionFrame(frame, in);
+    EXPECT_EQ(frame, newImage);
+    in.newImage = nullptr;
+    EXPECT_EQ(renderTransitionFrame(frame, in), QRect());
+}
+
+} // namespace
+} // namespace gf
