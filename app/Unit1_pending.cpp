@@ -13,7 +13,6 @@ void TForm1::Background1Click() {}
 void TForm1::Musics1Click() {}
 void TForm1::ransitionEffects1Click() {}
 
-void TForm1::PreviewScreenSaver1Click() {}
 void TForm1::CustomizeSettingWindow1Click() {}
 void TForm1::CustomizePreviewMonitor1Click() {}
 void TForm1::ScreenSaverBuildingWizard1Click() {}

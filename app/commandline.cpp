@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "build/buildcli.h"
 #include "project/projectcli.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ const CliCommand kCommands[] = {
      false, &runExportIni},
     {"--import-ini", "--import-ini IN.ini PROJECT.sca", "encipher INI text into a project", false,
      &runImportIni},
+    {"--build", "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M]",
+     "build a screen saver (.scr) or a self-installing executable (.exe)", false, &runBuild},
 };
 
 int runHelp(CliContext& cli)

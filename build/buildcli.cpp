@@ -1,0 +1,150 @@
+#include "build/buildcli.h"
+
+#include "build/buildroutine.h"
+#include "build/installertexts.h"
+#include "build/stubfile.h"
+#include "platform/error.h"
+#include "platform/folders.h"
+#include "project/EncryptIt.h"
+#include "project/inistore.h"
+#include "project/projectkeys.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace gf
+{
+
+namespace
+{
+
+const char* const kUsage = "Usage: glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe "
+                           "[--title TEXT] [--message TEXT]\n";
+
+// Prints one line per appended file and the progress count.
+class TerminalProgress : public BuildProgress
+{
+public:
+    explicit TerminalProgress(QTextStream& out) : m_out(out) {}
+    void setMaximum(int maximum) override { m_maximum = maximum; }
+    void setPosition(int position) override { m_position = position; }
+    void appending(PieceRole role, int index, const QString& path) override
+    {
+        QString what = pieceRoleName(role);
+        if (role == PieceRole::ScenePicture || role == PieceRole::SceneSound ||
+            role == PieceRole::Music)
+            what += QLatin1Char(' ') + QString::number(index);
+        m_out << QStringLiteral("[%1/%2] %3: %4\n")
+                     .arg(m_position, QString::number(m_maximum).size())
+                     .arg(m_maximum)
+                     .arg(what, path);
+        m_out.flush();
+    }
+
+private:
+    QTextStream& m_out;
+    int m_maximum = 0;
+    int m_position = 0;
+};
+
+struct Options {
+    QString project;
+    QString output;
+    QString title = defaultInstallTitle();
+    QStringList message = defaultInstallMessageLines();
+};
+
+bool parse(const QStringList& args, Options* o, QString* problem)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString* into) {
+            if (i + 1 >= args.size()) {
+                *problem = a + QStringLiteral(" needs a value.");
+                return false;
+            }
+            *into = args[++i];
+            return true;
+        };
+        if (a == QLatin1String("--output")) {
+            if (!value(&o->output))
+                return false;
+        } else if (a == QLatin1String("--title")) {
+            if (!value(&o->title))
+                return false;
+        } else if (a == QLatin1String("--message")) {
+            QString m;
+            if (!value(&m))
+                return false;
+            o->message = QStringList{m};
+        } else if (a.startsWith(QLatin1String("--")) || !o->project.isEmpty()) {
+            *problem = QStringLiteral("Unexpected argument %1.").arg(a);
+            return false;
+        } else {
+            o->project = a;
+        }
+    }
+    if (o->project.isEmpty() || o->output.isEmpty()) {
+        *problem = QStringLiteral("A project and an output are needed.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runBuild(CliContext& cli)
+{
+    Options o;
+    QString problem;
+    if (!parse(cli.args, &o, &problem)) {
+        cli.err << problem << "\n" << kUsage;
+        return CliUsage;
+    }
+    const QString ext = fileExtension(o.output).toLower();
+    if (ext != QLatin1String(".scr") && ext != QLatin1String(".exe")) {
+        cli.err << "The output must end in .scr (a screen saver) or .exe (a self-installing "
+                   "executable): "
+                << o.output << "\n"
+                << kUsage;
+        return CliUsage;
+    }
+
+    try {
+        // A private copy of the project, so a running tool's files are never touched.
+        QTemporaryDir work(folders().temp + QStringLiteral("glimmerfold-build-XXXXXX"));
+        if (!work.isValid())
+            throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
+                            .arg(folders().temp, work.errorString()));
+        const QString dir = work.path() + QLatin1Char('/');
+
+        BuildRequest r;
+        r.outputPath = QFileInfo(o.output).absoluteFilePath();
+        r.type = ext == QLatin1String(".exe") ? OutputType::SelfInstaller : OutputType::ScreenSaver;
+        r.installTitle = o.title;
+        r.messageLines = o.message;
+        r.workingProjectFile = dir + QStringLiteral("globalscreensaverini.ini");
+        r.projectCopyFile = dir + QStringLiteral("setupscreensaverIni.ini");
+        r.playerStubFile = playerStubFile();
+        r.setupStubFile = setupStubFile();
+        r.tempFolder = dir;
+        if (!QFileInfo(o.project).isFile())
+            throw Error(QStringLiteral("Cannot open file %1: No such file").arg(o.project));
+        DecryptFile(o.project, r.workingProjectFile);
+        r.readmeTextFile =
+            IniStore(r.workingProjectFile).readString(ini::section::Readme, ini::key::ReadmeFile);
+
+        cli.out << "Building " << r.outputPath << " from " << o.project << "\n";
+        cli.out.flush();
+        TerminalProgress progress(cli.out);
+        const QString written = buildOutput(r, progress);
+        IniStore::removeFile(r.workingProjectFile);
+        cli.out << "Wrote " << written << " (" << QFileInfo(written).size() << " bytes)\n";
+        return CliOk;
+    } catch (const Error& e) {
+        cli.err << "Build failed: " << e.text() << "\n";
+        return CliFailed;
+    }
+}
+
+} // namespace gf

@@ -1,0 +1,333 @@
+#include "build/buildroutine.h"
+
+#include "build/outputfile.h"
+#include "build/stubfile.h"
+#include "platform/error.h"
+#include "project/EncryptIt.h"
+#include "project/inistore.h"
+#include "project/projectkeys.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace gf
+{
+
+namespace
+{
+
+using namespace gf::ini;
+
+// More scenes or music entries than this means a damaged project, not a large one.
+constexpr int kMaxEntries = 100000;
+
+int readCount(const IniStore& store, const QString& section, const QString& key)
+{
+    const int n = store.readInteger(section, key, 0);
+    if (n > kMaxEntries)
+        throw Error(QStringLiteral("The project cannot be built: [%1] %2 is %3, more than %4.")
+                        .arg(section, key)
+                        .arg(n)
+                        .arg(kMaxEntries));
+    return std::max(n, 0);
+}
+
+bool backgroundEmbedded(const IniStore& store)
+{
+    return store.readInteger(section::Background, key::BackgroundMod, 1) == 2 &&
+           !store.readString(section::Background, key::BackgroundImage).isEmpty();
+}
+
+// A progress bar that counts steps and never passes its total.
+class Counter
+{
+public:
+    Counter(BuildProgress& sink, int total) : m_sink(sink), m_total(total)
+    {
+        m_sink.setMaximum(total);
+        m_sink.setPosition(0);
+    }
+    void advance()
+    {
+        m_position = std::min(m_position + 1, m_total);
+        m_sink.setPosition(m_position);
+    }
+    void finish()
+    {
+        m_position = m_total;
+        m_sink.setPosition(m_total);
+    }
+
+private:
+    BuildProgress& m_sink;
+    int m_total;
+    int m_position = 0;
+};
+
+// Refuses, before anything is written, a file that does not fit the 32-bit size fields.
+void checkSizes(const std::vector<EmbedStep>& steps, std::int64_t* total)
+{
+    *total = 0;
+    for (const EmbedStep& s : steps) {
+        if (s.path.isEmpty())
+            continue;
+        const std::int64_t size = fileSize(s.path);
+        if (size > kMaxEmbeddedSize)
+            throw Error(QStringLiteral("Cannot embed file %1: it is %2 bytes long, and a screen "
+                                       "saver can hold files of at most %3 bytes.")
+                            .arg(s.path)
+                            .arg(size)
+                            .arg(kMaxEmbeddedSize));
+        if (size > 0)
+            *total += size;
+    }
+}
+
+// Files the build created, removed again when it fails.
+class Leftovers
+{
+public:
+    void add(const QString& path) { m_paths.append(path); }
+    void forget(const QString& path) { m_paths.removeAll(path); }
+    void removeAll()
+    {
+        for (const QString& p : m_paths)
+            QFile::remove(p);
+        m_paths.clear();
+    }
+
+private:
+    QStringList m_paths;
+};
+
+void removeOrFail(const QString& path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw Error(
+            QStringLiteral("Cannot delete file %1: it is in use or write-protected.").arg(path));
+}
+
+QString sizeText(std::int64_t size)
+{
+    return QString::number(size);
+}
+
+// Writes the type and size keys of an appended file into the project copy.
+void recordPiece(IniStore& copy, const EmbedStep& s, std::int64_t size)
+{
+    const PieceKeys keys = pieceKeys(s.role, s.index);
+    if (s.role == PieceRole::ScenePicture)
+        copy.deleteKey(section::Pictures, sceneKey(s.index, SceneKey::Path));
+    if (!keys.typeKey.isEmpty())
+        copy.writeString(keys.section, keys.typeKey, fileExtension(s.path));
+    copy.writeString(keys.section, keys.sizeKey, sizeText(size));
+}
+
+// Writes the screen saver: steps 2 to 10 of a build.
+void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
+                      const std::vector<EmbedStep>& steps, int total, BuildProgress& progress,
+                      Leftovers& leftovers)
+{
+    // The project copy, edited and embedded.
+    IniStore::removeFile(r.projectCopyFile);
+    leftovers.add(r.projectCopyFile);
+    writeWholeFile(r.projectCopyFile, readWholeFile(r.workingProjectFile));
+
+    Counter counter(progress, total);
+
+    removeOrFail(scrPath);
+    const QByteArray player = loadStub(r.playerStubFile);
+    leftovers.add(scrPath);
+    OutputFile out(scrPath);
+    out.write(player);
+
+    {
+        IniBatch batch;
+        IniStore copy(r.projectCopyFile);
+        for (const EmbedStep& s : steps) {
+            if (!s.path.isEmpty()) {
+                progress.appending(s.role, s.index, s.path);
+                const std::int64_t size = out.appendFile(s.path);
+                if (size > kMaxEmbeddedSize)
+                    throw Error(QStringLiteral("Cannot embed file %1: it grew to %2 bytes while "
+                                               "it was copied.")
+                                    .arg(s.path)
+                                    .arg(size));
+                recordPiece(copy, s, size);
+            }
+            if (s.advances)
+                counter.advance();
+        }
+        copy.writeString(section::Identify, key::Id, buildTimeStamp());
+    }
+    IniStore(r.projectCopyFile).flush();
+
+    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    out.write(ini);
+    out.writeInt32(std::int32_t(ini.size()));
+    out.writeInt32(kTrailerProject);
+    out.close();
+    counter.finish();
+
+    IniStore::removeFile(r.projectCopyFile);
+    leftovers.forget(r.projectCopyFile);
+}
+
+// Wraps the screen saver into the installer: step 11 of a build.
+void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QString& exePath,
+                       const QString& screensaverName, Leftovers& leftovers)
+{
+    removeOrFail(exePath);
+    const QByteArray installer = loadStub(r.setupStubFile);
+    leftovers.add(exePath);
+    OutputFile out(exePath);
+    out.write(installer);
+
+    IniStore::removeFile(r.projectCopyFile);
+    leftovers.add(r.projectCopyFile);
+    const std::int64_t scrSize = out.appendFile(scrPath);
+    if (scrSize > kMaxEmbeddedSize)
+        throw Error(QStringLiteral("Cannot wrap %1 into an installer: the screen saver is %2 "
+                                   "bytes long, more than %3.")
+                        .arg(exePath)
+                        .arg(scrSize)
+                        .arg(kMaxEmbeddedSize));
+    {
+        IniBatch batch;
+        IniStore setup(r.projectCopyFile);
+        setup.writeString(section::Setup, key::ScreenSaverSize, sizeText(scrSize));
+        setup.writeString(section::Setup, key::InstallMessage, r.messageLines.join(QString()));
+        setup.writeString(section::Setup, key::InstallTitle, r.installTitle);
+        setup.writeString(section::Setup, key::ScreensaverName, screensaverName);
+    }
+    IniStore(r.projectCopyFile).flush();
+    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    out.write(ini);
+    out.writeInt32(std::int32_t(ini.size()));
+    out.close();
+
+    IniStore::removeFile(r.projectCopyFile);
+    leftovers.forget(r.projectCopyFile);
+    QFile::remove(scrPath);
+    leftovers.forget(scrPath);
+}
+
+// A fresh, unused name for the intermediate screen saver of a self-installer.
+QString intermediateScreenSaver(const BuildRequest& r)
+{
+    QTemporaryFile f(r.tempFolder + QStringLiteral("glimmerfold-build-XXXXXX.scr"));
+    f.setAutoRemove(false);
+    if (!f.open())
+        throw Error(
+            QStringLiteral("Cannot create file %1: %2").arg(f.fileTemplate(), f.errorString()));
+    return f.fileName();
+}
+
+} // namespace
+
+std::vector<EmbedStep> embedSteps(const IniStore& store, const QString& readmeTextFile)
+{
+    std::vector<EmbedStep> steps;
+    const int images = readCount(store, section::Picture, key::ImageCount);
+    for (int n = images - 1; n >= 0; --n) {
+        const QString sound = store.readString(section::Pictures, sceneKey(n, SceneKey::Sound));
+        if (!sound.isEmpty())
+            steps.push_back({PieceRole::SceneSound, n, sound, false});
+        steps.push_back({PieceRole::ScenePicture, n,
+                         store.readString(section::Pictures, sceneKey(n, SceneKey::Path)), true});
+    }
+    const QString splash = store.readString(section::Splash, key::SplashScreenImage);
+    if (!splash.isEmpty())
+        steps.push_back({PieceRole::Splash, 0, splash, true});
+    if (backgroundEmbedded(store))
+        steps.push_back({PieceRole::Background, 0,
+                         store.readString(section::Background, key::BackgroundImage), true});
+    const int music = readCount(store, section::Music, key::MusicCount);
+    for (int n = music; n >= 1; --n)
+        steps.push_back(
+            {PieceRole::Music, n, store.readString(section::Musics, musicKey(n)), true});
+    if (!readmeTextFile.isEmpty() && fileSize(readmeTextFile) > 0)
+        steps.push_back({PieceRole::Readme, 0, readmeTextFile, false});
+    const QString banner = store.readString(section::CustomizeSettingDlg, key::BannerFile);
+    if (!banner.isEmpty())
+        steps.push_back({PieceRole::Banner, 0, banner, true});
+    const QString preview = store.readString(section::CustomizePreviewDlg, key::PreviewImage);
+    if (!preview.isEmpty())
+        steps.push_back({PieceRole::PreviewPicture, 0, preview, true});
+    return steps;
+}
+
+int progressTotal(const IniStore& store)
+{
+    int total = readCount(store, section::Picture, key::ImageCount) +
+                readCount(store, section::Music, key::MusicCount) + 1;
+    if (!store.readString(section::Splash, key::SplashScreenImage).isEmpty())
+        ++total;
+    if (backgroundEmbedded(store))
+        ++total;
+    if (!store.readString(section::CustomizeSettingDlg, key::BannerFile).isEmpty())
+        ++total;
+    if (!store.readString(section::CustomizePreviewDlg, key::PreviewImage).isEmpty())
+        ++total;
+    return total;
+}
+
+QString buildTimeStamp()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(now.time(), QLocale::LongFormat);
+}
+
+QString buildOutput(const BuildRequest& r, BuildProgress& progress)
+{
+    const bool selfInstaller = r.type == OutputType::SelfInstaller;
+    const QString exePath = changeFileExtension(r.outputPath, QStringLiteral(".exe"));
+    // A self-installer's screen saver is built in the temporary folder, so that a file of the
+    // same name beside the output is left alone.
+    const QString scrPath = selfInstaller
+                                ? intermediateScreenSaver(r)
+                                : changeFileExtension(r.outputPath, QStringLiteral(".scr"));
+
+    Leftovers leftovers;
+    if (selfInstaller)
+        leftovers.add(scrPath);
+    try {
+        const IniStore project(r.workingProjectFile);
+        const QString screensaverName = project.readString(
+            section::CustomizeSettingDlg, key::ScreensaverName, DefaultScreensaverName);
+        const std::vector<EmbedStep> steps = embedSteps(project, r.readmeTextFile);
+        const int total = progressTotal(project);
+        std::int64_t mediaTotal = 0;
+        checkSizes(steps, &mediaTotal);
+        if (selfInstaller && mediaTotal > kMaxEmbeddedSize)
+            throw Error(QStringLiteral("Cannot build %1: the media files come to %2 bytes, and "
+                                       "an installer can hold a screen saver of at most %3 "
+                                       "bytes.")
+                            .arg(exePath)
+                            .arg(mediaTotal)
+                            .arg(kMaxEmbeddedSize));
+
+        buildScreenSaver(r, scrPath, steps, total, progress, leftovers);
+        if (!selfInstaller) {
+            makeExecutable(scrPath);
+            progress.setPosition(total);
+            return scrPath;
+        }
+        wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers);
+        makeExecutable(exePath);
+        progress.setPosition(total);
+        return exePath;
+    } catch (...) {
+        leftovers.removeAll();
+        IniStore::removeFile(r.projectCopyFile);
+        throw;
+    }
+}
+
+} // namespace gf

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "build/containerlayout.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace gf
+{
+
+class IniStore;
+
+// Where a build reports how far it is: the maximum and the position of a progress bar, and
+// (for a terminal) the file being appended.
+class BuildProgress
+{
+public:
+    virtual ~BuildProgress() = default;
+    virtual void setMaximum(int maximum) = 0;
+    virtual void setPosition(int position) = 0;
+    virtual void appending(PieceRole role, int index, const QString& path)
+    {
+        (void)role;
+        (void)index;
+        (void)path;
+    }
+};
+
+enum class OutputType { ScreenSaver, SelfInstaller };
+
+struct BuildRequest {
+    QString outputPath; // as chosen; its extension becomes .scr or .exe
+    OutputType type = OutputType::ScreenSaver;
+    QString installTitle;       // self-installer only
+    QStringList messageLines;   // self-installer only, joined with nothing between them
+    QString workingProjectFile; // the project, read only
+    QString projectCopyFile;    // the setup INI file: the copy that is edited and embedded
+    QString readmeTextFile;     // embedded when it exists and is not empty
+    QString playerStubFile;     // SS.dat
+    QString setupStubFile;      // ST.dat
+    QString tempFolder;         // where a self-installer's intermediate screen saver is built
+};
+
+// One step of the embedding, in file order: a file to append (path not empty) and whether the
+// step moves the progress on.
+struct EmbedStep {
+    PieceRole role;
+    int index;     // scene number from 0, music number from 1, otherwise 0
+    QString path;  // empty: nothing is appended (an empty music entry)
+    bool advances; // the step adds one to the progress
+};
+
+// The embedding steps of the project in `store`, in the order the files go into the screen
+// saver: scenes from the last down to the first, each sound before its picture; splash;
+// background in picture mode; music from the last entry down; read-me text; banner; preview
+// picture. Throws gf::Error for scene or music counts that cannot be right.
+std::vector<EmbedStep> embedSteps(const IniStore& store, const QString& readmeTextFile);
+
+// The progress total: scenes + music entries + 1, plus one for each of splash, background
+// picture, banner and preview picture when present.
+int progressTotal(const IniStore& store);
+
+// Builds the output. Returns the path of the written file (.scr or .exe). Throws gf::Error
+// naming the file and the cause on any failure, after removing what the build wrote so far
+// (its output and the setup INI file). A file too large for the 32-bit size fields is refused
+// before anything is written.
+QString buildOutput(const BuildRequest& request, BuildProgress& progress);
+
+// The build time stamp of [Identify] Id: the short local date, a blank and the long time.
+QString buildTimeStamp();
+
+} // namespace gf

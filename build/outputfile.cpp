@@ -1,0 +1,146 @@
+#include "build/outputfile.h"
+
+#include "build/littleendian.h"
+#include "platform/error.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gf
+{
+
+namespace
+{
+constexpr std::size_t kCopyBuffer = 1024 * 1024;
+
+QString cause(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Closes a source file on every way out of appendFile.
+struct SourceFd {
+    int fd;
+    ~SourceFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+} // namespace
+
+OutputFile::OutputFile(const QString& path) : m_path(path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    m_fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        throw Error(QStringLiteral("Cannot create file %1: %2").arg(path, cause(errno)));
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void OutputFile::writeRaw(const char* data, std::int64_t length)
+{
+    while (length > 0) {
+        ssize_t n = ::write(m_fd, data, std::size_t(length));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, cause(errno)));
+        }
+        data += n;
+        length -= n;
+        m_size += n;
+    }
+}
+
+void OutputFile::write(const QByteArray& bytes)
+{
+    writeRaw(bytes.constData(), bytes.size());
+}
+
+void OutputFile::writeInt32(std::int32_t value)
+{
+    write(int32LE(value));
+}
+
+std::int64_t OutputFile::appendFile(const QString& source)
+{
+    const QByteArray local = QFile::encodeName(source);
+    SourceFd in{::open(local.constData(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0)
+        throw Error(QStringLiteral("Cannot open file %1: %2").arg(source, cause(errno)));
+    struct stat st;
+    if (::fstat(in.fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw Error(QStringLiteral("Cannot open file %1: %2").arg(source, cause(EISDIR)));
+        // Copying the output into itself would never end.
+        struct stat self;
+        if (::fstat(m_fd, &self) == 0 && self.st_dev == st.st_dev && self.st_ino == st.st_ino)
+            throw Error(QStringLiteral("Cannot copy file %1 into itself: it is the file being "
+                                       "written.")
+                            .arg(source));
+    }
+    ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    if (m_buffer.empty())
+        m_buffer.resize(kCopyBuffer);
+    std::int64_t total = 0;
+    for (;;) {
+        ssize_t n = ::read(in.fd, m_buffer.data(), m_buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error(QStringLiteral("Cannot read file %1: %2").arg(source, cause(errno)));
+        }
+        if (n == 0)
+            break;
+        writeRaw(m_buffer.data(), n);
+        total += n;
+    }
+    return total;
+}
+
+void OutputFile::close()
+{
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, cause(errno)));
+}
+
+std::int64_t fileSize(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return -1;
+    return st.st_size;
+}
+
+void makeExecutable(const QString& path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(local.constData(), &st) != 0)
+        return;
+    mode_t mode = st.st_mode & 07777;
+    if (mode & S_IRUSR)
+        mode |= S_IXUSR;
+    if (mode & S_IRGRP)
+        mode |= S_IXGRP;
+    if (mode & S_IROTH)
+        mode |= S_IXOTH;
+    ::chmod(local.constData(), mode);
+}
+
+} // namespace gf

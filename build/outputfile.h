@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace gf
+{
+
+// An output file written from front to back: bytes, 32-bit values and whole files streamed
+// through one large buffer, so no media file is ever held in memory. Every failure throws
+// gf::Error naming the file and the cause. The file is closed by close() or the destructor.
+class OutputFile
+{
+public:
+    // Creates (or truncates) the file.
+    explicit OutputFile(const QString& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    // Bytes written so far.
+    std::int64_t size() const { return m_size; }
+
+    void write(const QByteArray& bytes);
+    void writeInt32(std::int32_t value);
+    // Appends the whole content of the file at `source` and returns its length.
+    std::int64_t appendFile(const QString& source);
+    // Closes the file; throws when the last writes cannot reach the disk.
+    void close();
+
+private:
+    void writeRaw(const char* data, std::int64_t length);
+
+    QString m_path;
+    int m_fd = -1;
+    std::int64_t m_size = 0;
+    std::vector<char> m_buffer;
+};
+
+// The length of a file, or -1 when it does not exist or cannot be examined.
+std::int64_t fileSize(const QString& path);
+
+// Gives a written program file its executable bits wherever it can be read.
+void makeExecutable(const QString& path);
+
+} // namespace gf

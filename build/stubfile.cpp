@@ -1,0 +1,95 @@
+#include "build/stubfile.h"
+
+#include "build/littleendian.h"
+#include "platform/error.h"
+#include "platform/folders.h"
+#include "project/EncryptIt.h"
+
+#include <zlib.h>
+
+namespace gf
+{
+
+namespace
+{
+// No program image comes near this; a larger announced length means a damaged file, and
+// refusing it keeps a damaged file from asking for gigabytes of memory.
+constexpr std::int64_t kMaxImageLength = 1024ll * 1024 * 1024;
+} // namespace
+
+QString playerStubFile()
+{
+    return folders().program + QStringLiteral("SS.dat");
+}
+
+QString setupStubFile()
+{
+    return folders().program + QStringLiteral("ST.dat");
+}
+
+QByteArray packStub(const QByteArray& image)
+{
+    uLongf packedLength = compressBound(uLong(image.size()));
+    QByteArray out = int32LE(std::int32_t(image.size()));
+    out.resize(4 + qsizetype(packedLength));
+    int rc = compress2(reinterpret_cast<Bytef*>(out.data() + 4), &packedLength,
+                       reinterpret_cast<const Bytef*>(image.constData()), uLong(image.size()),
+                       Z_BEST_COMPRESSION);
+    if (rc != Z_OK)
+        throw Error(QStringLiteral("Cannot pack the program image: zlib error %1").arg(rc));
+    out.resize(4 + qsizetype(packedLength));
+    return out;
+}
+
+void UnpackStub(QByteArray& stream, const QString& name)
+{
+    if (stream.size() < 4)
+        throw Error(QStringLiteral("The stub file %1 is damaged: it is only %2 bytes long.")
+                        .arg(name)
+                        .arg(stream.size()));
+    const std::int64_t length = readInt32LE(stream.constData());
+    if (length < 0 || length > kMaxImageLength)
+        throw Error(QStringLiteral("The stub file %1 is damaged: it announces a program of %2 "
+                                   "bytes.")
+                        .arg(name)
+                        .arg(length));
+
+    QByteArray image(qsizetype(length), Qt::Uninitialized);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        throw Error(QStringLiteral("Cannot unpack the stub file %1: out of memory.").arg(name));
+    z.next_in = reinterpret_cast<Bytef*>(stream.data() + 4);
+    z.avail_in = uInt(stream.size() - 4);
+    z.next_out = reinterpret_cast<Bytef*>(image.data());
+    z.avail_out = uInt(length);
+    int rc = Z_OK;
+    // A program image fits one call unless the stream is damaged; the loop covers input
+    // arriving in pieces all the same.
+    while (rc == Z_OK && z.avail_out > 0)
+        rc = inflate(&z, Z_NO_FLUSH);
+    const std::int64_t produced = length - z.avail_out;
+    const QString zmsg = z.msg ? QString::fromLatin1(z.msg) : QString();
+    inflateEnd(&z);
+
+    if (rc == Z_DATA_ERROR || rc == Z_STREAM_ERROR || rc == Z_NEED_DICT || rc == Z_MEM_ERROR)
+        throw Error(
+            QStringLiteral("The stub file %1 is damaged: its packed data cannot be "
+                           "unpacked (%2).")
+                .arg(name, zmsg.isEmpty() ? QStringLiteral("zlib error %1").arg(rc) : zmsg));
+    if (produced < length)
+        throw Error(QStringLiteral("The stub file %1 is damaged: it unpacks to %2 bytes, but "
+                                   "announces %3.")
+                        .arg(name)
+                        .arg(produced)
+                        .arg(length));
+    stream = image;
+}
+
+QByteArray loadStub(const QString& path)
+{
+    QByteArray stream = readWholeFile(path);
+    UnpackStub(stream, path);
+    return stream;
+}
+
+} // namespace gf

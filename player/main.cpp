@@ -1,0 +1,115 @@
+// The screen-saver player. A built screen saver is this program with the project's media, the
+// project INI, its length and the trailer 1 appended; the tool's preview is this program with
+// the trailer 0 alone, and then it shows the working project file.
+//
+//   SCREENSAVER.scr /s      show the screen saver full screen (also "\s" and "-s")
+//   SCREENSAVER.scr --list  list what the file carries
+//   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
+#include "app/globalval.h"
+#include "platform/error.h"
+#include "platform/randomsource.h"
+#include "player/playerargs.h"
+#include "player/playerlisting.h"
+#include "player/playerproject.h"
+#include "player/screensaverwindow.h"
+#include "player/showsettings.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+void usage(QTextStream& out)
+{
+    out << "Usage: " << QCoreApplication::applicationName() << " /s | --list | --extract DIR\n"
+        << "  /s, \\s, -s      show the screen saver full screen\n"
+        << "  --list          list the embedded project's pieces\n"
+        << "  --extract DIR   write the embedded project INI and files into DIR\n";
+}
+
+int runShow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    try {
+        gf::PlayerProject project(QCoreApplication::applicationFilePath(),
+                                  gf::workingProjectFile());
+        const gf::ShowSettings settings = gf::readShowSettings(project.ini());
+        if (settings.scenes.empty()) {
+            std::fprintf(stderr, "This screen saver has no scenes to show.\n");
+            return ExitFailed;
+        }
+        gf::RandomSource random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+        gf::ScreenSaverWindow window(project, settings, random);
+        window.start();
+        return app.exec();
+    } catch (const gf::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return ExitFailed;
+    }
+}
+
+int runText(int argc, char** argv, const gf::PlayerCommand& command)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        gf::PlayerProject project(QCoreApplication::applicationFilePath(),
+                                  gf::workingProjectFile());
+        if (command.mode == gf::PlayerCommand::Mode::List)
+            gf::listPlayerFile(project, out);
+        else
+            gf::extractPlayerFile(project, command.argument, out);
+        return ExitOk;
+    } catch (const gf::Error& e) {
+        out.flush();
+        err << e.text() << "\n";
+        return ExitFailed;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const gf::PlayerCommand command = gf::parsePlayerArguments(args);
+
+    using Mode = gf::PlayerCommand::Mode;
+    switch (command.mode) {
+    case Mode::Show:
+        return runShow(argc, argv);
+    case Mode::List:
+    case Mode::Extract:
+        return runText(argc, argv, command);
+    case Mode::Configure:
+    case Mode::PreviewMonitor: {
+        // The settings dialog and the preview monitor come with their own windows.
+        std::fprintf(stderr, "This screen saver has no settings dialog or preview yet; run it "
+                             "with /s to show it.\n");
+        return ExitOk;
+    }
+    case Mode::Help: {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        usage(out);
+        return ExitOk;
+    }
+    case Mode::Invalid:
+        break;
+    }
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    err << command.argument << "\n";
+    usage(err);
+    return ExitUsage;
+}

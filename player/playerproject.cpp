@@ -1,0 +1,126 @@
+#include "player/playerproject.h"
+
+#include "codecs/pictureloader.h"
+#include "platform/error.h"
+#include "project/projectkeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace gf
+{
+
+using namespace gf::ini;
+
+PlayerProject::PlayerProject(const QString& ownFile, const QString& workingProjectFile)
+    : m_reader(ownFile), m_private(QDir::tempPath() + QStringLiteral("/glimmerfold-player-XXXXXX"))
+{
+    if (!m_reader.hasProject()) {
+        if (!QFileInfo(workingProjectFile).isFile())
+            throw Error(QStringLiteral("Cannot open file %1: this preview player shows the "
+                                       "project open in Glimmerfold, and there is none.")
+                            .arg(workingProjectFile));
+        m_iniPath = workingProjectFile;
+        m_ini = std::make_unique<IniStore>(m_iniPath);
+        return;
+    }
+    if (!m_private.isValid())
+        throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
+                        .arg(QDir::tempPath(), m_private.errorString()));
+    m_iniPath = m_private.filePath(QStringLiteral("project.ini"));
+    m_reader.copyOut(m_reader.iniOffset(), m_reader.iniLength(), m_iniPath);
+    m_ini = std::make_unique<IniStore>(m_iniPath);
+    m_pieces = m_reader.locatePieces(*m_ini);
+}
+
+PlayerProject::~PlayerProject()
+{
+    if (embedded())
+        IniStore::removeFile(m_iniPath);
+}
+
+const ContainerPiece* PlayerProject::findPiece(PieceRole role, int index) const
+{
+    for (const ContainerPiece& p : m_pieces) {
+        if (p.role == role && p.index == index)
+            return &p;
+    }
+    return nullptr;
+}
+
+QString PlayerProject::pathInProject(PieceRole role, int index) const
+{
+    const IniStore& s = *m_ini;
+    switch (role) {
+    case PieceRole::ScenePicture:
+        return s.readString(section::Pictures, sceneKey(index, SceneKey::Path));
+    case PieceRole::SceneSound:
+        return s.readString(section::Pictures, sceneKey(index, SceneKey::Sound));
+    case PieceRole::Splash:
+        return s.readString(section::Splash, key::SplashScreenImage);
+    case PieceRole::Background:
+        return s.readString(section::Background, key::BackgroundImage);
+    case PieceRole::Music:
+        return s.readString(section::Musics, musicKey(index));
+    case PieceRole::Readme:
+        return s.readString(section::Readme, key::ReadmeFile);
+    case PieceRole::Banner:
+        return s.readString(section::CustomizeSettingDlg, key::BannerFile);
+    case PieceRole::PreviewPicture:
+        return s.readString(section::CustomizePreviewDlg, key::PreviewImage);
+    }
+    return QString();
+}
+
+bool PlayerProject::has(PieceRole role, int index) const
+{
+    if (embedded())
+        return findPiece(role, index) != nullptr;
+    return !pathInProject(role, index).isEmpty();
+}
+
+QString PlayerProject::extract(const ContainerPiece& piece)
+{
+    const QString path = m_private.filePath(pieceFileName(piece));
+    if (!QFileInfo::exists(path))
+        m_reader.copyOut(piece.offset, piece.size, path);
+    return path;
+}
+
+QImage PlayerProject::loadPicture(PieceRole role, int index)
+{
+    if (!embedded()) {
+        const QString path = pathInProject(role, index);
+        if (path.isEmpty())
+            throw Error(
+                QStringLiteral("The project names no file for the %1.").arg(pieceRoleName(role)));
+        return gf::loadPicture(path);
+    }
+    const ContainerPiece* piece = findPiece(role, index);
+    if (!piece)
+        throw Error(QStringLiteral("%1 holds no %2 %3.")
+                        .arg(m_reader.path(), pieceRoleName(role))
+                        .arg(index));
+    // Pictures are decoded one at a time; the copy goes as soon as it is decoded.
+    const QString path = extract(*piece);
+    QImage image;
+    try {
+        image = gf::loadPicture(path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    QFile::remove(path);
+    return image;
+}
+
+QString PlayerProject::mediaFile(PieceRole role, int index)
+{
+    if (!embedded())
+        return pathInProject(role, index);
+    const ContainerPiece* piece = findPiece(role, index);
+    return piece ? extract(*piece) : QString();
+}
+
+} // namespace gf

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "build/containerreader.h"
+#include "project/inistore.h"
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace gf
+{
+
+// The project a player shows and where its media lie: embedded in the player's own file
+// (trailer 1), or, for the tool's preview (trailer 0), the working project file and the files
+// its paths name.
+class PlayerProject
+{
+public:
+    // Reads the player's own file from its end. Throws gf::Error when it is damaged, or, with
+    // trailer 0, when there is no working project file.
+    PlayerProject(const QString& ownFile, const QString& workingProjectFile);
+    ~PlayerProject();
+    PlayerProject(const PlayerProject&) = delete;
+    PlayerProject& operator=(const PlayerProject&) = delete;
+
+    bool embedded() const { return m_reader.hasProject(); }
+    // The settings: the embedded INI (a private copy) or the working project file.
+    const IniStore& ini() const { return *m_ini; }
+    const ContainerReader& reader() const { return m_reader; }
+    ContainerReader& reader() { return m_reader; }
+    const std::vector<ContainerPiece>& pieces() const { return m_pieces; }
+
+    // Whether the project has this piece (a scene's picture, a splash, music N, ...).
+    bool has(PieceRole role, int index) const;
+    // Decodes a picture of the project by its extension. Throws gf::Error when it is missing
+    // or cannot be decoded.
+    QImage loadPicture(PieceRole role, int index);
+    // A file holding the piece, for players of sound and music: the path itself, or the piece
+    // copied out of the player's file into a private folder (kept until the project closes).
+    QString mediaFile(PieceRole role, int index);
+
+private:
+    const ContainerPiece* findPiece(PieceRole role, int index) const;
+    QString pathInProject(PieceRole role, int index) const;
+    QString extract(const ContainerPiece& piece);
+
+    ContainerReader m_reader;
+    QTemporaryDir m_private;
+    QString m_iniPath;
+    std::unique_ptr<IniStore> m_ini;
+    std::vector<ContainerPiece> m_pieces;
+};
+
+} // namespace gf

@@ -1,0 +1,117 @@
+#include "player/showsettings.h"
+
+#include "picshow/transitionstyles.h"
+#include "platform/randomsource.h"
+#include "project/inistore.h"
+#include "project/projectkeys.h"
+
+#include <algorithm>
+
+namespace gf
+{
+
+using namespace gf::ini;
+
+namespace
+{
+int sceneInt(const IniStore& ini, int n, SceneKey k)
+{
+    return ini.readInteger(section::Pictures, sceneKey(n, k),
+                           QString::fromLatin1(info(k).newScene).toInt());
+}
+bool sceneBool(const IniStore& ini, int n, SceneKey k)
+{
+    return sceneInt(ini, n, k) != 0;
+}
+QString sceneString(const IniStore& ini, int n, SceneKey k)
+{
+    return ini.readString(section::Pictures, sceneKey(n, k), QString::fromLatin1(info(k).newScene));
+}
+} // namespace
+
+QColor colorFromColorRef(int value)
+{
+    const auto v = static_cast<unsigned>(value);
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+}
+
+ShowSettings readShowSettings(const IniStore& ini)
+{
+    ShowSettings s;
+    const int count = std::clamp(ini.readInteger(section::Picture, key::ImageCount, 0), 0, 100000);
+    for (int n = 0; n < count; ++n) {
+        SceneSettings c;
+        c.index = n;
+        c.size = sceneInt(ini, n, SceneKey::Size);
+        c.duration = std::clamp(sceneInt(ini, n, SceneKey::SceneDuration), 0, 24 * 3600);
+        c.showCaption = sceneBool(ini, n, SceneKey::ShowCaption);
+        c.captionShadow = sceneBool(ini, n, SceneKey::CaptionShadow);
+        c.caption = sceneString(ini, n, SceneKey::Caption);
+        QFont font(sceneString(ini, n, SceneKey::CaptionFontName));
+        font.setPointSize(std::clamp(sceneInt(ini, n, SceneKey::CaptionFontSize), 1, 500));
+        font.setBold(sceneBool(ini, n, SceneKey::FfsBold));
+        font.setItalic(sceneBool(ini, n, SceneKey::FfsItalic));
+        font.setUnderline(sceneBool(ini, n, SceneKey::FfsUnderline));
+        font.setStrikeOut(sceneBool(ini, n, SceneKey::FfsStrikeOut));
+        c.font = font;
+        c.fontColor = colorFromColorRef(sceneInt(ini, n, SceneKey::FontColor));
+        c.captionPosition = sceneInt(ini, n, SceneKey::CaptionPosition);
+        c.captionX = sceneInt(ini, n, SceneKey::CaptionX);
+        c.captionY = sceneInt(ini, n, SceneKey::CaptionY);
+        c.transitionMode = sceneInt(ini, n, SceneKey::TransitionMode);
+        s.scenes.push_back(c);
+    }
+    s.random = ini.readBool(section::Picture, key::ShowImageRandomly, true);
+    s.clearOldImage = ini.readBool(section::Picture, key::ClearOldImage, false);
+    s.speed = ini.readInteger(section::Transition, key::TransitionStep, 2);
+    // Style 0, the cut, is not offered in the tool's lists, so it is never drawn at random.
+    for (int style = 1; style < kTransitionStyleCount; ++style) {
+        if (ini.readBool(section::Transition, QString::number(style), true))
+            s.transitionSet.push_back(style);
+    }
+    s.backgroundMode = ini.readInteger(section::Background, key::BackgroundMod, 1);
+    s.backgroundColor =
+        colorFromColorRef(ini.readInteger(section::Background, key::BackgroundColor, 0));
+    s.backgroundImageMode = ini.readInteger(section::Background, key::BackgroundImageMode, 1);
+    s.exitOnMouseMove = ini.readBool(section::ExitOption, key::ExitOnMouseMove, true);
+    s.exitOnMouseClick = ini.readBool(section::ExitOption, key::ExitOnMouseClick, true);
+    s.exitOnKeyPress = ini.readBool(section::ExitOption, key::ExitOnKeyPress, true);
+    return s;
+}
+
+int stepForSpeed(int speed)
+{
+    // Speed 2, the default, gives the control's own step of 4: a transition of 25 frames.
+    return 2 * std::clamp(speed, 1, 10);
+}
+
+int transitionStyleFor(int transitionMode, const std::vector<int>& set, RandomSource& random)
+{
+    if (transitionMode == -1) {
+        if (set.empty())
+            return 0;
+        return set[std::size_t(random.below(int(set.size())))];
+    }
+    if (transitionMode >= 0 && transitionMode < kTransitionStyleCount)
+        return transitionMode;
+    return 0;
+}
+
+std::vector<int> showOrder(int count, bool shuffled, RandomSource& random)
+{
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        order.push_back(i);
+    if (shuffled) {
+        for (int i = count - 1; i > 0; --i)
+            std::swap(order[std::size_t(i)], order[std::size_t(random.below(i + 1))]);
+    }
+    return order;
+}
+
+int captionPixels(int percent, int extent)
+{
+    return int(std::int64_t(std::clamp(percent, 0, 100)) * extent / 100);
+}
+
+} // namespace gf

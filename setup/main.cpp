@@ -1,0 +1,137 @@
+// The installer. A self-installing executable is this program followed by a whole screen
+// saver, its setup INI ([Setup]) and that INI's length. Started (with or without "/s"), it
+// asks the question of InstallTitle and InstallMessage; OK installs the screen saver for the
+// current user and puts a launcher on the desktop, Cancel installs nothing.
+//
+//   SETUP.exe [/s]            ask, then install
+//   SETUP.exe --list          show what the installer carries
+//   SETUP.exe --yes | --no    answer the question without a window (prints the result)
+//   SETUP.exe --install-dir DIR --desktop-dir DIR   install elsewhere (also through
+//                             GLIMMERFOLD_INSTALL_DIR and GLIMMERFOLD_DESKTOP_DIR)
+#include "platform/error.h"
+#include "setup/setuppackage.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTextStream>
+#include <optional>
+
+namespace
+{
+
+enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+struct Options {
+    bool list = false;
+    std::optional<bool> answer; // --yes / --no
+    QString installDir;
+    QString desktopDir;
+    QString problem;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--list"))
+            o.list = true;
+        else if (a == QLatin1String("--yes"))
+            o.answer = true;
+        else if (a == QLatin1String("--no"))
+            o.answer = false;
+        else if ((a == QLatin1String("--install-dir") || a == QLatin1String("--desktop-dir")) &&
+                 i + 1 < args.size())
+            (a == QLatin1String("--install-dir") ? o.installDir : o.desktopDir) = args[++i];
+        else if (a.compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0 ||
+                 a.compare(QLatin1String("\\s"), Qt::CaseInsensitive) == 0 ||
+                 a.compare(QLatin1String("-s"), Qt::CaseInsensitive) == 0)
+            continue; // the building wizard starts its output with "/s"
+        else
+            o.problem = QStringLiteral("Unknown argument %1.").arg(a);
+    }
+    return o;
+}
+
+void list(const gf::SetupPackage& p, QTextStream& out)
+{
+    out << "File: " << p.file << "\n";
+    out << "Installer program: offset 0, size " << p.layout.screenSaverOffset << "\n";
+    out << "Screen saver: offset " << p.layout.screenSaverOffset << ", size "
+        << p.layout.screenSaverSize << "\n";
+    out << "Setup INI: offset " << p.layout.iniOffset << ", size " << p.layout.iniLength << "\n";
+    out << "ScreensaverName: " << p.screensaverName << "\n";
+    out << "InstallTitle: " << p.installTitle << "\n";
+    out << "InstallMessage: " << p.installMessage << "\n";
+    out << "Setup INI length: " << p.layout.iniLength << "\n";
+}
+
+int run(const Options& o, QTextStream& out, QTextStream& err)
+{
+    const bool windows = !o.list && !o.answer.has_value();
+    try {
+        const gf::SetupPackage package =
+            gf::readSetupPackage(QCoreApplication::applicationFilePath());
+        if (o.list) {
+            list(package, out);
+            return ExitOk;
+        }
+        bool install;
+        if (o.answer) {
+            install = *o.answer;
+        } else {
+            install = QMessageBox::question(nullptr, package.installTitle, package.installMessage,
+                                            QMessageBox::Ok | QMessageBox::Cancel,
+                                            QMessageBox::Ok) == QMessageBox::Ok;
+        }
+        if (!install) {
+            if (!windows)
+                out << "Nothing was installed.\n";
+            return ExitOk;
+        }
+        gf::InstallPlace place = gf::defaultInstallPlace();
+        if (!o.installDir.isEmpty())
+            place.folder = o.installDir;
+        if (!o.desktopDir.isEmpty())
+            place.desktopFolder = o.desktopDir;
+        const gf::Installed done = gf::installScreenSaver(package, place);
+        const QString text =
+            QStringLiteral("%1 was installed as %2.\nStart it from the launcher %3.")
+                .arg(package.screensaverName, done.screenSaver, done.launcher);
+        if (windows)
+            QMessageBox::information(nullptr, package.installTitle, text);
+        else
+            out << text << "\n";
+        return ExitOk;
+    } catch (const gf::Error& e) {
+        if (windows)
+            QMessageBox::critical(nullptr, QStringLiteral("Setup"), e.text());
+        err << e.text() << "\n";
+        return ExitFailed;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Options o = parse(args);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!o.problem.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        err << o.problem << "\nUsage: " << QCoreApplication::applicationName()
+            << " [/s] [--list] [--yes|--no] [--install-dir DIR] [--desktop-dir DIR]\n";
+        return ExitUsage;
+    }
+    if (o.list || o.answer) {
+        QCoreApplication app(argc, argv);
+        return run(o, out, err);
+    }
+    QApplication app(argc, argv);
+    return run(o, out, err);
+}
