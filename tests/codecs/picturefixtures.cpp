@@ -1,0 +1,232 @@
+#include "tests/codecs/picturefixtures.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+namespace gf::test
+{
+
+QImage photoLike(int width, int height, std::uint32_t seed, int noise)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    // A small linear congruential generator: the same noise for the same seed, and fast
+    // enough for pictures of many megapixels.
+    std::uint32_t state = seed * 2654435761u + 1;
+    const int span = 2 * noise + 1;
+    auto jitter = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(span)) - noise;
+    };
+    const int phase = static_cast<int>(seed % 97);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            // A sky-like gradient, a diagonal wash and soft bands, plus sensor noise.
+            const int band = ((x / 7 + y / 5 + phase) % 64) - 32;
+            const int r = x * 200 / width + 30 + band / 2 + jitter();
+            const int g = y * 180 / height + 40 + (x + y) % 50 / 5 + jitter();
+            const int b = 220 - (x + y) * 150 / (width + height) + band / 4 + jitter();
+            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return image;
+}
+
+QImage solid(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray encodeWithQt(const QImage& image, const char* format, int quality, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+namespace
+{
+
+void put16(QByteArray& out, int value)
+{
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, std::uint32_t value)
+{
+    put16(out, static_cast<int>(value & 0xFFFF));
+    put16(out, static_cast<int>(value >> 16));
+}
+
+// LZW data of 9-bit codes only: a clear code before the table could grow to 10 bits.
+QByteArray lzwLiterals(const QImage& frame)
+{
+    QByteArray packed;
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    auto putCode = [&](int code) {
+        bits |= static_cast<std::uint32_t>(code) << bitCount;
+        bitCount += 9;
+        while (bitCount >= 8) {
+            packed.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    const int clear = 256, end = 257;
+    int sinceClear = 0;
+    putCode(clear);
+    for (int y = 0; y < frame.height(); ++y) {
+        const uchar* line = frame.constScanLine(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            if (sinceClear == 250) {
+                putCode(clear);
+                sinceClear = 0;
+            }
+            putCode(line[x]);
+            ++sinceClear;
+        }
+    }
+    putCode(end);
+    if (bitCount > 0)
+        packed.append(static_cast<char>(bits & 0xFF));
+
+    QByteArray blocks;
+    blocks.append(static_cast<char>(8)); // minimum code size
+    for (int i = 0; i < packed.size(); i += 255) {
+        const int length = std::min<int>(255, static_cast<int>(packed.size()) - i);
+        blocks.append(static_cast<char>(length));
+        blocks.append(packed.mid(i, length));
+    }
+    blocks.append('\0');
+    return blocks;
+}
+
+} // namespace
+
+QByteArray encodeGif(const std::vector<QImage>& frames)
+{
+    QByteArray out("GIF89a");
+    const QImage first = frames.front().convertToFormat(QImage::Format_Indexed8);
+    QList<QRgb> table = first.colorTable();
+    table.resize(256, qRgb(0, 0, 0));
+    put16(out, first.width());
+    put16(out, first.height());
+    out.append(static_cast<char>(0xF7)); // global table of 256 colours
+    out.append('\0');
+    out.append('\0');
+    for (QRgb c : table) {
+        out.append(static_cast<char>(qRed(c)));
+        out.append(static_cast<char>(qGreen(c)));
+        out.append(static_cast<char>(qBlue(c)));
+    }
+    for (const QImage& frame : frames) {
+        const QImage indexed = frame.convertToFormat(QImage::Format_Indexed8, table);
+        out.append(',');
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, indexed.width());
+        put16(out, indexed.height());
+        out.append('\0');
+        out.append(lzwLiterals(indexed));
+    }
+    out.append(';');
+    return out;
+}
+
+QByteArray compressJpeg(int width, int height, JpegColours colours, int quality,
+                        const std::function<void(int y, std::uint8_t* row)>& fillRow)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = colours == JpegColours::Cmyk ? 4 : 3;
+    info.in_color_space = colours == JpegColours::Cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * info.input_components);
+    while (info.next_scanline < info.image_height) {
+        fillRow(static_cast<int>(info.next_scanline), row.data());
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+QByteArray rle8Bitmap(int width, int height, const QColor& colour)
+{
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int left = width; left > 0; left -= 255) {
+            pixels.append(static_cast<char>(std::min(left, 255)));
+            pixels.append('\1'); // colour index 1
+        }
+        pixels.append('\0');
+        pixels.append('\0'); // end of line
+    }
+    pixels.append('\0');
+    pixels.append('\1'); // end of bitmap
+
+    const std::uint32_t tableSize = 2 * 4;
+    const std::uint32_t offset = 14 + 40 + tableSize;
+    QByteArray out("BM");
+    put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(width));
+    put32(out, static_cast<std::uint32_t>(height));
+    put16(out, 1);
+    put16(out, 8);
+    put32(out, 1); // BI_RLE8
+    put32(out, static_cast<std::uint32_t>(pixels.size()));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 2);
+    put32(out, 0);
+    put32(out, 0); // index 0: black
+    out.append(static_cast<char>(colour.blue()));
+    out.append(static_cast<char>(colour.green()));
+    out.append(static_cast<char>(colour.red()));
+    out.append('\0');
+    out.append(pixels);
+    return out;
+}
+
+int findJpegMarker(const QByteArray& jpeg, unsigned char code)
+{
+    for (int i = 0; i + 1 < jpeg.size(); ++i) {
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
+            static_cast<unsigned char>(jpeg[i + 1]) == code)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace gf::test

@@ -1,0 +1,213 @@
+#include "codecs/pictureloader.h"
+#include "platform/error.h"
+#include "tests/codecs/picturefixtures.h"
+#include "tests/support/testfolders.h"
+
+#include <QDir>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using gf::PictureKind;
+using gf::test::encodeGif;
+using gf::test::encodeWithQt;
+using gf::test::solid;
+
+// ---- The extension rule -------------------------------------------------------------------
+
+struct KindCase {
+    const char* path;
+    PictureKind kind;
+};
+
+class PictureKindOf : public ::testing::TestWithParam<KindCase>
+{
+};
+
+TEST_P(PictureKindOf, FollowsTheLastExtensionWithoutRegardToCase)
+{
+    EXPECT_EQ(gf::pictureKindOf(QString::fromUtf8(GetParam().path)), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PictureKindOf,
+    ::testing::Values(
+        KindCase{"/p/a.jpg", PictureKind::Jpeg}, KindCase{"/p/a.JPG", PictureKind::Jpeg},
+        KindCase{"/p/a.jpeg", PictureKind::Jpeg}, KindCase{"/p/a.JpEg", PictureKind::Jpeg},
+        KindCase{"/p/a.tar.jpg", PictureKind::Jpeg}, KindCase{"/p/a.gif", PictureKind::Gif},
+        KindCase{"/p/a.GIF", PictureKind::Gif}, KindCase{"/p/a.bmp", PictureKind::Bitmap},
+        KindCase{"/p/a.png", PictureKind::Bitmap}, KindCase{"/p/a.jpg.bmp", PictureKind::Bitmap},
+        KindCase{"/p/a.jpe", PictureKind::Bitmap}, KindCase{"/p/noextension", PictureKind::Bitmap},
+        KindCase{"/p.jpg/noextension", PictureKind::Bitmap}));
+
+// ---- Decoding by extension ----------------------------------------------------------------
+
+enum class Content { Jpeg, Gif, Bmp, Png, Text };
+
+const QColor kOrange(230, 120, 40);
+const QColor kRed(200, 30, 30);
+const QColor kBlue(30, 40, 200);
+
+QByteArray contentBytes(Content content)
+{
+    const QImage picture = solid(40, 30, kOrange);
+    switch (content) {
+    case Content::Jpeg:
+        return encodeWithQt(picture, "jpg");
+    case Content::Gif: // two frames: only the first is shown
+        return encodeGif({solid(40, 30, kRed), solid(40, 30, kBlue)});
+    case Content::Bmp:
+        return encodeWithQt(picture, "bmp");
+    case Content::Png:
+        return encodeWithQt(picture, "png");
+    case Content::Text:
+        return "This is not a picture.\n";
+    }
+    return {};
+}
+
+struct LoadCase {
+    const char* fileName;
+    Content content;
+    bool loads;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.fileName;
+}
+
+class LoadPicture : public gf::test::FoldersTest, public ::testing::WithParamInterface<LoadCase>
+{
+};
+
+void expectColourNear(QRgb actual, const QColor& expected, int tolerance)
+{
+    EXPECT_NEAR(qRed(actual), expected.red(), tolerance);
+    EXPECT_NEAR(qGreen(actual), expected.green(), tolerance);
+    EXPECT_NEAR(qBlue(actual), expected.blue(), tolerance);
+}
+
+TEST_P(LoadPicture, DecodesWithTheDecoderOfTheExtensionOnly)
+{
+    const LoadCase c = GetParam();
+    const QString path = dirs.writeFile(QString::fromUtf8(c.fileName), contentBytes(c.content));
+    if (!c.loads) {
+        try {
+            gf::loadPicture(path);
+            FAIL() << "decoded " << c.fileName;
+        } catch (const gf::Error& e) {
+            EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+            // The decoder's own words follow the path.
+            EXPECT_GT(e.text().size(), path.size() + 20) << e.text().toStdString();
+        }
+        return;
+    }
+    QSize fullSize;
+    const QImage image = gf::loadPictureForBox(path, 100, 75, &fullSize);
+    EXPECT_EQ(image.size(), QSize(40, 30));
+    EXPECT_EQ(fullSize, QSize(40, 30));
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    const QColor expected = c.content == Content::Gif ? kRed : kOrange;
+    expectColourNear(image.pixel(20, 15), expected, c.content == Content::Jpeg ? 6 : 0);
+    EXPECT_EQ(gf::loadPicture(path), image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadPicture,
+    ::testing::Values(
+        LoadCase{"photo.jpg", Content::Jpeg, true}, LoadCase{"PHOTO.JPG", Content::Jpeg, true},
+        LoadCase{"photo.Jpeg", Content::Jpeg, true}, LoadCase{"frames.gif", Content::Gif, true},
+        LoadCase{"FRAMES.GIF", Content::Gif, true}, LoadCase{"plain.bmp", Content::Bmp, true},
+        LoadCase{"bitmap.dib", Content::Bmp, true},   // any other: a bitmap
+        LoadCase{"bitmap", Content::Bmp, true},       // no extension: a bitmap
+        LoadCase{"png.bmp", Content::Png, false},     // never sniffed
+        LoadCase{"picture.png", Content::Png, false}, // read as a bitmap
+        LoadCase{"jpeg.gif", Content::Jpeg, false}, LoadCase{"jpeg.bmp", Content::Jpeg, false},
+        LoadCase{"gif.jpg", Content::Gif, false}, LoadCase{"bitmap.jpeg", Content::Bmp, false},
+        LoadCase{"text.gif", Content::Text, false}, LoadCase{"text.bmp", Content::Text, false},
+        LoadCase{"text.jpg", Content::Text, false}));
+
+TEST_F(LoadPicture, NotAJpegNamesTheFileAndLibjpegsReason)
+{
+    const QString path = dirs.writeFile("text.jpg", "hello");
+    try {
+        gf::loadPicture(path);
+        FAIL();
+    } catch (const gf::Error& e) {
+        EXPECT_EQ(e.text(), "Cannot decode " + path + ": Not a JPEG file: starts with 0x68 0x65");
+    }
+}
+
+TEST_F(LoadPicture, TransparentGifPartsLieOnWhite)
+{
+    QImage frame(4, 4, QImage::Format_Indexed8);
+    frame.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 128, 0)});
+    frame.fill(0);
+    frame.setPixel(0, 0, 1);
+    // Mark index 0 transparent with a graphic control extension before the image.
+    QByteArray gif = encodeGif({frame});
+    const int image = gif.indexOf(',', 13 + 768);
+    gif.insert(image, QByteArray("\x21\xF9\x04\x01\x00\x00\x00\x00", 8));
+    const QString path = dirs.writeFile("clear.gif", gif);
+    const QImage loaded = gf::loadPicture(path);
+    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded.pixel(0, 0), qRgb(0, 128, 0));
+    EXPECT_EQ(loaded.pixel(3, 3), qRgb(255, 255, 255));
+}
+
+TEST_F(LoadPicture, MissingFileOrFolderCannotBeOpened)
+{
+    QDir(dirs.root()).mkdir("folder.jpg");
+    QDir(dirs.root()).mkdir("folder.bmp");
+    for (const char* name :
+         {"missing.jpg", "missing.gif", "missing.bmp", "folder.jpg", "folder.bmp"}) {
+        const QString path = dirs.root() + QString::fromUtf8(name);
+        try {
+            gf::loadPicture(path);
+            ADD_FAILURE() << name;
+        } catch (const gf::Error& e) {
+            EXPECT_TRUE(e.text().startsWith("Cannot open file " + path)) << e.text().toStdString();
+        }
+    }
+}
+
+// ---- Large pictures -----------------------------------------------------------------------
+
+TEST_F(LoadPicture, FiftyMegapixelJpegLoads)
+{
+    const int width = 8000, height = 6250;
+    const QByteArray jpeg = gf::test::compressJpeg(
+        width, height, gf::test::JpegColours::Rgb, 90, [&](int, std::uint8_t* row) {
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = 20;
+                row[3 * x + 1] = static_cast<std::uint8_t>(x * 255 / width);
+                row[3 * x + 2] = 200;
+            }
+        });
+    const QString path = dirs.writeFile("large.jpg", jpeg);
+    const QImage image = gf::loadPicture(path);
+    ASSERT_EQ(image.size(), QSize(width, height));
+    expectColourNear(image.pixel(width / 2, height - 1), QColor(20, 127, 200), 6);
+
+    QSize fullSize;
+    const QImage reduced = gf::loadPictureForBox(path, 100, 75, &fullSize);
+    EXPECT_EQ(fullSize, QSize(width, height));
+    EXPECT_EQ(reduced.size(), QSize(1000, 782)); // 1/8, rounded up
+}
+
+TEST_F(LoadPicture, BitmapAboveQtsDefaultAllocationLimitLoads)
+{
+    // 11600 x 11600 at 8 bits is more than the 128 MB Qt's readers allow by default.
+    const int side = 11600;
+    const QString path = dirs.writeFile("large.bmp", gf::test::rle8Bitmap(side, side, kBlue));
+    const QImage image = gf::loadPicture(path);
+    ASSERT_EQ(image.size(), QSize(side, side));
+    EXPECT_EQ(image.pixel(side - 1, side - 1), kBlue.rgb());
+    EXPECT_GE(QImageReader::allocationLimit(), 1024);
+}
+
+} // namespace

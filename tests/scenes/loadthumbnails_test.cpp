@@ -1,0 +1,112 @@
+#include "scenes/thumbnail.h"
+#include "tests/codecs/picturefixtures.h"
+#include "tests/support/testfolders.h"
+
+#include <QDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using gf::ThumbnailResult;
+
+class LoadThumbnails : public gf::test::FoldersTest
+{
+protected:
+    // A picture of one colour; the thumbnail's centre shows that colour.
+    QString picture(const QString& name, const QColor& colour, const char* format)
+    {
+        return dirs.writeFile(name,
+                              gf::test::encodeWithQt(gf::test::solid(80, 60, colour), format));
+    }
+};
+
+QColor centreOf(const QImage& thumbnail)
+{
+    return thumbnail.pixelColor(60, 56);
+}
+
+TEST_F(LoadThumbnails, KeepsTheOrderAndTellsMissingAndUndecodableApart)
+{
+    QDir(dirs.root()).mkdir("folder");
+    const QStringList paths = {
+        picture("red.jpg", QColor(220, 20, 20), "jpg"),
+        dirs.root() + "missing.jpg",
+        dirs.root() + "folder",
+        dirs.writeFile("corrupt.jpg", "\xFF\xD8\xFF\xC0 this is not a frame"),
+        picture("blue.bmp", QColor(20, 20, 220), "bmp"),
+        dirs.writeFile("png.bmp", gf::test::encodeWithQt(gf::test::solid(8, 8, Qt::green), "png")),
+    };
+    std::vector<int> reported;
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    bool onCaller = true;
+    const std::vector<ThumbnailResult> results = gf::loadThumbnails(paths, [&](int done) {
+        reported.push_back(done);
+        onCaller = onCaller && QThread::currentThreadId() == caller;
+    });
+
+    ASSERT_EQ(results.size(), 6u);
+    const ThumbnailResult::Status expected[] = {
+        ThumbnailResult::Ok,          ThumbnailResult::Missing, ThumbnailResult::Missing,
+        ThumbnailResult::Undecodable, ThumbnailResult::Ok,      ThumbnailResult::Undecodable};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(results[i].status, expected[i]) << i;
+
+    EXPECT_NEAR(centreOf(results[0].thumbnail).red(), 220, 8);
+    EXPECT_EQ(centreOf(results[4].thumbnail), QColor(20, 20, 220));
+    EXPECT_EQ(results[0].thumbnail, gf::loadThumbnail(paths[0]));
+    for (int i : {1, 2, 3, 5})
+        EXPECT_EQ(results[i].thumbnail, gf::fileNotFoundThumbnail()) << i;
+    EXPECT_TRUE(results[1].error.isEmpty());
+    EXPECT_TRUE(results[3].error.contains(paths[3])) << results[3].error.toStdString();
+    EXPECT_TRUE(results[3].error.contains("Bogus marker length")) << results[3].error.toStdString();
+    EXPECT_TRUE(results[5].error.contains(paths[5])) << results[5].error.toStdString();
+
+    EXPECT_EQ(reported, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(onCaller);
+}
+
+TEST_F(LoadThumbnails, ManyPicturesComeBackInTheirOrder)
+{
+    QStringList paths;
+    for (int i = 0; i < 24; ++i) {
+        // Every third one is larger, so workers finish out of order.
+        const int size = i % 3 == 0 ? 1200 : 40;
+        paths << dirs.writeFile(
+            QStringLiteral("p%1.bmp").arg(i),
+            gf::test::encodeWithQt(gf::test::solid(size, size * 3 / 4, QColor(i * 10, 0, 0)),
+                                   "bmp"));
+    }
+    int calls = 0;
+    const std::vector<ThumbnailResult> results = gf::loadThumbnails(paths, [&](int) { ++calls; });
+    ASSERT_EQ(results.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(results[i].status, ThumbnailResult::Ok);
+        EXPECT_EQ(centreOf(results[i].thumbnail), QColor(i * 10, 0, 0)) << i;
+    }
+    EXPECT_EQ(calls, 24);
+}
+
+TEST_F(LoadThumbnails, NoPathsNoWork)
+{
+    bool called = false;
+    EXPECT_TRUE(gf::loadThumbnails({}, [&](int) { called = true; }).empty());
+    EXPECT_FALSE(called);
+}
+
+TEST_F(LoadThumbnails, AProgressThatThrowsStopsTheBatchCleanly)
+{
+    QStringList paths;
+    for (int i = 0; i < 8; ++i)
+        paths << picture(QStringLiteral("p%1.jpg").arg(i), Qt::gray, "jpg");
+    EXPECT_THROW(gf::loadThumbnails(paths,
+                                    [](int done) {
+                                        if (done == 2)
+                                            throw std::runtime_error("cancelled");
+                                    }),
+                 std::runtime_error);
+}
+
+} // namespace
