@@ -53,9 +53,8 @@ void setPhotoCounters(benchmark::State& state)
 {
     state.counters["photos"] = kPhotos;
     state.counters["MB"] = double(photos().bytes) / (1024 * 1024);
-    state.counters["ms/photo"] =
-        benchmark::Counter(kPhotos * 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
+    state.counters["photos/s"] =
+        benchmark::Counter(kPhotos, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // What the tool does on import: every file to a 120 x 120 thumbnail, on all cores, in order.
