@@ -27,15 +27,14 @@ QImage decodeJpegFile(const QString& path, const QSize& box, QSize* fullSize)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file %1. %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
-    // Mapping the file spares a copy; a file that cannot be mapped (empty, special) is read.
-    QByteArray bytes;
-    const uchar* data = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-    std::size_t size = static_cast<std::size_t>(file.size());
-    if (!data) {
-        bytes = file.readAll();
-        data = reinterpret_cast<const uchar*>(bytes.constData());
-        size = static_cast<std::size_t>(bytes.size());
-    }
+    // Read, not mapped: a mapped file that shrinks or fails on a network share while being
+    // decoded would end the process with a bus error.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot read file %1. %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto size = static_cast<std::size_t>(bytes.size());
     try {
         return decodeJpeg(data, size, box, fullSize, kMaxPictureBytes);
     } catch (const Error& e) {

@@ -27,10 +27,13 @@ QColor sceneListBackground()
     return QColor(240, 240, 240);
 }
 
-QImage makeThumbnail(const QImage& picture, const QSize& fullSize)
+namespace
+{
+
+QImage drawThumbnail(const QImage& picture, const QSize& fullSize, const QColor& background)
 {
     QImage work(thumbnail::kSize, thumbnail::kSize, QImage::Format_RGB32);
-    work.fill(sceneListBackground());
+    work.fill(background);
     QPainter painter(&work);
     const PixelRect& box = thumbnail::kPictureBox;
     painter.fillRect(box.left, box.top, box.width(), box.height(), Qt::black);
@@ -55,18 +58,31 @@ QImage makeThumbnail(const QImage& picture, const QSize& fullSize)
     return work;
 }
 
-QImage loadThumbnail(const QString& path)
+QImage loadThumbnailOn(const QString& path, const QColor& background)
 {
     const PixelRect& box = thumbnail::kPictureBox;
     QSize fullSize;
     const QImage picture = loadPictureForBox(path, box.width(), box.height(), &fullSize);
-    return makeThumbnail(picture, fullSize);
+    return drawThumbnail(picture, fullSize, background);
+}
+
+} // namespace
+
+QImage makeThumbnail(const QImage& picture, const QSize& fullSize)
+{
+    return drawThumbnail(picture, fullSize, sceneListBackground());
+}
+
+QImage loadThumbnail(const QString& path)
+{
+    return loadThumbnailOn(path, sceneListBackground());
 }
 
 namespace
 {
 
-ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound)
+// Runs on a worker thread: everything shared is drawn or read before the workers start.
+ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound, const QColor& background)
 {
     ThumbnailResult result;
     if (!QFileInfo(path).isFile()) {
@@ -75,7 +91,7 @@ ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound)
         return result;
     }
     try {
-        result.thumbnail = loadThumbnail(path);
+        result.thumbnail = loadThumbnailOn(path, background);
         return result;
     } catch (const Error& e) {
         result.error = e.text();
@@ -101,6 +117,7 @@ std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
         return results;
     // Drawn here, on the calling thread, and then only shared.
     const QImage notFound = fileNotFoundThumbnail();
+    const QColor background = sceneListBackground();
 
     // Workers take the next path in turn; the calling thread reports completed results in
     // the order of the paths as soon as each one and all before it are done.
@@ -110,7 +127,7 @@ std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < count; i = next++) {
-            ThumbnailResult result = thumbnailOf(paths[i], notFound);
+            ThumbnailResult result = thumbnailOf(paths[i], notFound, background);
             std::lock_guard<std::mutex> lock(mutex);
             results[static_cast<std::size_t>(i)] = std::move(result);
             ready[static_cast<std::size_t>(i)] = 1;
