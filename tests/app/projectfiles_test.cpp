@@ -1,0 +1,298 @@
+#include "project/EncryptIt.h"
+#include "scenes/scenetexts.h"
+#include "scenes/thumbnail.h"
+#include "tests/app/scenes_fixture.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <unistd.h>
+
+using namespace gf;
+using namespace gf::ini;
+using gf::test::readFile;
+
+class ProjectFilesTest : public gf::test::SceneWindowTest
+{
+protected:
+    QByteArray working() { return readFile(workingProjectFile()); }
+    const QByteArray fresh = "[Transition]\r\n119=0\r\n120=0\r\n121=0\r\n122=0\r\n";
+
+    // A saved project with two scenes at "<root>/<name>"; the window is left on it, clean.
+    QString savedProject(const QString& name = "proj.sca")
+    {
+        addScenes(2);
+        store().writeString(section::Splash, key::SplashScreenImage, "/x/splash.bmp");
+        const QString path = dirs.path(name);
+        prompts().answerSave(path);
+        form->SaveCurrentScreenSaverProject1Click();
+        EXPECT_EQ(globals().currentProjectPath, path);
+        EXPECT_FALSE(globals().modified);
+        prompts().clear();
+        return path;
+    }
+};
+
+TEST_F(ProjectFilesTest, NewAsksOnlyForAModifiedProject)
+{
+    // Clean: no question.
+    form->NewScreenSaverProject1Click();
+    EXPECT_TRUE(prompts().confirmTexts.isEmpty());
+    EXPECT_EQ(working(), fresh);
+
+    // Cancel keeps everything.
+    addScenes(2);
+    prompts().answerConfirmSave(Prompts::Cancel);
+    form->NewScreenSaverProject1Click();
+    EXPECT_EQ(prompts().confirmTexts,
+              QStringList{"The project has been changed. Do you want to save it now?"});
+    EXPECT_EQ(form->sceneCount(), 2);
+    EXPECT_TRUE(globals().modified);
+
+    // No discards it.
+    prompts().answerConfirmSave(Prompts::No);
+    form->NewScreenSaverProject1Click();
+    EXPECT_EQ(form->sceneCount(), 0);
+    EXPECT_TRUE(form->ImageList1.isEmpty());
+    EXPECT_EQ(working(), fresh);
+    EXPECT_FALSE(globals().modified);
+    EXPECT_TRUE(globals().currentProjectPath.isEmpty());
+    EXPECT_EQ(form->statusPanel(0), "0 Scenes");
+    EXPECT_EQ(form->statusPanel(1), "0 Musics");
+    EXPECT_EQ(form->statusPanel(2), "No Splash Screen, Color Mode Background");
+
+    // Yes saves first (asking for a name), then starts anew.
+    addScenes(1);
+    const QString target = dirs.path("first.sca");
+    prompts().answerConfirmSave(Prompts::Yes);
+    prompts().answerSave(target);
+    form->NewScreenSaverProject1Click();
+    EXPECT_TRUE(readFile(target).size() > 0);
+    EXPECT_EQ(form->sceneCount(), 0);
+    EXPECT_TRUE(globals().currentProjectPath.isEmpty());
+    EXPECT_TRUE(prompts().allAnswered());
+}
+
+TEST_F(ProjectFilesTest, SaveAsAppendsTheExtensionAndReplacesAnExistingFile)
+{
+    addScenes(1);
+    const QString existing = dirs.writeFile("named.sca", "old contents");
+    prompts().answerSave(dirs.root() + "named");
+    form->SaveCurrentScreenSaverProject1Click(); // a new project asks for a name
+    ASSERT_EQ(prompts().saveDialogs.size(), 1);
+    EXPECT_EQ(prompts().saveDialogs[0].title, "Save Project As...");
+    EXPECT_EQ(prompts().saveDialogs[0].filter, "Screensaver Project(*.sca)|*.sca");
+    EXPECT_TRUE(prompts().saveDialogs[0].confirmOverwrite);
+    EXPECT_EQ(globals().currentProjectPath, existing);
+    EXPECT_EQ(decipher(readFile(existing)), working());
+    EXPECT_FALSE(globals().modified);
+
+    // The extension is compared letter for letter.
+    prompts().answerSave(dirs.root() + "upper.SCA");
+    form->SaveScreenSaverProjectAs1Click();
+    EXPECT_EQ(globals().currentProjectPath, dirs.root() + "upper.SCA.sca");
+
+    // Save with a name asks nothing; Save As cancelled changes nothing.
+    form->SaveCurrentScreenSaverProject1Click();
+    prompts().answerSave(QString());
+    form->SaveScreenSaverProjectAs1Click();
+    EXPECT_EQ(prompts().saveDialogs.size(), 3);
+    EXPECT_EQ(globals().currentProjectPath, dirs.root() + "upper.SCA.sca");
+}
+
+TEST_F(ProjectFilesTest, SavedAndReopenedGivesTheSameWorkingProject)
+{
+    addScenes(3);
+    store().writeInteger(section::Pictures, "File1SceneDuration", 125);
+    store().writeString(section::Music, key::MusicCount, "2");
+    const QByteArray before = working();
+    const QString path = dirs.path("round.sca");
+    prompts().answerSave(path);
+    form->SaveCurrentScreenSaverProject1Click();
+    const QByteArray saved = working();
+    const QByteArray readme =
+        "[Readme]\r\nReadmeFile=" + globals().readmeTextFile.toUtf8() + "\r\n";
+    EXPECT_EQ(saved, before + readme);
+    EXPECT_EQ(readFile(path), encipher(saved));
+
+    const QString readmeBefore = globals().readmeTextFile;
+    form->NewScreenSaverProject1Click();
+    prompts().answerOpen({path});
+    form->Load1Click();
+    ASSERT_EQ(prompts().openDialogs.size(), 2); // the pictures', then the project's
+    EXPECT_EQ(prompts().openDialogs[1].title, "Open Screensaver Project");
+    EXPECT_EQ(prompts().openDialogs[1].filter, "Screensaver Project(*.sca)|*.sca");
+    EXPECT_FALSE(prompts().openDialogs[1].multiSelect);
+    EXPECT_EQ(working(), saved);
+    EXPECT_EQ(form->sceneCount(), 3);
+    EXPECT_EQ(globals().currentProjectPath, path);
+    EXPECT_EQ(globals().readmeTextFile, readmeBefore);
+    EXPECT_FALSE(globals().modified);
+    EXPECT_EQ(form->statusPanel(0), "3 Scenes");
+    EXPECT_EQ(form->statusPanel(1), "2 Musics");
+    EXPECT_TRUE(prompts().boxes.isEmpty());
+}
+
+TEST_F(ProjectFilesTest, OpenWithThePromptsThreeAnswers)
+{
+    const QString project = savedProject();
+    const QString other = dirs.path("other.sca");
+    QFile::copy(project, other);
+
+    const struct {
+        Prompts::Button answer;
+        bool opens;
+        bool savedFirst;
+    } cases[] = {
+        {Prompts::Cancel, false, false}, {Prompts::No, true, false}, {Prompts::Yes, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        // Back on the first project with a change of three scenes.
+        form->OpenProjectByPath(project, false);
+        add({picture("extra.bmp")});
+        ASSERT_EQ(form->sceneCount(), 3);
+        prompts().clear();
+        prompts().answerConfirmSave(c.answer);
+        if (c.opens)
+            prompts().answerOpen({other});
+        form->Load1Click();
+        EXPECT_EQ(prompts().openDialogs.size(), c.opens ? 1 : 0);
+        EXPECT_EQ(globals().currentProjectPath, c.opens ? other : project);
+        EXPECT_EQ(form->sceneCount(), c.opens ? 2 : 3);
+        EXPECT_EQ(globals().modified, !c.opens);
+        // Yes wrote the three scenes into the first project.
+        const QByteArray text = decipher(readFile(project));
+        EXPECT_TRUE(text.contains(c.savedFirst ? "ImageCount=3" : "ImageCount=2"));
+        // Restore the first project for the next case.
+        if (c.savedFirst) {
+            form->OpenProjectByPath(project, false);
+            form->ListView1->setSelectedIndex(2);
+            form->DeleteSelectedImage1Click();
+            form->SaveCurrentScreenSaverProject1Click();
+        }
+    }
+}
+
+TEST_F(ProjectFilesTest, AnotherStartOpensWithThePrompt)
+{
+    const QString project = savedProject();
+    form->NewScreenSaverProject1Click();
+    add({picture("x.bmp")});
+    prompts().answerConfirmSave(Prompts::Cancel);
+    form->OpenProjectFromOtherInstance(project);
+    EXPECT_EQ(form->sceneCount(), 1);
+    EXPECT_TRUE(globals().currentProjectPath.isEmpty());
+
+    prompts().answerConfirmSave(Prompts::No);
+    form->OpenProjectFromOtherInstance(project);
+    EXPECT_EQ(form->sceneCount(), 2);
+    EXPECT_EQ(globals().currentProjectPath, project);
+    EXPECT_EQ(form->statusPanel(2), "One Splash Screen, Color Mode Background");
+}
+
+TEST_F(ProjectFilesTest, TheCommandLineProjectOpensAtTheFirstActivation)
+{
+    const QString project = savedProject();
+    form.reset();
+    form = std::make_unique<TForm1>(project);
+    EXPECT_EQ(form->sceneCount(), 0);
+    form->FormActivate();
+    EXPECT_EQ(form->sceneCount(), 2);
+    EXPECT_EQ(globals().currentProjectPath, project);
+    EXPECT_TRUE(prompts().confirmTexts.isEmpty());
+    // Later activations do not open it again.
+    form->NewScreenSaverProject1Click();
+    form->FormActivate();
+    EXPECT_EQ(form->sceneCount(), 0);
+}
+
+TEST_F(ProjectFilesTest, MissingAndUndecodablePicturesKeepTheirPlaces)
+{
+    addScenes(4);
+    const QStringList files = form->FileList;
+    const QString project = dirs.path("p.sca");
+    prompts().answerSave(project);
+    form->SaveCurrentScreenSaverProject1Click();
+    QFile::remove(files[1]);
+    dirs.writeFile("pics/s2.bmp", "broken");
+    prompts().clear();
+
+    form->OpenProjectByPath(project, true);
+
+    EXPECT_EQ(form->FileList, files);
+    EXPECT_EQ(form->ImageList1.size(), 4);
+    EXPECT_EQ(form->ImageList1[1], fileNotFoundThumbnail());
+    EXPECT_EQ(form->ImageList1[2], fileNotFoundThumbnail());
+    EXPECT_EQ(form->ImageList1[3], loadThumbnail(files[3]));
+    EXPECT_EQ(prompts().texts(),
+              (QStringList{gf::scenetext::cannotOpen(files[2]), gf::scenetext::missingPictures()}));
+    EXPECT_EQ(form->statusPanel(0), "4 Scenes");
+}
+
+TEST_F(ProjectFilesTest, WrongExtensionOrUnreadableFileKeepsTheCurrentProject)
+{
+    addScenes(2);
+    const QByteArray before = working();
+    const QString txt = dirs.writeFile("notes.txt", "hello");
+    const QString upper = dirs.writeFile("UPPER.SCA", encipher(fresh));
+    for (const QString& path : {txt, upper}) {
+        prompts().clear();
+        form->OpenProjectByPath(path, false);
+        EXPECT_EQ(prompts().texts(), QStringList{"Wrong screen saver project file!"});
+    }
+    EXPECT_EQ(form->sceneCount(), 2);
+    EXPECT_EQ(working(), before);
+
+    // A project that cannot be read is reported with its name; nothing changes either.
+    prompts().clear();
+    const QString gone = dirs.root() + "gone.sca";
+    form->OpenProjectByPath(gone, false);
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_TRUE(prompts().boxes[0].text.contains(gone));
+    EXPECT_EQ(form->sceneCount(), 2);
+    EXPECT_EQ(working(), before);
+    EXPECT_TRUE(globals().modified);
+
+    // An empty path does nothing.
+    prompts().clear();
+    form->OpenProjectByPath(QString(), false);
+    EXPECT_TRUE(prompts().boxes.isEmpty());
+}
+
+TEST_F(ProjectFilesTest, AFailedSaveKeepsTheOldProjectFileWhole)
+{
+    const QString project = savedProject();
+    const QByteArray old = readFile(project);
+    add({picture("more.bmp")});
+
+    // Save As to a place below a file: nothing can be written there, whatever our rights.
+    const QString blocker = dirs.writeFile("blocker", "a file, not a folder");
+    prompts().answerSave(blocker + "/new.sca");
+    EXPECT_THROW(form->SaveScreenSaverProjectAs1Click(), Error);
+    EXPECT_EQ(readFile(project), old);
+    EXPECT_EQ(globals().currentProjectPath, project);
+    EXPECT_TRUE(globals().modified);
+
+    // Closing the window with a save that fails keeps the window and the changes.
+    globals().currentProjectPath = blocker + "/new.sca";
+    prompts().answerConfirmSave(Prompts::Yes);
+    QCloseEvent close;
+    EXPECT_THROW(QCoreApplication::sendEvent(form.get(), &close), Error);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(form->sceneCount(), 3);
+}
+
+TEST_F(ProjectFilesTest, SavingIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
+    const QString project = savedProject();
+    const QByteArray old = readFile(project);
+    add({picture("more.bmp")});
+    const QString folder = dirs.root();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_THROW(form->SaveCurrentScreenSaverProject1Click(), Error);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readFile(project), old);
+    EXPECT_TRUE(globals().modified);
+}
