@@ -28,16 +28,21 @@ public:
     explicit TerminalProgress(QTextStream& out) : m_out(out) {}
     void setMaximum(int maximum) override { m_maximum = maximum; }
     void setPosition(int position) override { m_position = position; }
+    // Called once the build is done.
+    void done(const QString& written)
+    {
+        m_out << QStringLiteral("[100%] wrote %1 (%2 bytes)\n")
+                     .arg(written)
+                     .arg(QFileInfo(written).size());
+    }
     void appending(PieceRole role, int index, const QString& path) override
     {
         QString what = pieceRoleName(role);
         if (role == PieceRole::ScenePicture || role == PieceRole::SceneSound ||
             role == PieceRole::Music)
             what += QLatin1Char(' ') + QString::number(index);
-        m_out << QStringLiteral("[%1/%2] %3: %4\n")
-                     .arg(m_position, QString::number(m_maximum).size())
-                     .arg(m_maximum)
-                     .arg(what, path);
+        const int percent = m_maximum > 0 ? m_position * 100 / m_maximum : 0;
+        m_out << QStringLiteral("[%1%] %2: %3\n").arg(percent, 3).arg(what, path);
         m_out.flush();
     }
 
@@ -139,7 +144,7 @@ int runBuild(CliContext& cli)
         TerminalProgress progress(cli.out);
         const QString written = buildOutput(r, progress);
         IniStore::removeFile(r.workingProjectFile);
-        cli.out << "Wrote " << written << " (" << QFileInfo(written).size() << " bytes)\n";
+        progress.done(written);
         return CliOk;
     } catch (const Error& e) {
         cli.err << "Build failed: " << e.text() << "\n";

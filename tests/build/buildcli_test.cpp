@@ -1,0 +1,119 @@
+// glimmerfold --build: a project file in, a screen saver or installer out, no window.
+#include "app/globalval.h"
+#include "build/buildcli.h"
+#include "project/EncryptIt.h"
+#include "tests/build/buildfixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace gf::test
+{
+namespace
+{
+
+class BuildCliTest : public BuildFixture
+{
+protected:
+    int run(QStringList args)
+    {
+        out.clear();
+        err.clear();
+        QTextStream o(&out), e(&err);
+        CliContext cli{args, o, e};
+        const int code = runBuild(cli);
+        o.flush();
+        e.flush();
+        return code;
+    }
+
+    QString saveProject(const QByteArray& iniText)
+    {
+        const QString ini = dirs.writeFile("proj/p.ini", iniText);
+        const QString sca = dirs.path("proj/p.sca");
+        EncryptFile(ini, sca);
+        return sca;
+    }
+
+    QString out, err;
+};
+
+TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
+{
+    const QString p0 = media("a.jpg", "<scene0>");
+    const QString p1 = media("b.jpg", "<scene1>");
+    const QString readme = dirs.writeFile("proj/readme.txt", "<readme>");
+    const QString sca =
+        saveProject("[Picture]\nImageCount=2\n[Pictures]\nFile0=" + p0.toUtf8() +
+                    "\nFile1=" + p1.toUtf8() + "\n[Readme]\nReadmeFile=" + readme.toUtf8() + "\n");
+    // A running tool's working project file stays as it is.
+    dirs.writeFile("tmp/globalscreensaverini.ini", "[Picture]\nImageCount=0\n");
+
+    const QString scr = dirs.path("out/cli.scr");
+    ASSERT_EQ(run({sca, "--output", scr}), CliOk) << err.toStdString();
+    const QByteArray bytes = readFile(scr);
+    EXPECT_EQ(bytes.mid(playerImage.size(), 24), QByteArray("<scene1><scene0><readme>"));
+    EXPECT_EQ(le32At(bytes, bytes.size() - 4), 1);
+    EXPECT_TRUE(out.contains("scene picture 1: " + p1)) << out.toStdString();
+    EXPECT_TRUE(out.contains("[100%] wrote " + scr)) << out.toStdString();
+    EXPECT_EQ(readFile(workingProjectFile()), QByteArray("[Picture]\nImageCount=0\n"));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+    // Its private copies are gone.
+    EXPECT_EQ(QDir(dirs.path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"globalscreensaverini.ini"});
+}
+
+TEST_F(BuildCliTest, SelfInstallerTakesTitleAndMessage)
+{
+    const QString sca = saveProject(
+        "[Picture]\nImageCount=1\n[Pictures]\nFile0=" + media("a.jpg", "<scene0>").toUtf8() + "\n");
+    const QString exe = dirs.path("out/cli.exe");
+    ASSERT_EQ(run({sca, "--output", exe, "--title", "Hello", "--message", "Install me?"}), CliOk)
+        << err.toStdString();
+    const QByteArray bytes = readFile(exe);
+    EXPECT_TRUE(bytes.startsWith(setupImage));
+    const QByteArray tail = bytes.right(120);
+    EXPECT_TRUE(tail.contains("InstallMessage=Install me?")) << tail.toStdString();
+    EXPECT_TRUE(tail.contains("InstallTitle=Hello")) << tail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dirs.path("out/cli.scr")));
+
+    // Without them, the wizard's first texts.
+    ASSERT_EQ(run({sca, "--output", exe}), CliOk) << err.toStdString();
+    const QByteArray plain = readFile(exe);
+    EXPECT_TRUE(plain.contains("InstallMessage=Press OK to install this screen saver on your "
+                               "computer. Press Cancel if you do not want to install this "
+                               "screen saver."));
+    EXPECT_TRUE(plain.contains("InstallTitle=Install Screen Saver"));
+}
+
+TEST_F(BuildCliTest, FailuresExitNonZeroWithTheError)
+{
+    const QString missing = dirs.path("media/missing.jpg");
+    const QString sca =
+        saveProject("[Picture]\nImageCount=1\n[Pictures]\nFile0=" + missing.toUtf8() + "\n");
+    const QString scr = dirs.path("out/f.scr");
+    EXPECT_EQ(run({sca, "--output", scr}), CliFailed);
+    EXPECT_TRUE(err.startsWith("Build failed: Cannot open file " + missing)) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scr));
+
+    EXPECT_EQ(run({dirs.path("proj/none.sca"), "--output", scr}), CliFailed);
+    EXPECT_TRUE(err.contains("none.sca")) << err.toStdString();
+
+    struct Usage {
+        QStringList args;
+        const char* says;
+    };
+    const Usage usages[] = {{{}, "A project and an output are needed."},
+                            {{sca}, "A project and an output are needed."},
+                            {{sca, "--output"}, "--output needs a value."},
+                            {{sca, "--output", dirs.path("out/x.zip")}, "must end in .scr"},
+                            {{sca, "--output", scr, "--frobnicate"}, "Unexpected argument"}};
+    for (const Usage& u : usages) {
+        EXPECT_EQ(run(u.args), CliUsage) << u.says;
+        EXPECT_TRUE(err.contains(u.says)) << err.toStdString();
+        EXPECT_TRUE(err.contains("Usage: glimmerfold --build")) << err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace gf::test

@@ -1,0 +1,337 @@
+// The build routine: the order of the embedded files, the keys of the embedded project, the
+// progress, the self-installer and what a failed build leaves behind.
+#include "app/globalval.h"
+#include "build/buildroutine.h"
+#include "build/outputfile.h"
+#include "platform/error.h"
+#include "platform/folders.h"
+#include "project/projectkeys.h"
+#include "tests/build/buildfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gf::test
+{
+namespace
+{
+
+using namespace gf::ini;
+
+class BuildRoutineTest : public BuildFixture
+{
+};
+
+bool isExecutable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), X_OK) == 0;
+}
+
+TEST_F(BuildRoutineTest, TwoScenesGivePlayerSceneOneSceneZeroIniLengthTrailer)
+{
+    const QByteArray a = "picture of scene zero, a bytes";
+    const QByteArray b = "scene one's picture: b bytes long, longer than a";
+    addScene(0, media("zero.jpg", a));
+    addScene(1, media("one.gif", b));
+
+    const QString out = dirs.path("out/show.scr");
+    const QByteArray scr = build(out);
+    const QByteArray ini = embeddedIni(scr);
+    const qsizetype S = playerImage.size(), M = ini.size();
+
+    // The worked layout: S + a + b + M + 8 bytes; scene 1 from S, scene 0 from S + b, the INI
+    // from S + a + b, M at S + a + b + M and 1 at S + a + b + M + 4.
+    ASSERT_EQ(scr.size(), S + a.size() + b.size() + M + 8);
+    EXPECT_EQ(scr.left(S), playerImage);
+    EXPECT_EQ(scr.mid(S, b.size()), b);
+    EXPECT_EQ(scr.mid(S + b.size(), a.size()), a);
+    EXPECT_EQ(scr.mid(S + a.size() + b.size(), M), ini);
+    EXPECT_EQ(le32At(scr, S + a.size() + b.size() + M), M);
+    EXPECT_EQ(le32At(scr, S + a.size() + b.size() + M + 4), 1);
+    EXPECT_TRUE(isExecutable(out));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+}
+
+TEST_F(BuildRoutineTest, EmbeddedIniHasTypesAndSizesAndNoPicturePaths)
+{
+    const QString zero = media("PHOTO.JPG", "0123456789");
+    const QString sound = media("bell.Wav", "RIFF....");
+    addScene(0, zero, sound);
+    addScene(1, media("noextension", "xyz"));
+    project().writeString(section::Pictures, QStringLiteral("File1Caption"), "kept");
+
+    const IniStore ini = iniOf(embeddedIni(build(dirs.path("out/a.scr"))));
+    for (int n : {0, 1})
+        EXPECT_FALSE(ini.valueExists(section::Pictures, sceneKey(n, SceneKey::Path))) << n;
+    EXPECT_EQ(ini.readString(section::Pictures, "File0Type"), ".JPG");
+    EXPECT_EQ(ini.readString(section::Pictures, "File0DiskSize"), "10");
+    EXPECT_EQ(ini.readString(section::Pictures, "FileSound0Type"), ".Wav");
+    EXPECT_EQ(ini.readString(section::Pictures, "FileSound0DiskSize"), "8");
+    EXPECT_EQ(ini.readString(section::Pictures, "File0Sound"), sound);
+    EXPECT_TRUE(ini.valueExists(section::Pictures, "File1Type"));
+    EXPECT_EQ(ini.readString(section::Pictures, "File1Type"), "");
+    EXPECT_EQ(ini.readString(section::Pictures, "File1DiskSize"), "3");
+    EXPECT_FALSE(ini.valueExists(section::Pictures, "FileSound1Type"));
+    EXPECT_FALSE(ini.valueExists(section::Pictures, "FileSound1DiskSize"));
+    EXPECT_EQ(ini.readString(section::Pictures, "File1Caption"), "kept");
+    EXPECT_FALSE(ini.readString(section::Identify, key::Id).isEmpty());
+    // Nothing of the build goes back into the working project file.
+    EXPECT_EQ(project().readString(section::Pictures, "File0"), zero);
+    EXPECT_FALSE(project().valueExists(section::Pictures, "File0Type"));
+}
+
+TEST_F(BuildRoutineTest, SceneSoundSitsDirectlyBeforeItsPicture)
+{
+    const QByteArray p0 = "P0P0P0", s0 = "sound-of-zero", p1 = "P1P1P1P1", s1 = "S1";
+    addScene(0, media("p0.bmp", p0), media("s0.wav", s0));
+    addScene(1, media("p1.bmp", p1), media("s1.mp3", s1));
+    const QByteArray scr = build(dirs.path("out/s.scr"));
+    const qsizetype S = playerImage.size();
+    EXPECT_EQ(scr.mid(S, s1.size() + p1.size() + s0.size() + p0.size()), s1 + p1 + s0 + p0);
+}
+
+// Every kind of piece, in the order of the container, and the progress it reports.
+TEST_F(BuildRoutineTest, AllPiecesInContainerOrderWithProgress)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    addScene(1, media("p1.jpg", "<scene1>"), media("s1.wav", "<sound1>"));
+    IniStore p = project();
+    p.writeString(section::Splash, key::SplashScreenImage, media("splash.gif", "<splash>"));
+    p.writeInteger(section::Background, key::BackgroundMod, 2);
+    p.writeString(section::Background, key::BackgroundImage, media("bg.bmp", "<bg>"));
+    p.writeInteger(section::Music, key::MusicCount, 3);
+    p.writeString(section::Musics, musicKey(1), media("m1.mp3", "<music1>"));
+    p.writeString(section::Musics, musicKey(2), QString());
+    p.writeString(section::Musics, musicKey(3), media("m3.MID", "<music3>"));
+    dirs.writeFile("program/1.txt", "<readme>");
+    p.writeString(section::CustomizeSettingDlg, key::BannerFile, media("banner.jpg", "<banner>"));
+    p.writeString(section::CustomizePreviewDlg, key::PreviewImage, media("pv.bmp", "<preview>"));
+
+    const QByteArray scr = build(dirs.path("out/all.scr"));
+    const QByteArray ini = embeddedIni(scr);
+    const QByteArray expected = "<sound1><scene1><scene0><splash><bg><music3><music1><readme>"
+                                "<banner><preview>";
+    EXPECT_EQ(scr.mid(playerImage.size(), expected.size()), expected);
+    EXPECT_EQ(scr.size(), playerImage.size() + expected.size() + ini.size() + 8);
+
+    const IniStore e = iniOf(ini);
+    struct Key {
+        QString section, key, value;
+    };
+    const Key keys[] = {
+        {section::Splash, "SplashScreenImageType", ".gif"},
+        {section::Splash, "SplashDiskSize", "8"},
+        {section::Background, "BackgroundImageType", ".bmp"},
+        {section::Background, "BackgroundImageDiskSize", "4"},
+        {section::Musics, "Music3Type", ".MID"},
+        {section::Musics, "Music3Size", "8"},
+        {section::Musics, "Music1Type", ".mp3"},
+        {section::Musics, "Music1Size", "8"},
+        {section::CustomizeSettingDlg, "TxtFileDiskSize", "8"},
+        {section::CustomizeSettingDlg, "BannerFileType", ".jpg"},
+        {section::CustomizeSettingDlg, "BannerFileDiskSize", "8"},
+        {section::CustomizePreviewDlg, "PreviewImageType", ".bmp"},
+        {section::CustomizePreviewDlg, "PreviewImageDiskSize", "9"},
+    };
+    for (const Key& k : keys)
+        EXPECT_EQ(e.readString(k.section, k.key, "<missing>"), k.value) << k.key.toStdString();
+    // The empty entry adds no keys, and there is no type key for the read-me text.
+    EXPECT_FALSE(e.valueExists(section::Musics, "Music2Type"));
+    EXPECT_FALSE(e.valueExists(section::Musics, "Music2Size"));
+    EXPECT_FALSE(e.valueExists(section::CustomizeSettingDlg, "TxtFileType"));
+
+    // Total: 2 scenes + 3 music + 1 + splash + background + banner + preview = 10. Every
+    // scene, splash, background, music entry (the empty one too), banner and preview picture
+    // advances by one; the sound and the read-me text do not.
+    EXPECT_EQ(progress.maximum, 10);
+    const std::vector<int> positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10};
+    EXPECT_EQ(progress.positions, positions);
+    const std::vector<std::pair<PieceRole, int>> appended = {
+        {PieceRole::SceneSound, 1},    {PieceRole::ScenePicture, 1}, {PieceRole::ScenePicture, 0},
+        {PieceRole::Splash, 0},        {PieceRole::Background, 0},   {PieceRole::Music, 3},
+        {PieceRole::Music, 1},         {PieceRole::Readme, 0},       {PieceRole::Banner, 0},
+        {PieceRole::PreviewPicture, 0}};
+    EXPECT_EQ(progress.appended, appended);
+}
+
+TEST_F(BuildRoutineTest, BackgroundInColourModeIsNotEmbedded)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    const QString bg = media("bg.bmp", "<background>");
+    project().writeInteger(section::Background, key::BackgroundMod, 1);
+    project().writeString(section::Background, key::BackgroundImage, bg);
+
+    const QByteArray scr = build(dirs.path("out/bg.scr"));
+    const QByteArray ini = embeddedIni(scr);
+    EXPECT_EQ(scr.size(), playerImage.size() + 8 + ini.size() + 8);
+    const IniStore e = iniOf(ini);
+    EXPECT_EQ(e.readString(section::Background, key::BackgroundImage), bg);
+    EXPECT_FALSE(e.valueExists(section::Background, "BackgroundImageType"));
+    EXPECT_FALSE(e.valueExists(section::Background, "BackgroundImageDiskSize"));
+    EXPECT_EQ(progress.maximum, 2);
+}
+
+TEST_F(BuildRoutineTest, EmptyOrMissingReadmeAddsNothing)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    struct Case {
+        const char* name;
+        bool exists;
+        QByteArray content;
+    };
+    for (const Case& c :
+         {Case{"missing", false, {}}, Case{"empty", true, {}}, Case{"text", true, "read me"}}) {
+        QFile::remove(globals().readmeTextFile);
+        if (c.exists)
+            dirs.writeFile("program/1.txt", c.content);
+        const QByteArray scr = build(dirs.path("out/r.scr"));
+        const QByteArray ini = embeddedIni(scr);
+        EXPECT_EQ(scr.mid(playerImage.size() + 8, c.content.size()), c.content) << c.name;
+        EXPECT_EQ(scr.size(), playerImage.size() + 8 + c.content.size() + ini.size() + 8) << c.name;
+        const IniStore e = iniOf(ini);
+        EXPECT_EQ(e.valueExists(section::CustomizeSettingDlg, "TxtFileDiskSize"),
+                  !c.content.isEmpty())
+            << c.name;
+    }
+}
+
+TEST_F(BuildRoutineTest, SelfInstallerWrapsTheScreenSaverAndEndsWithTheSetupIniLength)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    addScene(1, media("p1.jpg", "<scene1>"));
+    project().writeString(section::CustomizeSettingDlg, key::ScreensaverName, "Harbour Lights");
+    // A file of the same name as the intermediate screen saver beside the output survives.
+    const QString unrelated = dirs.writeFile("out/setup.scr", "an unrelated screen saver");
+    const QString out = dirs.path("out/setup.exe");
+
+    const QByteArray bytes = build(out, OutputType::SelfInstaller);
+    const qsizetype T = setupImage.size();
+    const qint32 K = le32At(bytes, bytes.size() - 4);
+    ASSERT_GT(K, 0);
+    const qsizetype L = bytes.size() - T - K - 4;
+    // T + L + K + 4: the installer, the screen saver from T, the setup INI from T + L and K at
+    // T + L + K.
+    EXPECT_EQ(bytes.left(T), setupImage);
+    const QByteArray scr = bytes.mid(T, L);
+    EXPECT_EQ(scr.left(playerImage.size()), playerImage);
+    EXPECT_EQ(le32At(scr, scr.size() - 4), 1);
+    EXPECT_EQ(scr.mid(playerImage.size(), 16), QByteArray("<scene1><scene0>"));
+
+    const QByteArray setupIni = bytes.mid(T + L, K);
+    const IniStore setup = iniOf(setupIni, "setup.ini");
+    EXPECT_EQ(setup.sections(), QStringList{"Setup"});
+    EXPECT_EQ(setup.keys(section::Setup), (QStringList{"ScreenSaverSize", "InstallMessage",
+                                                       "InstallTitle", "ScreensaverName"}));
+    EXPECT_EQ(setup.readString(section::Setup, "ScreenSaverSize"), QString::number(L));
+    EXPECT_EQ(setup.readString(section::Setup, "InstallMessage"), "Press OK to install.");
+    EXPECT_EQ(setup.readString(section::Setup, "InstallTitle"), "Install Screen Saver");
+    EXPECT_EQ(setup.readString(section::Setup, "ScreensaverName"), "Harbour Lights");
+
+    EXPECT_TRUE(isExecutable(out));
+    EXPECT_EQ(readFile(unrelated), QByteArray("an unrelated screen saver"));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+    // No intermediate screen saver is left in the temporary folder either.
+    EXPECT_TRUE(QDir(folders().temp).entryList({"*.scr"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(dirs.path("out")).entryList(QDir::Files),
+              (QStringList{"setup.exe", "setup.scr"}));
+}
+
+TEST_F(BuildRoutineTest, OutputExtensionFollowsTheType)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    const QString chosen = dirs.path("out/name.scr");
+    EXPECT_EQ(buildOutput(request(chosen, OutputType::SelfInstaller), progress),
+              dirs.path("out/name.exe"));
+    EXPECT_EQ(buildOutput(request(dirs.path("out/other.exe"), OutputType::ScreenSaver), progress),
+              dirs.path("out/other.scr"));
+}
+
+TEST_F(BuildRoutineTest, MissingPictureFailsNamingItAndLeavesNoPartialOutput)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    const QString gone = dirs.path("media/moved-away.jpg");
+    addScene(1, gone);
+    for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
+        const QString out =
+            dirs.path(type == OutputType::ScreenSaver ? "out/fail.scr" : "out/fail.exe");
+        try {
+            buildOutput(request(out, type), progress);
+            ADD_FAILURE() << "the build succeeded";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith("Cannot open file " + gone)) << e.what();
+            EXPECT_TRUE(e.text().contains("No such file")) << e.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(out));
+        EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+        EXPECT_TRUE(QDir(folders().temp).entryList({"*.scr"}, QDir::Files).isEmpty());
+    }
+    EXPECT_TRUE(QDir(dirs.path("out")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BuildRoutineTest, MissingOrDamagedStubFailsAndLeavesNothing)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    const QString out = dirs.path("out/x.scr");
+    QFile::remove(dirs.path("program/SS.dat"));
+    EXPECT_THROW(buildOutput(request(out), progress), Error);
+    EXPECT_FALSE(QFileInfo::exists(out));
+    dirs.writeFile("program/SS.dat", QByteArray("\x10\x00\x00\x00garbage", 11));
+    EXPECT_THROW(buildOutput(request(out), progress), Error);
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+}
+
+TEST_F(BuildRoutineTest, FileTooLargeForTheSizeFieldsIsRefusedBeforeAnythingIsWritten)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    // A sparse file of 2 GiB takes no room on the disk.
+    const QString huge = dirs.path("media/huge.mp3");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(1) << 31));
+    }
+    project().writeInteger(section::Music, key::MusicCount, 1);
+    project().writeString(section::Musics, musicKey(1), huge);
+    const QString out = dirs.writeFile("out/big.scr", "the previous build");
+    try {
+        buildOutput(request(out), progress);
+        ADD_FAILURE() << "the build succeeded";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(huge)) << e.what();
+        EXPECT_TRUE(e.text().contains("2147483648 bytes")) << e.what();
+    }
+    EXPECT_EQ(readFile(out), QByteArray("the previous build"));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+    EXPECT_TRUE(progress.positions.empty());
+}
+
+TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnPicturesDoesNotCopyItselfForever)
+{
+    const QString picture = media("p0.scr", "<scene0>");
+    addScene(0, picture);
+    EXPECT_THROW(buildOutput(request(picture), progress), Error);
+    EXPECT_FALSE(QFileInfo::exists(picture));
+}
+
+TEST(ContainerLayoutTest, ExtensionAsWrittenInThePath)
+{
+    const std::pair<const char*, const char*> cases[] = {{"/p/PHOTO.JPG", ".JPG"},
+                                                         {"/p/a.jpeg", ".jpeg"},
+                                                         {"/p/archive.tar.gz", ".gz"},
+                                                         {"/p/noext", ""},
+                                                         {"/p.d/noext", ""},
+                                                         {"/p/trailing.", "."},
+                                                         {"", ""},
+                                                         {"/p/.hidden", ".hidden"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fileExtension(c.first), QString(c.second)) << c.first;
+    EXPECT_EQ(changeFileExtension("/o/My Show.scr", ".exe"), "/o/My Show.exe");
+    EXPECT_EQ(changeFileExtension("/o.d/demo", ".exe"), "/o.d/demo.exe");
+}
+
+} // namespace
+} // namespace gf::test

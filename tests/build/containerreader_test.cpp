@@ -1,0 +1,168 @@
+// Reading a screen saver from its end: every length is checked before it is used.
+#include "build/containerreader.h"
+#include "build/outputfile.h"
+#include "platform/error.h"
+#include "project/projectkeys.h"
+#include "tests/build/buildfixture.h"
+
+namespace gf::test
+{
+namespace
+{
+
+using namespace gf::ini;
+
+class ContainerReaderTest : public BuildFixture
+{
+protected:
+    // Two scenes, one with a sound, and a music entry.
+    QByteArray buildSample()
+    {
+        addScene(0, media("p0.jpg", "<scene0>"), media("s0.wav", "<snd0>"));
+        addScene(1, media("p1.GIF", "<scene-one>"));
+        project().writeInteger(section::Music, key::MusicCount, 1);
+        project().writeString(section::Musics, musicKey(1), media("m.mp3", "<mu>"));
+        return build(dirs.path("out/sample.scr"));
+    }
+};
+
+TEST_F(ContainerReaderTest, FindsEveryPieceWhereTheBuildPutIt)
+{
+    const QByteArray scr = buildSample();
+    const QString path = dirs.path("out/sample.scr");
+    ContainerReader r(path);
+    ASSERT_TRUE(r.hasProject());
+    EXPECT_EQ(r.iniText(), embeddedIni(scr));
+    const IniStore ini = iniOf(r.iniText());
+    const std::vector<ContainerPiece> pieces = r.locatePieces(ini);
+    ASSERT_EQ(pieces.size(), 4u);
+    const qint64 S = playerImage.size();
+    struct Expect {
+        PieceRole role;
+        int index;
+        const char* type;
+        qint64 offset;
+        qint64 size;
+    };
+    const Expect expected[] = {{PieceRole::ScenePicture, 1, ".GIF", S, 11},
+                               {PieceRole::SceneSound, 0, ".wav", S + 11, 6},
+                               {PieceRole::ScenePicture, 0, ".jpg", S + 17, 8},
+                               {PieceRole::Music, 1, ".mp3", S + 25, 4}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(pieces[i].role, expected[i].role) << i;
+        EXPECT_EQ(pieces[i].index, expected[i].index) << i;
+        EXPECT_EQ(pieces[i].type, expected[i].type) << i;
+        EXPECT_EQ(pieces[i].offset, expected[i].offset) << i;
+        EXPECT_EQ(pieces[i].size, expected[i].size) << i;
+        EXPECT_EQ(r.read(pieces[i].offset, pieces[i].size),
+                  scr.mid(pieces[i].offset, pieces[i].size));
+    }
+    EXPECT_EQ(r.playerLength(pieces), S);
+}
+
+TEST_F(ContainerReaderTest, BarePlayerHasTrailerZeroAndNoPieces)
+{
+    const QString path = dirs.writeFile("out/bare.scr", playerImage + le32(0));
+    ContainerReader r(path);
+    EXPECT_FALSE(r.hasProject());
+    EXPECT_EQ(r.trailer(), 0);
+    EXPECT_EQ(r.playerLength({}), playerImage.size());
+}
+
+TEST_F(ContainerReaderTest, DamagedFilesAreClearErrors)
+{
+    const QByteArray scr = buildSample();
+    const QByteArray ini = embeddedIni(scr);
+    const qsizetype iniAt = scr.size() - 8 - ini.size();
+    auto withIni = [&](QByteArray text) {
+        return scr.left(iniAt) + text + le32(qint32(text.size())) + le32(1);
+    };
+    QByteArray bigSize = ini;
+    bigSize.replace("File1DiskSize=11", "File1DiskSize=99999999");
+    QByteArray negative = ini;
+    negative.replace("File0DiskSize=8", "File0DiskSize=-8");
+    QByteArray words = ini;
+    words.replace("File0DiskSize=8", "File0DiskSize=eight");
+    QByteArray manyScenes = ini;
+    manyScenes.replace("ImageCount=2", "ImageCount=2000000000");
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+        bool atOpen;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "only 0 bytes", true},
+        {"three bytes", QByteArray("abc"), "only 3 bytes", true},
+        {"truncated (trailer cut off)", scr.left(scr.size() - 3), "last four bytes hold", true},
+        {"unknown trailer", scr.left(scr.size() - 4) + le32(7), "hold 7", true},
+        {"INI longer than the file", scr.left(scr.size() - 8) + le32(1 << 30) + le32(1),
+         "announces a project of 1073741824 bytes", true},
+        {"negative INI length", scr.left(scr.size() - 8) + le32(-1) + le32(1),
+         "announces a project of -1 bytes", true},
+        {"only a trailer", le32(1), "ends before", true},
+        {"file sizes beyond the start", withIni(bigSize), "add up to more", false},
+        {"negative size", withIni(negative), "does not hold a length", false},
+        {"size in words", withIni(words), "does not hold a length", false},
+        {"absurd scene count", withIni(manyScenes), "ImageCount is 2000000000", false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dirs.writeFile("out/damaged.scr", c.bytes);
+        try {
+            ContainerReader r(path);
+            ASSERT_FALSE(c.atOpen) << c.name << ": opened";
+            const IniStore parsed = iniOf(r.iniText());
+            r.locatePieces(parsed);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith(path + " is not a screen saver made by Glimmerfold"))
+                << c.name << ": " << e.what();
+            EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(ContainerReaderTest, ReadsAndCopiesStayInsideTheScreenSaver)
+{
+    buildSample();
+    const QString path = dirs.path("out/sample.scr");
+    ContainerReader r(path);
+    EXPECT_THROW(r.read(fileSize(path) - 2, 4), Error);
+    EXPECT_THROW(r.read(-1, 2), Error);
+    EXPECT_THROW(r.copyOut(0, fileSize(path) + 1, dirs.path("out/copy")), Error);
+
+    // A stretch of a larger file: reads before it are refused.
+    const QByteArray wrapped = QByteArray("HEAD") + readFile(path) + QByteArray("TAIL");
+    const QString outer = dirs.writeFile("out/wrapped.bin", wrapped);
+    ContainerReader inner(outer, 4, wrapped.size() - 8);
+    EXPECT_TRUE(inner.hasProject());
+    EXPECT_THROW(inner.read(0, 4), Error);
+    EXPECT_THROW(ContainerReader(outer, 4, wrapped.size()), Error);
+}
+
+TEST_F(ContainerReaderTest, SelfInstallerLayoutIsCheckedFromTheEnd)
+{
+    const QString exe = dirs.path("out/i.exe");
+    addScene(0, media("p0.jpg", "<scene0>"));
+    buildOutput(request(exe, OutputType::SelfInstaller), progress);
+    SelfInstallerLayout layout = readSelfInstaller(exe);
+    const IniStore setup = iniOf(layout.iniText);
+    placeScreenSaver(layout, exe, setup.readString(section::Setup, key::ScreenSaverSize));
+    EXPECT_EQ(layout.screenSaverOffset, setupImage.size());
+    EXPECT_EQ(layout.screenSaverOffset + layout.screenSaverSize, layout.iniOffset);
+    ContainerReader scr(exe, layout.screenSaverOffset, layout.screenSaverSize);
+    EXPECT_TRUE(scr.hasProject());
+
+    EXPECT_THROW(placeScreenSaver(layout, exe, "999999999"), Error);
+    EXPECT_THROW(placeScreenSaver(layout, exe, "-3"), Error);
+    EXPECT_THROW(placeScreenSaver(layout, exe, "lots"), Error);
+    const QByteArray bytes = readFile(exe);
+    dirs.writeFile("out/cut.exe", bytes.left(bytes.size() - 2));
+    EXPECT_THROW(readSelfInstaller(dirs.path("out/cut.exe")), Error);
+    dirs.writeFile("out/long.exe", bytes.left(bytes.size() - 4) + le32(1 << 30));
+    EXPECT_THROW(readSelfInstaller(dirs.path("out/long.exe")), Error);
+}
+
+} // namespace
+} // namespace gf::test

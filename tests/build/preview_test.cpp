@@ -1,0 +1,62 @@
+// The screen-saver preview: a bare player in the temporary folder, started with " \s".
+#include "app/Unit1.h"
+#include "app/globalval.h"
+#include "tests/build/buildfixture.h"
+#include "tests/support/recordingshell.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QFileInfo>
+
+namespace gf::test
+{
+namespace
+{
+
+class PreviewScreenSaverTest : public BuildFixture
+{
+protected:
+    // The starts of the preview player (the window's start-up may start desktop tools too).
+    static QList<QStringList> previewStarts(const RecordingShell& shell)
+    {
+        QList<QStringList> starts;
+        for (const auto& s : shell.started) {
+            if (s.first == previewScreenSaverFile())
+                starts.append(s.second);
+        }
+        return starts;
+    }
+};
+
+TEST_F(PreviewScreenSaverTest, FewerThanTwoScenesAreRefused)
+{
+    RecordingShell shell;
+    TForm1 form;
+    for (int scenes : {0, 1}) {
+        scriptedPrompts().clear();
+        form.FileList = QStringList(scenes, media("a.jpg", "x"));
+        scriptedPrompts().answerMessage(Prompts::Ok);
+        form.PreviewScreenSaver1Click();
+        ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+        EXPECT_EQ(scriptedPrompts().boxes[0].kind, Prompts::Kind::Information);
+        EXPECT_EQ(scriptedPrompts().boxes[0].text, "Please add at least 2 images in the list!");
+        EXPECT_EQ(scriptedPrompts().boxes[0].buttons, Prompts::Ok);
+    }
+    EXPECT_TRUE(previewStarts(shell).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(previewScreenSaverFile()));
+}
+
+TEST_F(PreviewScreenSaverTest, TwoScenesWriteTheBarePlayerAndStartItWithBackslashS)
+{
+    RecordingShell shell;
+    TForm1 form;
+    dirs.writeFile("tmp/previewscreensaver.scr", "the preview before");
+    form.FileList = {media("a.jpg", "x"), media("b.jpg", "y")};
+    form.PreviewScreenSaver1Click();
+    EXPECT_TRUE(scriptedPrompts().boxes.isEmpty());
+    const QByteArray bytes = readFile(previewScreenSaverFile());
+    EXPECT_EQ(bytes, playerImage + QByteArray(4, '\0'));
+    EXPECT_EQ(previewStarts(shell), QList<QStringList>{QStringList{"\\s"}});
+}
+
+} // namespace
+} // namespace gf::test

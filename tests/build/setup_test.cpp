@@ -1,0 +1,115 @@
+// The installer's side: reading what an installer carries and installing it for the user.
+#include "platform/error.h"
+#include "project/projectkeys.h"
+#include "setup/setuppackage.h"
+#include "tests/build/buildfixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace gf::test
+{
+namespace
+{
+
+using namespace gf::ini;
+
+class SetupPackageTest : public BuildFixture
+{
+protected:
+    QString buildInstaller(const QString& name)
+    {
+        addScene(0, media("p0.jpg", "<scene0>"));
+        addScene(1, media("p1.jpg", "<scene1>"));
+        project().writeString(section::CustomizeSettingDlg, key::ScreensaverName, name);
+        return buildOutput(request(dirs.path("out/install.exe"), OutputType::SelfInstaller),
+                           progress);
+    }
+};
+
+TEST_F(SetupPackageTest, ReadsTheSetupKeysAndFindsTheScreenSaver)
+{
+    const QString exe = buildInstaller("Harbour Lights");
+    const SetupPackage p = readSetupPackage(exe);
+    EXPECT_EQ(p.installTitle, "Install Screen Saver");
+    EXPECT_EQ(p.installMessage, "Press OK to install.");
+    EXPECT_EQ(p.screensaverName, "Harbour Lights");
+    EXPECT_EQ(p.layout.screenSaverOffset, setupImage.size());
+    const QByteArray scr = readFile(exe).mid(p.layout.screenSaverOffset, p.layout.screenSaverSize);
+    EXPECT_TRUE(scr.startsWith(playerImage));
+    EXPECT_EQ(le32At(scr, scr.size() - 4), 1);
+}
+
+TEST_F(SetupPackageTest, InstallsTheScreenSaverAndADesktopLauncher)
+{
+    const QString exe = buildInstaller("Harbour Lights");
+    const SetupPackage p = readSetupPackage(exe);
+    const InstallPlace place{dirs.path("home/screensavers"), dirs.path("home/Desktop")};
+    const Installed done = installScreenSaver(p, place);
+
+    EXPECT_EQ(done.screenSaver, dirs.path("home/screensavers/Harbour Lights.scr"));
+    EXPECT_EQ(readFile(done.screenSaver),
+              readFile(exe).mid(p.layout.screenSaverOffset, p.layout.screenSaverSize));
+    EXPECT_EQ(::access(QFile::encodeName(done.screenSaver).constData(), X_OK), 0);
+
+    EXPECT_EQ(done.launcher, dirs.path("home/Desktop/Harbour Lights.desktop"));
+    const QString launcher = QString::fromUtf8(readFile(done.launcher));
+    EXPECT_TRUE(launcher.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(launcher.contains("\nName=Harbour Lights\n"));
+    EXPECT_TRUE(launcher.contains("\nExec=\"" + done.screenSaver + "\" /s\n"))
+        << launcher.toStdString();
+    EXPECT_EQ(::access(QFile::encodeName(done.launcher).constData(), X_OK), 0);
+}
+
+TEST(SetupNamesTest, FileNamesAndLauncherQuoting)
+{
+    EXPECT_EQ(fileNameFor("Harbour Lights"), "Harbour Lights");
+    EXPECT_EQ(fileNameFor("a/b\\c"), "a_b_c");
+    EXPECT_EQ(fileNameFor("  "), "Screen Saver");
+    EXPECT_EQ(fileNameFor(".."), "Screen Saver");
+    const QString text =
+        QString::fromUtf8(desktopLauncher("50% \"off\"", "/home/u/My \"Show\"$1\\x%.scr"));
+    EXPECT_TRUE(text.contains("\nName=50% \"off\"\n")) << text.toStdString();
+    // Quoted for the Exec rules (\" \$ \\), then backslashes doubled for the string, % as %%.
+    EXPECT_TRUE(text.contains("\nExec=\"/home/u/My \\\\\"Show\\\\\"\\\\$1\\\\\\\\x%%.scr\" /s\n"))
+        << text.toStdString();
+}
+
+TEST_F(SetupPackageTest, DamagedInstallersAreRefused)
+{
+    const QString exe = buildInstaller("Name");
+    const QByteArray bytes = readFile(exe);
+    const SetupPackage good = readSetupPackage(exe);
+    QByteArray brokenInner = bytes;
+    // The trailer of the screen saver inside.
+    const qsizetype trailerAt = good.layout.screenSaverOffset + good.layout.screenSaverSize - 4;
+    brokenInner.replace(trailerAt, 4, le32(9));
+    QByteArray noSize = bytes.left(good.layout.iniOffset) + QByteArray("[Setup]\nX=1\n");
+    noSize += le32(12);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut short", bytes.left(bytes.size() - 1), "announces setup information"},
+        {"tiny", QByteArray("ab"), "only 2 bytes"},
+        {"broken screen saver inside", brokenInner, "hold 9"},
+        {"no screen-saver size", noSize, "names no screen saver"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dirs.writeFile("out/damaged.exe", c.bytes);
+        try {
+            readSetupPackage(path);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(path)) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace gf::test

@@ -1,0 +1,101 @@
+// Stub files: a 32-bit length, then a zlib stream of exactly that many bytes.
+#include "build/bareplayer.h"
+#include "build/stubfile.h"
+#include "platform/error.h"
+#include "tests/build/buildfixture.h"
+
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace gf::test
+{
+namespace
+{
+
+QByteArray sampleImage()
+{
+    QByteArray image;
+    for (int i = 0; i < 5000; ++i)
+        image.append(char(i * 7 % 251));
+    return image;
+}
+
+TEST(StubFileTest, PackedImageUnpacksToTheSameBytes)
+{
+    const QByteArray image = sampleImage();
+    QByteArray stream = packStub(image);
+    EXPECT_EQ(le32At(stream, 0), image.size());
+    EXPECT_EQ(quint8(stream[4]), 0x78); // a zlib header
+    UnpackStub(stream, "SS.dat");
+    EXPECT_EQ(stream, image);
+
+    QByteArray empty = packStub(QByteArray());
+    UnpackStub(empty, "SS.dat");
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(StubFileTest, DamagedStreamsAreErrorsNamingTheFile)
+{
+    const QByteArray image = sampleImage();
+    const QByteArray good = packStub(image);
+    QByteArray corrupt = good;
+    for (int i = 10; i < 40; ++i)
+        corrupt[i] = char(corrupt[i] ^ 0x5a);
+    QByteArray overAnnounced = good;
+    overAnnounced.replace(0, 4, le32(image.size() + 1));
+
+    struct Case {
+        const char* name;
+        QByteArray stream;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"shorter than its length field", QByteArray("\x01\x02", 2), "only 2 bytes"},
+        {"cut short", good.left(good.size() / 2), "unpacks to"},
+        {"no packed data at all", good.left(4), "unpacks to 0 bytes"},
+        {"corrupt zlib data", corrupt, "cannot be unpacked"},
+        {"announces more than it holds", overAnnounced, "announces 5001"},
+        {"negative length", le32(-5) + good.mid(4), "announces a program of -5"},
+    };
+    for (const Case& c : cases) {
+        QByteArray stream = c.stream;
+        try {
+            UnpackStub(stream, "/opt/gf/SS.dat");
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains("/opt/gf/SS.dat")) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
+        }
+    }
+}
+
+class StubFileFolderTest : public BuildFixture
+{
+};
+
+TEST_F(StubFileFolderTest, MissingStubFileIsCannotOpen)
+{
+    const QString path = dirs.path("program/none.dat");
+    try {
+        loadStub(path);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith("Cannot open file " + path)) << e.what();
+    }
+    EXPECT_EQ(loadStub(playerStubFile()), playerImage);
+    EXPECT_EQ(loadStub(setupStubFile()), setupImage);
+}
+
+TEST_F(StubFileFolderTest, BarePlayerIsThePlayerImageAndFourZeroBytes)
+{
+    const QString out = dirs.writeFile("tmp/previewscreensaver.scr", "an older preview");
+    writeBarePlayer(playerStubFile(), out);
+    const QByteArray bytes = readFile(out);
+    EXPECT_EQ(bytes.size(), playerImage.size() + 4);
+    EXPECT_EQ(bytes.left(playerImage.size()), playerImage);
+    EXPECT_EQ(bytes.right(4), QByteArray(4, '\0'));
+    EXPECT_EQ(::access(QFile::encodeName(out).constData(), X_OK), 0);
+}
+
+} // namespace
+} // namespace gf::test
