@@ -172,8 +172,8 @@ TEST_F(ThumbnailFiles, DctScaledThumbnailMatchesTheFullDecode)
         const PixelRect picture = gf::thumbnailPictureRect(size.width(), size.height());
         EXPECT_EQ(boundsOf(fromReduced, kBlack), boundsOf(fromFull, kBlack));
         const Difference d = compare(fromReduced, fromFull, picture);
-        EXPECT_LT(d.mean, 3.0) << size.width();
-        EXPECT_LT(d.largest, 40) << size.width();
+        EXPECT_LT(d.mean, 1.5) << size.width();
+        EXPECT_LT(d.largest, 12) << size.width();
         // Everything outside the picture is the same.
         EXPECT_EQ(compare(fromReduced, fromFull, {0, 0, 120, picture.top}).largest, 0);
     }
