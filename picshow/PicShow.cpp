@@ -173,7 +173,8 @@ void TCustomPicShow::Execute()
     m_busy = true;
     try {
         prepareTransition();
-        if (!self)
+        // A frame handler may have stopped the transition while the first frame was built.
+        if (!self || !m_busy)
             return;
         if (!m_destroying)
             emit OnStart(this);
