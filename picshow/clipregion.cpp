@@ -40,6 +40,18 @@ bool ClipRegion::contains(int x, int y) const
     return (rowWords(y)[x / 64] >> (x % 64)) & 1;
 }
 
+bool ClipRegion::coversRow(int row) const
+{
+    if (m_words == 0)
+        return true;
+    const std::uint64_t* w = rowWords(row);
+    for (int i = 0; i + 1 < m_words; ++i) {
+        if (w[i] != kAll)
+            return false;
+    }
+    return w[m_words - 1] == bitRange(0, (m_width - 1) % 64 + 1);
+}
+
 void ClipRegion::addRect(int l, int t, int r, int b)
 {
     l = std::max(l, 0);

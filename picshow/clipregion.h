@@ -21,6 +21,8 @@ public:
     int height() const { return m_height; }
     bool isEmpty() const;
     bool contains(int x, int y) const;
+    // Whether every pixel of the row belongs to the region.
+    bool coversRow(int row) const;
 
     // Union with the columns [l, r) x rows [t, b) (half-open, clipped to the frame).
     void addRect(int l, int t, int r, int b);
@@ -40,7 +42,10 @@ public:
     long long pixelCount() const;
 
 private:
-    const std::uint64_t* rowWords(int row) const { return m_bits.data() + std::size_t(row) * m_words; }
+    const std::uint64_t* rowWords(int row) const
+    {
+        return m_bits.data() + std::size_t(row) * m_words;
+    }
     std::uint64_t* rowWords(int row) { return m_bits.data() + std::size_t(row) * m_words; }
 
     int m_width = 0;

@@ -70,7 +70,18 @@ void stretchCopy(const QImage& source, const Box& s, QImage& target, const Box& 
             } else {
                 const int* offsets = columnOffsets.data();
                 uchar* o = out;
-                for (int i = 0; i < count; ++i, o += 3) {
+                int i = 0;
+                // Four bytes at a time, each pixel's fourth byte overwritten by the next pixel;
+                // the last pixel of the run, and the last row of the source (whose fourth byte
+                // may lie past the image), three at a time.
+                if (sy + 1 < source.height()) {
+                    for (; i + 1 < count; ++i, o += 3) {
+                        std::uint32_t v;
+                        std::memcpy(&v, in + offsets[i], 4);
+                        std::memcpy(o, &v, 4);
+                    }
+                }
+                for (; i < count; ++i, o += 3) {
                     const uchar* p = in + offsets[i];
                     o[0] = p[0];
                     o[1] = p[1];

@@ -1,20 +1,20 @@
 #include "picshow/styleframe.h"
 
-#include "picshow/rectcopy.h"
-
 namespace gf
 {
 
 void StyleFrame::copy(const Box& s, const Box& d)
 {
-    stretchCopy(newImage, s, frame, d);
+    if (extraCount < kMaxExtraCopies)
+        extras[extraCount++] = Copy{s, d, false, false};
     changed = changed.united(d.clipped(W, H));
 }
 
 void StyleFrame::mirroredCopy(const Box& s, const Box& d, bool leftRight)
 {
     const Box source = s.clipped(newImage.width(), newImage.height());
-    stretchCopy(newImage, source, frame, d, leftRight, !leftRight);
+    if (extraCount < kMaxExtraCopies)
+        extras[extraCount++] = Copy{source, d, leftRight, !leftRight};
     changed = changed.united(d.clipped(W, H));
 }
 

@@ -38,10 +38,26 @@ struct StyleFrame {
     ClipRegion& region;  // the clip region, empty at the start of the step
     ClipRegion& scratch; // a second region for shapes combined by intersection or exclusive-or
 
+    // When the frame does not hold the old image yet, the old image: a pixel style then takes
+    // the old pixels from here (and writes every pixel of the frame). Null otherwise.
+    const QImage* oldImage = nullptr;
+
     Box S{0, 0, W, H};
     Box D{0, 0, W, H};
     Box changed;      // what the step's extra copies changed
     bool cut = false; // style 0 without a handler cut straight to the new image
+
+    // A copy of part of the new image into the frame: s into d, mirrored when asked.
+    struct Copy {
+        Box s;
+        Box d;
+        bool mirrorX = false;
+        bool mirrorY = false;
+    };
+    // The extra copies, in order, made before the final one.
+    static constexpr int kMaxExtraCopies = 4;
+    Copy extras[kMaxExtraCopies];
+    int extraCount = 0;
 
     // Random(n): a number from 0 to n - 1 (0 for n <= 1).
     int random(int n) { return rng.below(n); }
@@ -58,7 +74,7 @@ struct StyleFrame {
         S = s;
         D = d;
     }
-    // An extra copy made before the final one: drawn into the frame at once.
+    // An extra copy made before the final one (the composition draws it first).
     void copy(const Box& s, const Box& d);
     // The rolled strip of the unroll styles: s (clipped to the new image) drawn mirrored into d.
     void mirroredCopy(const Box& s, const Box& d, bool leftRight);

@@ -32,14 +32,43 @@ void copyWhole(const QImage& source, QImage& frame)
         std::memcpy(frame.scanLine(row), source.constScanLine(row), size_t(w) * 3);
 }
 
-// Draws the new image through the clip region: every run of every row is one copy.
-void drawThrough(const ClipRegion& region, const QImage& newImage, QImage& frame)
+// Draws the new image through the clip region: every run of every row is one copy. With
+// `oldImage` the frame does not hold the old image yet: each row is taken from it first,
+// unless the region covers the whole row.
+void drawThrough(const ClipRegion& region, const QImage* oldImage, const QImage& newImage,
+                 QImage& frame)
 {
+    const size_t rowBytes = size_t(frame.width()) * 3;
     for (int row = 0; row < region.height(); ++row) {
         uchar* out = frame.scanLine(row);
         const uchar* in = newImage.constScanLine(row);
+        if (oldImage) {
+            if (region.coversRow(row)) {
+                std::memcpy(out, in, rowBytes);
+                continue;
+            }
+            std::memcpy(out, oldImage->constScanLine(row), rowBytes);
+        }
         region.forEachRun(
             row, [&](int l, int r) { std::memcpy(out + l * 3, in + l * 3, size_t(r - l) * 3); });
+    }
+}
+
+// The old image into every row of the frame that the final copy of a rectangle style does not
+// cover from side to side (those rows it overwrites whole).
+void copyOldAround(const QImage& oldImage, const Box& s, const Box& d, QImage& frame)
+{
+    const int W = frame.width();
+    const int H = frame.height();
+    const bool wholeRows =
+        !s.isEmpty() && d.l <= 0 && d.r >= W && s.l >= 0 && s.r <= W && s.t >= 0 && s.b <= H;
+    const int top = wholeRows ? std::max(d.t, 0) : H;
+    const int bottom = wholeRows ? std::min(d.b, H) : H;
+    const size_t rowBytes = size_t(W) * 3;
+    for (int row = 0; row < H; ++row) {
+        if (row >= top && row < bottom)
+            continue;
+        std::memcpy(frame.scanLine(row), oldImage.constScanLine(row), rowBytes);
     }
 }
 
@@ -55,78 +84,89 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
     if (!input.newImage || input.newImage->isNull())
         return QRect();
     QImage newHolder;
-    QImage oldHolder;
     const QImage& newImage = asRgb888(*input.newImage, newHolder);
     const int W = newImage.width();
     const int H = newImage.height();
     if (frame.size() != newImage.size() || frame.format() != QImage::Format_RGB888)
         frame = QImage(W, H, QImage::Format_RGB888);
 
+    // The old image as W x H, 24 bits: another size is drawn at (0, 0) over black.
+    QImage oldHolder;
+    const QImage* oldImage = &oldHolder;
+    if (input.oldImage && !input.oldImage->isNull() && input.oldImage->size() == newImage.size()) {
+        oldImage = &asRgb888(*input.oldImage, oldHolder);
+    } else {
+        oldHolder = QImage(W, H, QImage::Format_RGB888);
+        oldHolder.fill(Qt::black);
+        if (input.oldImage && !input.oldImage->isNull()) {
+            QImage converted;
+            copyWhole(asRgb888(*input.oldImage, converted), oldHolder);
+        }
+    }
+
     const int p = std::clamp(input.progress, 0, 100);
     const int step = std::clamp(input.step, 1, 100);
     const TransitionStyle& style = transitionStyle(input.style);
+    const FrameHooks* hooks = input.hooks;
+    const bool customDraw = style.family == StyleFamily::Swap && hooks && hooks->customDraw;
 
-    // 1. The frame starts as the old image.
-    if (input.oldImage && !input.oldImage->isNull())
-        copyWhole(asRgb888(*input.oldImage, oldHolder), frame);
-    else
-        frame.fill(Qt::black);
-
+    // 1. The frame starts as the old image. When nothing looks at the frame before the style
+    // has drawn, the old image is copied only where the style leaves it showing.
+    bool oldInFrame = false;
+    auto copyOld = [&] {
+        copyWhole(*oldImage, frame);
+        oldInFrame = true;
+    };
     // 2.
-    if (input.hooks && input.hooks->beforeNewFrame)
-        input.hooks->beforeNewFrame(newImage, frame);
+    if ((hooks && hooks->beforeNewFrame) || customDraw || p == 0) {
+        copyOld();
+        if (hooks && hooks->beforeNewFrame)
+            hooks->beforeNewFrame(newImage, frame);
+    }
 
     // 3. Progress extents, whole-image source and destination, empty clip region.
     const ProgressExtents e = progressExtents(W, H, p, step);
     thread_local ClipRegion region;
     thread_local ClipRegion scratch;
     RandomSource& random = input.random ? *input.random : appRandom();
-    StyleFrame f(frame, newImage, p, step, e, random, input.hooks, region, scratch);
+    StyleFrame f(frame, newImage, p, step, e, random, hooks, region, scratch);
 
-    // 4. The style's step. At 0 the frame is the old image and at 100 the whole new image
-    // whatever the style, so the steps that only prepare the composition are left out there;
-    // this also keeps the extra copies of some rectangle styles from showing slivers of the
-    // new image at 0. Style 0 still calls a custom-draw handler on every frame.
-    bool drawn = false;
-    switch (style.family) {
-    case StyleFamily::Swap:
-        if (p > 0 || (input.hooks && input.hooks->customDraw)) {
-            style.step(f);
-            drawn = true;
-        }
-        break;
-    case StyleFamily::RectCopy:
-        if (p > 0 && p < 100)
-            style.step(f);
-        break;
-    case StyleFamily::ClipShape:
-        if (p > 0 && p < 100) {
-            region.reset(W, H);
-            style.step(f);
-        }
-        break;
-    case StyleFamily::Pixel:
-        if (p < 100)
-            style.step(f);
-        break;
-    }
-
-    // 5. Composition.
+    // 4 and 5: the style's step and the composition. At 0 the frame is the old image and at 100
+    // the whole new image whatever the style, so the steps that only prepare the composition are
+    // left out there; this also keeps the extra copies of some rectangle styles from showing
+    // slivers of the new image at 0. Style 0 calls a custom-draw handler on every frame.
     Box changed = f.all();
-    if (p == 100 || f.cut) {
-        if (!(f.cut && drawn))
-            copyWhole(newImage, frame);
+    if (customDraw)
+        style.step(f); // what the handler draws stays, up to the end
+    if (p == 100) {
+        copyWhole(newImage, frame);
     } else if (p > 0) {
         switch (style.family) {
+        case StyleFamily::Swap:
+            if (!customDraw) {
+                style.step(f); // the cut: the whole new image
+                oldInFrame = true;
+            }
+            break;
         case StyleFamily::RectCopy:
+            style.step(f);
+            if (!oldInFrame)
+                copyOldAround(*oldImage, f.S, f.D, frame);
+            for (int i = 0; i < f.extraCount; ++i) {
+                const StyleFrame::Copy& c = f.extras[i];
+                stretchCopy(newImage, c.s, frame, c.d, c.mirrorX, c.mirrorY);
+            }
             stretchCopy(newImage, f.S, frame, f.D);
             changed = f.changed.united(f.D.clipped(W, H));
             break;
         case StyleFamily::ClipShape:
-            drawThrough(region, newImage, frame);
+            region.reset(W, H);
+            style.step(f);
+            drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame);
             break;
-        case StyleFamily::Swap:  // what the custom-draw handler drew stays
-        case StyleFamily::Pixel: // the step drew everything
+        case StyleFamily::Pixel:
+            f.oldImage = oldInFrame ? nullptr : oldImage;
+            style.step(f);
             break;
         }
     }
@@ -134,8 +174,8 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
         *input.cutToNewImage = true;
 
     // 8.
-    if (input.hooks && input.hooks->afterNewFrame)
-        input.hooks->afterNewFrame(newImage, frame);
+    if (hooks && hooks->afterNewFrame)
+        hooks->afterNewFrame(newImage, frame);
     return toRect(changed);
 }
 

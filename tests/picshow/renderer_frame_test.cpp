@@ -97,6 +97,34 @@ TEST(Frame, CallbacksBeforeAndAfterTheStyle)
     EXPECT_EQ(order, (std::vector<std::string>{"before", "after"}));
 }
 
+TEST(Frame, WhatTheBeforeCallbackDrawsStaysWhereTheStyleDoesNotDraw)
+{
+    const QColor painted(0, 0, 77); // neither an old nor a new pixel
+    FrameHooks hooks;
+    hooks.beforeNewFrame = [&](const QImage&, QImage& frame) { frame.fill(painted); };
+    for (int style : {5, 14, 60, 84, 119, 0}) {
+        const test::Rendered r = render(style, 40, 30, 50, 4, 1, &hooks);
+        int newPixels = 0, paintedPixels = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                if (test::showsNew(r.frame, x, y))
+                    ++newPixels;
+                else if (r.frame.pixelColor(x, y) == painted)
+                    ++paintedPixels;
+                else
+                    ADD_FAILURE() << "style " << style << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(newPixels, 0) << "style " << style;
+        if (style != 0) {
+            EXPECT_GT(paintedPixels, 0) << "style " << style;
+        }
+    }
+    // The fade mixes the painted frame with the new image.
+    const test::Rendered faded = render(118, 4, 1, 50, 4, 1, &hooks);
+    EXPECT_EQ(faded.frame.constScanLine(0)[2], (77 + 255) / 2);
+}
+
 TEST(Frame, ForgivingInputs)
 {
     const QImage oldImage = test::oldPicture(20, 10).convertToFormat(QImage::Format_RGB32);
