@@ -371,10 +371,16 @@ TEST(PicShowDestruction, WhileAThreadedRunIsGoing)
 
 TEST(PicShowDestruction, FromAnEventHandledDuringAnUnthreadedRun)
 {
-    for (int delay : {0, 5}) {
-        SCOPED_TRACE(delay);
+    // Deleted while the loop handles the pending events of a frame, or (timer 1 ms, frame
+    // 30 ms) while it waits out the rest of the frame.
+    struct Case {
+        int delay;
+        int timer;
+    } cases[] = {{0, 0}, {5, 0}, {30, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delay << " " << c.timer);
         QPointer<TPicShow> control = smallControl().release();
-        control->setDelay(delay);
+        control->setDelay(c.delay);
         control->setStep(2);
         control->setStyle(65);
         control->setPicture(solidImage(QSize(64, 48), Qt::blue));
@@ -389,7 +395,7 @@ TEST(PicShowDestruction, FromAnEventHandledDuringAnUnthreadedRun)
                                  ++progressesAfter;
                              if (sender->Progress() == 20)
                                  // As a window closing meanwhile would: deleted between frames.
-                                 QTimer::singleShot(0, &receiver, [&] {
+                                 QTimer::singleShot(c.timer, &receiver, [&] {
                                      delete control.data();
                                      destroyed = true;
                                  });
