@@ -196,21 +196,21 @@ void TCustomPicShow::prepareTransition()
     m_pictureRect = m_clearOldImage ? QRect()
                                     : pictureTargetRect(m_picture.size(), client, m_center,
                                                         m_stretch, m_stretchFine);
-    NewImageSpec spec;
-    spec.size = client;
-    spec.color = m_color;
-    spec.background = m_bgPicture;
-    spec.backgroundMode = m_bgMode;
-    spec.withPicture = !m_clearOldImage;
-    spec.picture = m_picture;
-    spec.pictureRect = m_pictureRect;
-    spec.showCaption = m_showCaption;
-    spec.caption.text = m_imageCaption;
-    spec.caption.font = m_captionFont;
-    spec.caption.color = m_captionColor;
-    spec.caption.shadow = m_showCaptionShadow;
-    spec.caption.placement = CaptionPlacement{m_captionPosition, m_captionX, m_captionY};
-    m_newImage = buildNewImage(spec);
+    NewImageContent content;
+    content.size = client;
+    content.color = m_color;
+    content.background = m_bgPicture;
+    content.backgroundMode = m_bgMode;
+    content.withPicture = !m_clearOldImage;
+    content.picture = m_picture;
+    content.pictureRect = m_pictureRect;
+    content.showCaption = m_showCaption;
+    content.caption.text = m_imageCaption;
+    content.caption.font = m_captionFont;
+    content.caption.color = m_captionColor;
+    content.caption.shadow = m_showCaptionShadow;
+    content.caption.placement = CaptionPlacement{m_captionPosition, m_captionX, m_captionY};
+    m_newImage = buildNewImage(content);
     // The frame starts as what the control showed.
     m_frame = m_oldImage;
     const int start = startProgress(m_reverse);

@@ -28,26 +28,26 @@ void drawBackground(QPainter& painter, const QRect& area, const QImage& backgrou
     }
 }
 
-QImage buildNewImage(const NewImageSpec& spec)
+QImage buildNewImage(const NewImageContent& content)
 {
-    QImage image(spec.size, QImage::Format_RGB888);
-    image.fill(spec.color);
-    const QRect client(QPoint(0, 0), spec.size);
+    QImage image(content.size, QImage::Format_RGB888);
+    image.fill(content.color);
+    const QRect client(QPoint(0, 0), content.size);
     {
         QPainter painter(&image);
-        drawBackground(painter, client, spec.background, spec.backgroundMode);
-        if (spec.withPicture && !spec.picture.isNull() && !spec.pictureRect.isEmpty()) {
-            if (spec.pictureRect.size() == spec.picture.size())
-                painter.drawImage(spec.pictureRect.topLeft(), spec.picture);
+        drawBackground(painter, client, content.background, content.backgroundMode);
+        if (content.withPicture && !content.picture.isNull() && !content.pictureRect.isEmpty()) {
+            if (content.pictureRect.size() == content.picture.size())
+                painter.drawImage(content.pictureRect.topLeft(), content.picture);
             else
-                painter.drawImage(spec.pictureRect.topLeft(),
-                                  spec.picture.scaled(spec.pictureRect.size(),
-                                                      Qt::IgnoreAspectRatio,
-                                                      Qt::SmoothTransformation));
+                painter.drawImage(content.pictureRect.topLeft(),
+                                  content.picture.scaled(content.pictureRect.size(),
+                                                         Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation));
         }
     }
-    if (spec.withPicture && spec.showCaption)
-        drawCaption(image, spec.caption);
+    if (content.withPicture && content.showCaption)
+        drawCaption(image, content.caption);
     return image;
 }
 

@@ -13,7 +13,7 @@ namespace gf
 
 // Everything the new image of a transition is made of, in drawing order: the colour, the
 // background picture, the picture in its target rectangle and the caption.
-struct NewImageSpec {
+struct NewImageContent {
     QSize size;
     QColor color;
     QImage background;
@@ -26,7 +26,7 @@ struct NewImageSpec {
 };
 
 // Builds the new image (QImage::Format_RGB888, `size`).
-QImage buildNewImage(const NewImageSpec& spec);
+QImage buildNewImage(const NewImageContent& content);
 
 // Draws `background` over `area` of the painter's device: tiled from the area's top-left
 // corner (one row and one column more than fit whole, cut at the device's edge), or stretched

@@ -26,13 +26,13 @@ QImage coordinatePicture(int w, int h)
     return image;
 }
 
-NewImageSpec plainSpec(QSize size)
+NewImageContent plainContent(QSize size)
 {
-    NewImageSpec spec;
-    spec.size = size;
-    spec.color = Qt::red;
-    spec.withPicture = false;
-    return spec;
+    NewImageContent content;
+    content.size = size;
+    content.color = Qt::red;
+    content.withPicture = false;
+    return content;
 }
 
 // The bounding box of the pixels that are not `background`.
@@ -60,10 +60,10 @@ TEST(NewImage, BackgroundModes)
     const QImage background = coordinatePicture(3, 2);
     for (TBackgroundMode mode : {bmNone, bmTiled, bmStretched, bmCentered}) {
         SCOPED_TRACE(int(mode));
-        NewImageSpec spec = plainSpec(QSize(10, 5));
-        spec.background = background;
-        spec.backgroundMode = mode;
-        const QImage image = buildNewImage(spec);
+        NewImageContent content = plainContent(QSize(10, 5));
+        content.background = background;
+        content.backgroundMode = mode;
+        const QImage image = buildNewImage(content);
         ASSERT_EQ(image.format(), QImage::Format_RGB888);
         ASSERT_EQ(image.size(), QSize(10, 5));
         for (int y = 0; y < 5; ++y)
@@ -87,35 +87,35 @@ TEST(NewImage, BackgroundModes)
 
 TEST(NewImage, ColourOnlyWithoutBackgroundPicture)
 {
-    NewImageSpec spec = plainSpec(QSize(6, 4));
-    spec.backgroundMode = bmTiled;
-    EXPECT_EQ(buildNewImage(spec),
+    NewImageContent content = plainContent(QSize(6, 4));
+    content.backgroundMode = bmTiled;
+    EXPECT_EQ(buildNewImage(content),
               solid(QSize(6, 4), Qt::red).convertToFormat(QImage::Format_RGB888));
 }
 
 TEST(NewImage, PictureInItsTargetOverTheBackground)
 {
-    NewImageSpec spec = plainSpec(QSize(20, 10));
-    spec.background = solid(QSize(2, 2), Qt::green);
-    spec.backgroundMode = bmTiled;
-    spec.withPicture = true;
-    spec.picture = solid(QSize(8, 6), Qt::blue);
-    spec.pictureRect = QRect(6, 2, 8, 6);
-    const QImage image = buildNewImage(spec);
+    NewImageContent content = plainContent(QSize(20, 10));
+    content.background = solid(QSize(2, 2), Qt::green);
+    content.backgroundMode = bmTiled;
+    content.withPicture = true;
+    content.picture = solid(QSize(8, 6), Qt::blue);
+    content.pictureRect = QRect(6, 2, 8, 6);
+    const QImage image = buildNewImage(content);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(image.pixel(x, y),
-                      spec.pictureRect.contains(x, y) ? qRgb(0, 0, 255) : qRgb(0, 255, 0))
+                      content.pictureRect.contains(x, y) ? qRgb(0, 0, 255) : qRgb(0, 255, 0))
                 << x << "," << y;
 
     // Scaled into a larger target, and left out for a bare background.
-    spec.pictureRect = QRect(-5, 1, 30, 4);
-    const QImage scaled = buildNewImage(spec);
+    content.pictureRect = QRect(-5, 1, 30, 4);
+    const QImage scaled = buildNewImage(content);
     EXPECT_EQ(inkBox(scaled, qRgb(0, 255, 0)), QRect(0, 1, 20, 4));
-    spec.withPicture = false;
-    spec.showCaption = true;
-    spec.caption.text = QStringLiteral("Hidden");
-    EXPECT_EQ(inkBox(buildNewImage(spec), qRgb(0, 255, 0)), QRect());
+    content.withPicture = false;
+    content.showCaption = true;
+    content.caption.text = QStringLiteral("Hidden");
+    EXPECT_EQ(inkBox(buildNewImage(content), qRgb(0, 255, 0)), QRect());
 }
 
 TEST(NewImage, CaptionPositionsMoveTheTextByTheRule)

@@ -142,8 +142,7 @@ TEST_P(PicShowRun, ClearOldImageEndsOnTheBackgroundOnly)
     control->setPicture(solidImage(QSize(64, 48), Qt::blue));
     ASSERT_TRUE(runToCompletion(*control));
 
-    // Background: green colour under a 4 x 48 yellow strip, tiled every 4 columns... the
-    // strip is 2 yellow and 2 green columns.
+    // A green colour under a background of 2 yellow and 2 dark green columns, tiled.
     QImage strip(4, 48, QImage::Format_RGB888);
     strip.fill(Qt::yellow);
     for (int y = 0; y < 48; ++y) {
