@@ -6,6 +6,7 @@
 //   SCREENSAVER.scr --list  list what the file carries
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 #include "app/globalval.h"
+#include "build/containerreader.h"
 #include "platform/error.h"
 #include "platform/randomsource.h"
 #include "player/playerargs.h"
@@ -47,6 +48,8 @@ int runShow(int argc, char** argv)
         }
         gf::RandomSource random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
         gf::ScreenSaverWindow window(project, settings, random);
+        QObject::connect(&window, &gf::ScreenSaverWindow::ended, &app, &QApplication::exit,
+                         Qt::QueuedConnection);
         window.start();
         return app.exec();
     } catch (const gf::Error& e) {
@@ -61,8 +64,16 @@ int runText(int argc, char** argv, const gf::PlayerCommand& command)
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        gf::PlayerProject project(QCoreApplication::applicationFilePath(),
-                                  gf::workingProjectFile());
+        const QString own = QCoreApplication::applicationFilePath();
+        if (command.mode == gf::PlayerCommand::Mode::List) {
+            // The preview player lists itself even when no project is open in the tool.
+            const gf::ContainerReader probe(own);
+            if (!probe.hasProject()) {
+                gf::listBarePlayer(probe, gf::workingProjectFile(), out);
+                return ExitOk;
+            }
+        }
+        gf::PlayerProject project(own, gf::workingProjectFile());
         if (command.mode == gf::PlayerCommand::Mode::List)
             gf::listPlayerFile(project, out);
         else

@@ -16,16 +16,22 @@ QString number(std::int64_t v, int width)
 }
 } // namespace
 
+void listBarePlayer(const ContainerReader& r, const QString& workingProjectFile, QTextStream& out)
+{
+    out << "File: " << r.path() << "\n";
+    out << "Player program: offset 0, size " << r.playerLength({}) << "\n";
+    out << "Trailer: 0 (no project embedded: shows the working project file " << workingProjectFile
+        << ")\n";
+}
+
 void listPlayerFile(PlayerProject& project, QTextStream& out)
 {
     const ContainerReader& r = project.reader();
-    out << "File: " << r.path() << "\n";
     if (!project.embedded()) {
-        out << "Trailer: 0 (no project embedded: shows the working project file "
-            << project.ini().path() << ")\n";
-        out << "Player program: offset 0, size " << r.playerLength({}) << "\n";
+        listBarePlayer(r, project.ini().path(), out);
         return;
     }
+    out << "File: " << r.path() << "\n";
     const auto& pieces = project.pieces();
     out << QStringLiteral("%1  %2  %3  %4\n")
                .arg(QStringLiteral("Offset").rightJustified(12),

@@ -6,7 +6,12 @@
 namespace gf
 {
 
+class ContainerReader;
 class PlayerProject;
+
+// --list of the tool's preview player, which carries no project (trailer 0).
+void listBarePlayer(const ContainerReader& reader, const QString& workingProjectFile,
+                    QTextStream& out);
 
 // --list: the player program, every embedded file (role, type, size, offset), the project
 // INI's length and the trailer, in file order.

@@ -107,9 +107,13 @@ QImage PlayerProject::loadPicture(PieceRole role, int index)
     QImage image;
     try {
         image = gf::loadPicture(path);
-    } catch (...) {
+    } catch (const Error& e) {
         QFile::remove(path);
-        throw;
+        QString what = pieceRoleName(role);
+        if (role == PieceRole::ScenePicture)
+            what = QStringLiteral("picture of scene %1").arg(index);
+        throw Error(
+            QStringLiteral("%1: the %2 cannot be shown. %3").arg(m_reader.path(), what, e.text()));
     }
     QFile::remove(path);
     return image;

@@ -105,7 +105,7 @@ void ScreenSaverWindow::nextScene()
     QImage picture;
     if (!loadNext(&scene, &picture)) {
         std::fprintf(stderr, "No picture of this screen saver can be shown.\n");
-        QApplication::exit(1);
+        end(1);
         return;
     }
     m_currentScene = scene;
@@ -158,12 +158,12 @@ void ScreenSaverWindow::transitionDone()
     QTimer::singleShot(seconds * 1000, this, [this] { nextScene(); });
 }
 
-void ScreenSaverWindow::end()
+void ScreenSaverWindow::end(int exitCode)
 {
     if (m_ending)
         return;
     m_ending = true;
-    QApplication::quit();
+    emit ended(exitCode);
 }
 
 bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
@@ -172,14 +172,14 @@ bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape || m_settings.exitOnKeyPress) {
-            end();
+            end(0);
             return true;
         }
         break;
     }
     case QEvent::MouseButtonPress:
         if (m_settings.exitOnMouseClick) {
-            end();
+            end(0);
             return true;
         }
         break;
@@ -190,7 +190,7 @@ bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)
                 m_mouseStart = now;
                 m_mouseKnown = true;
             } else if ((now - m_mouseStart).manhattanLength() > kMouseMoveTolerance) {
-                end();
+                end(0);
                 return true;
             }
         }

@@ -35,6 +35,12 @@ public:
     int scenesShown() const { return m_shown; }
 
     TPicShow* picShow() const { return m_picShow; }
+    // The scene on show (or coming in), -1 before the first.
+    int currentScene() const { return m_currentScene; }
+
+signals:
+    // The show is over: 0 after an input that ends it, 1 when no picture could be shown.
+    void ended(int exitCode);
 
 protected:
     // Every key, click and mouse move of the application passes here.
@@ -45,7 +51,7 @@ private:
     bool loadNext(int* scene, QImage* picture);
     void runTransition(const SceneSettings& scene, const QImage& picture, bool clearFirst);
     void transitionDone();
-    void end();
+    void end(int exitCode);
 
     PlayerProject& m_project;
     ShowSettings m_settings;

@@ -1,0 +1,206 @@
+// The player and installer programs, run on files built with the real stub files beside the
+// tool: what they list and extract, how they install, and how they meet damaged files.
+#include "build/bareplayer.h"
+#include "build/buildroutine.h"
+#include "build/outputfile.h"
+#include "project/projectkeys.h"
+#include "tests/build/buildfixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <unistd.h>
+
+namespace gf::test
+{
+namespace
+{
+
+using namespace gf::ini;
+
+struct ProgramRun {
+    int code = -1;
+    QString out, err;
+};
+
+class ProgramsTest : public BuildFixture
+{
+protected:
+    BuildRequest realRequest(const QString& output, OutputType type)
+    {
+        BuildRequest r = request(output, type);
+        r.playerStubFile = QStringLiteral(GF_PROGRAM_DIR "/SS.dat");
+        r.setupStubFile = QStringLiteral(GF_PROGRAM_DIR "/ST.dat");
+        return r;
+    }
+
+    // Two scenes (one with a sound), a splash and a music entry.
+    QString buildReal(OutputType type = OutputType::ScreenSaver)
+    {
+        addScene(0, media("p0.jpg", "<scene zero>"), media("bell.wav", "<bell>"));
+        addScene(1, media("PHOTO.JPG", "<scene one>"));
+        IniStore p = project();
+        p.writeString(section::Splash, key::SplashScreenImage, media("s.gif", "<splash>"));
+        p.writeInteger(section::Music, key::MusicCount, 1);
+        p.writeString(section::Musics, musicKey(1), media("tune.mp3", "<tune>"));
+        p.writeString(section::CustomizeSettingDlg, key::ScreensaverName, "Lights");
+        const QString out =
+            dirs.path(type == OutputType::ScreenSaver ? "out/real.scr" : "out/real.exe");
+        return buildOutput(realRequest(out, type), progress);
+    }
+
+    ProgramRun run(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", dirs.path("childtmp"));
+        QDir().mkpath(dirs.path("childtmp"));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        ProgramRun r;
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << program.toStdString() << " did not finish";
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    // A copy of a file with changed bytes, executable.
+    QString damagedCopy(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dirs.writeFile("out/" + name, bytes);
+        makeExecutable(path);
+        return path;
+    }
+};
+
+TEST_F(ProgramsTest, PlayerListsItsPieces)
+{
+    const QString scr = buildReal();
+    const ProgramRun r = run(scr, {"--list"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QByteArray bytes = readFile(scr);
+    const qint32 M = le32At(bytes, bytes.size() - 8);
+    const qint64 end = bytes.size() - 8 - M;
+    const qint64 player = end - 6 - 8 - 12 - 6 - 11;
+    auto row = [](qint64 offset, qint64 size, const QString& role, const QString& type) {
+        return QStringLiteral("%1  %2  %3  %4\n")
+            .arg(QString::number(offset).rightJustified(12),
+                 QString::number(size).rightJustified(12), role.leftJustified(20), type);
+    };
+    const QString expected =
+        row(0, player, "player program", "") + row(player, 11, "scene picture 1", ".JPG") +
+        row(player + 11, 6, "scene sound 0", ".wav") +
+        row(player + 17, 12, "scene picture 0", ".jpg") + row(player + 29, 8, "splash", ".gif") +
+        row(player + 37, 6, "music 1", ".mp3");
+    EXPECT_TRUE(r.out.contains(expected)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("INI length: %1\nTrailer: 1\n").arg(M)))
+        << r.out.toStdString();
+}
+
+TEST_F(ProgramsTest, PlayerExtractsTheIniAndEveryFile)
+{
+    const QString scr = buildReal();
+    const QString into = dirs.path("extracted");
+    const ProgramRun r = run(scr, {"--extract", into});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(into).entryList(QDir::Files, QDir::Name),
+              (QStringList{"music1.mp3", "project.ini", "scene0-picture.jpg", "scene0-sound.wav",
+                           "scene1-picture.JPG", "splash.gif"}));
+    EXPECT_EQ(readFile(into + "/scene1-picture.JPG"), QByteArray("<scene one>"));
+    EXPECT_EQ(readFile(into + "/scene0-picture.jpg"), QByteArray("<scene zero>"));
+    EXPECT_EQ(readFile(into + "/scene0-sound.wav"), QByteArray("<bell>"));
+    EXPECT_EQ(readFile(into + "/splash.gif"), QByteArray("<splash>"));
+    EXPECT_EQ(readFile(into + "/music1.mp3"), QByteArray("<tune>"));
+    EXPECT_EQ(readFile(into + "/project.ini"), embeddedIni(readFile(scr)));
+}
+
+TEST_F(ProgramsTest, PlayerMeetsDamagedFilesWithAClearMessage)
+{
+    const QByteArray bytes = readFile(buildReal());
+    const qint32 M = le32At(bytes, bytes.size() - 8);
+    QByteArray hugeSize = bytes;
+    const qsizetype at = hugeSize.indexOf("File1DiskSize=11");
+    ASSERT_GT(at, 0);
+    QByteArray sized = "File1DiskSize=99999999";
+    hugeSize = bytes.left(at) + sized + bytes.mid(at + 16, bytes.size() - 8 - at - 16);
+    hugeSize += le32(M + qint32(sized.size()) - 16) + le32(1);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"truncated", bytes.left(bytes.size() - 5), "is not a screen saver made by Glimmerfold"},
+        {"INI length beyond the start", bytes.left(bytes.size() - 8) + le32(0x7fffff00) + le32(1),
+         "announces a project of 2147483392 bytes"},
+        {"sizes beyond the start", hugeSize, "add up to more than the file holds"},
+    };
+    for (const Case& c : cases) {
+        const QString path = damagedCopy("damaged.scr", c.bytes);
+        for (const QStringList& args :
+             {QStringList{"--list"}, QStringList{"/s"}, QStringList{"--extract", dirs.path("x")}}) {
+            const ProgramRun r = run(path, args);
+            EXPECT_EQ(r.code, 1) << c.name << " " << args.join(' ').toStdString();
+            EXPECT_TRUE(r.err.contains(c.says)) << c.name << ": " << r.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dirs.path("x/project.ini")));
+}
+
+TEST_F(ProgramsTest, BarePlayerListsTrailerZero)
+{
+    const QString bare = dirs.path("out/bare.scr");
+    BuildRequest r = realRequest(bare, OutputType::ScreenSaver);
+    writeBarePlayer(r.playerStubFile, bare);
+    const ProgramRun list = run(bare, {"--list"});
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("Trailer: 0")) << list.out.toStdString();
+}
+
+TEST_F(ProgramsTest, SetupInstallsOnYesAndNothingOnNo)
+{
+    const QString exe = buildReal(OutputType::SelfInstaller);
+    const QString home = dirs.path("home");
+    const QStringList places = {"--install-dir", home + "/savers", "--desktop-dir",
+                                home + "/Desktop"};
+
+    const ProgramRun list = run(exe, {"--list"});
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("ScreensaverName: Lights\n")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("InstallTitle: Install Screen Saver\n"));
+
+    const ProgramRun no = run(exe, QStringList{"/s", "--no"} + places);
+    EXPECT_EQ(no.code, 0) << no.err.toStdString();
+    EXPECT_TRUE(no.out.contains("Nothing was installed.")) << no.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home));
+
+    const ProgramRun yes = run(exe, QStringList{"/s", "--yes"} + places);
+    ASSERT_EQ(yes.code, 0) << yes.err.toStdString();
+    const QString installed = home + "/savers/Lights.scr";
+    EXPECT_TRUE(yes.out.contains("Lights was installed as " + installed)) << yes.out.toStdString();
+    EXPECT_EQ(::access(QFile::encodeName(installed).constData(), X_OK), 0);
+    EXPECT_TRUE(QFileInfo::exists(home + "/Desktop/Lights.desktop"));
+
+    // The installed screen saver is a whole player: it lists its own pieces.
+    const ProgramRun again = run(installed, {"--list"});
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("scene picture 1")) << again.out.toStdString();
+
+    const QByteArray bytes = readFile(exe);
+    const ProgramRun cut = run(damagedCopy("cut.exe", bytes.left(bytes.size() - 3)), {"--yes"});
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_TRUE(cut.err.contains("is not an installer made by Glimmerfold"))
+        << cut.err.toStdString();
+}
+
+} // namespace
+} // namespace gf::test

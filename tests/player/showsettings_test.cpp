@@ -1,0 +1,107 @@
+#include "platform/randomsource.h"
+#include "player/showsettings.h"
+#include "project/inistore.h"
+#include "tests/support/testfolders.h"
+
+#include <algorithm>
+
+namespace gf::test
+{
+namespace
+{
+
+class ShowSettingsTest : public FoldersTest
+{
+};
+
+TEST_F(ShowSettingsTest, ReadsScenesAndOptionsWithTheirDefaults)
+{
+    const QString path = dirs.writeFile("p.ini", "[Picture]\nImageCount=2\nShowImageRandomly=0\n"
+                                                 "ClearOldImage=1\n"
+                                                 "[Pictures]\nFile0Size=1\nFile0SceneDuration=7\n"
+                                                 "File0Caption=Hello\nFile0CaptionFontName=Serif\n"
+                                                 "File0CaptionFontSize=20\nFile0FfsBold=1\n"
+                                                 "File0FontColor=255\nFile0CaptionPosition=6\n"
+                                                 "File0CaptionX=50\nFile0CaptionY=25\n"
+                                                 "File0TransitionMode=17\nFile0ShowCaption=0\n"
+                                                 "[Transition]\nTransitionStep=5\n5=0\n119=0\n"
+                                                 "[Background]\nBackgroundMod=2\n"
+                                                 "BackgroundColor=16711680\nBackgroundImageMode=2\n"
+                                                 "[ExitOption]\nExitOnMouseMove=0\n");
+    const ShowSettings s = readShowSettings(IniStore(path));
+    ASSERT_EQ(s.scenes.size(), 2u);
+    const SceneSettings& a = s.scenes[0];
+    EXPECT_EQ(a.size, 1);
+    EXPECT_EQ(a.duration, 7);
+    EXPECT_EQ(a.caption, "Hello");
+    EXPECT_FALSE(a.showCaption);
+    EXPECT_EQ(a.font.family(), "Serif");
+    EXPECT_EQ(a.font.pointSize(), 20);
+    EXPECT_TRUE(a.font.bold());
+    EXPECT_FALSE(a.font.italic());
+    EXPECT_EQ(a.fontColor, QColor(255, 0, 0));
+    EXPECT_EQ(a.captionPosition, 6);
+    EXPECT_EQ(a.captionX, 50);
+    EXPECT_EQ(a.captionY, 25);
+    EXPECT_EQ(a.transitionMode, 17);
+    // Scene 1 has no keys: the values of a new scene.
+    const SceneSettings& b = s.scenes[1];
+    EXPECT_EQ(b.size, 3);
+    EXPECT_EQ(b.duration, 3);
+    EXPECT_TRUE(b.showCaption);
+    EXPECT_TRUE(b.captionShadow);
+    EXPECT_EQ(b.font.family(), "Arial");
+    EXPECT_EQ(b.font.pointSize(), 12);
+    EXPECT_EQ(b.fontColor, QColor(255, 255, 255));
+    EXPECT_EQ(b.transitionMode, -1);
+
+    EXPECT_FALSE(s.random);
+    EXPECT_TRUE(s.clearOldImage);
+    EXPECT_EQ(s.speed, 5);
+    EXPECT_EQ(s.transitionSet.size(), 125u); // 1..127 without 5 and 119
+    EXPECT_EQ(std::count(s.transitionSet.begin(), s.transitionSet.end(), 5), 0);
+    EXPECT_EQ(std::count(s.transitionSet.begin(), s.transitionSet.end(), 0), 0);
+    EXPECT_EQ(std::count(s.transitionSet.begin(), s.transitionSet.end(), 118), 1);
+    EXPECT_EQ(s.backgroundMode, 2);
+    EXPECT_EQ(s.backgroundColor, QColor(0, 0, 255));
+    EXPECT_EQ(s.backgroundImageMode, 2);
+    EXPECT_FALSE(s.exitOnMouseMove);
+    EXPECT_TRUE(s.exitOnMouseClick);
+    EXPECT_TRUE(s.exitOnKeyPress);
+}
+
+TEST(ShowRulesTest, SpeedStylesOrderAndCaptionPlace)
+{
+    EXPECT_EQ(stepForSpeed(1), 2);
+    EXPECT_EQ(stepForSpeed(2), 4);
+    EXPECT_EQ(stepForSpeed(10), 20);
+    EXPECT_EQ(stepForSpeed(0), 2);
+    EXPECT_EQ(stepForSpeed(99), 20);
+
+    RandomSource random(7);
+    const std::vector<int> set = {3, 40, 118};
+    EXPECT_EQ(transitionStyleFor(-2, set, random), 0);
+    EXPECT_EQ(transitionStyleFor(17, set, random), 17);
+    EXPECT_EQ(transitionStyleFor(127, set, random), 127);
+    EXPECT_EQ(transitionStyleFor(128, set, random), 0);
+    EXPECT_EQ(transitionStyleFor(-1, {}, random), 0);
+    for (int i = 0; i < 50; ++i) {
+        const int style = transitionStyleFor(-1, set, random);
+        EXPECT_TRUE(style == 3 || style == 40 || style == 118) << style;
+    }
+
+    EXPECT_EQ(showOrder(4, false, random), (std::vector<int>{0, 1, 2, 3}));
+    std::vector<int> shuffled = showOrder(20, true, random);
+    std::vector<int> sorted = shuffled;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, showOrder(20, false, random));
+    EXPECT_NE(shuffled, sorted);
+
+    EXPECT_EQ(captionPixels(50, 1280), 640);
+    EXPECT_EQ(captionPixels(10, 1024), 102);
+    EXPECT_EQ(captionPixels(150, 100), 100);
+    EXPECT_EQ(colorFromColorRef(0x00332211), QColor(0x11, 0x22, 0x33));
+}
+
+} // namespace
+} // namespace gf::test
