@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "build/buildcli.h"
+#include "picshow/transitioncli.h"
 #include "project/projectcli.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,12 @@ const CliCommand kCommands[] = {
      &runImportIni},
     {"--build", "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M]",
      "build a screen saver (.scr) or a self-installing executable (.exe)", false, &runBuild},
+    {"--render-transition",
+     "--render-transition STYLE --progress P --size WxH --from A.bmp --to B.bmp --out FRAME.png "
+     "[--step S] [--seed N]",
+     "write one frame of a transition (PNG or BMP)", true, &runRenderTransition},
+    {"--transition-sheet", "--transition-sheet --progress P --out SHEET.png [--step S] [--seed N]",
+     "draw all 128 transition styles at one progress", true, &runTransitionSheet},
 };
 
 int runHelp(CliContext& cli)

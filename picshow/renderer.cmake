@@ -12,10 +12,12 @@ gf_core_library(gf_picshow_core
   samplepictures.cpp samplepictures.h
   styleframe.cpp styleframe.h
   stylesteps.h
+  transitioncli.cpp transitioncli.h
   transitionrenderer.cpp transitionrenderer.h
   transitionstyles.cpp transitionstyles.h
 )
-target_link_libraries(gf_picshow_core PUBLIC gf_platform)
+# The command line reads picture files through the codecs.
+target_link_libraries(gf_picshow_core PUBLIC gf_platform PRIVATE gf_codecs)
 # The pixel loops are worth the vectoriser in every build type.
 set_source_files_properties(pixelstyles.cpp rectcopy.cpp clipregion.cpp
   DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-O3")
