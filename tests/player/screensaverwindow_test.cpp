@@ -83,6 +83,46 @@ TEST_F(ScreenSaverWindowTest, ShowsTheScenesInOrderOverTheBackground)
     EXPECT_EQ(w.picShow()->frameBitmap().size(), w.size());
 }
 
+TEST_F(ScreenSaverWindowTest, ClearOldImageGoesToTheBackgroundBeforeTheNextScene)
+{
+    const QString scr = [&] {
+        buildShow();
+        project().writeBool(section::Picture, key::ClearOldImage, true);
+        return buildOutput(request(dirs.path("out/clear.scr")), progress);
+    }();
+    PlayerProject project(scr, workingProjectFile());
+    RandomSource random(1);
+    ScreenSaverWindow w(project, readShowSettings(project.ini()), random);
+    QSignalSpy complete(w.picShow(), &TCustomPicShow::OnComplete);
+    w.start();
+    // The first scene comes onto an empty screen; before the second the red one is cleared.
+    const QColor expected[] = {Qt::red, Qt::green, Qt::blue, Qt::green, Qt::red};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(complete.wait(5000)) << "transition " << i;
+        EXPECT_EQ(centre(w), expected[i]) << i;
+    }
+}
+
+TEST_F(ScreenSaverWindowTest, BackgroundPictureIsTakenFromTheScreenSaver)
+{
+    buildShow();
+    IniStore p = project();
+    p.writeInteger(section::Background, key::BackgroundMod, 2);
+    p.writeString(section::Background, key::BackgroundImage, picture("bg.bmp", Qt::yellow));
+    const QString scr = buildOutput(request(dirs.path("out/bg.scr")), progress);
+    QFile::remove(dirs.path("media/bg.bmp"));
+
+    PlayerProject project(scr, workingProjectFile());
+    ASSERT_TRUE(project.has(PieceRole::Background, 0));
+    RandomSource random(1);
+    ScreenSaverWindow w(project, readShowSettings(project.ini()), random);
+    QSignalSpy complete(w.picShow(), &TCustomPicShow::OnComplete);
+    w.start();
+    ASSERT_TRUE(complete.wait(5000));
+    EXPECT_EQ(centre(w), QColor(Qt::red));
+    EXPECT_EQ(corner(w), QColor(Qt::yellow));
+}
+
 TEST_F(ScreenSaverWindowTest, InputsEndTheShowAsTheExitOptionsSay)
 {
     const QString scr = buildShow();
