@@ -68,11 +68,16 @@ private:
     int m_position = 0;
 };
 
-// Refuses, before anything is written, a file that does not fit the 32-bit size fields.
+// Refuses, before anything is written, a scene without a picture and a file that does not fit
+// the 32-bit size fields.
 void checkSizes(const std::vector<EmbedStep>& steps, std::int64_t* total)
 {
     *total = 0;
     for (const EmbedStep& s : steps) {
+        if (s.path.isEmpty() && s.role == PieceRole::ScenePicture)
+            throw Error(QStringLiteral("Cannot build the screen saver: scene %1 has no picture "
+                                       "file.")
+                            .arg(s.index + 1));
         if (s.path.isEmpty())
             continue;
         const std::int64_t size = fileSize(s.path);

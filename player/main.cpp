@@ -14,6 +14,7 @@
 #include "player/playerproject.h"
 #include "player/screensaverwindow.h"
 #include "player/showsettings.h"
+#include "player/terminationsignals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ void usage(QTextStream& out)
 int runShow(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    gf::quitOnTerminationSignals(app);
     try {
         gf::PlayerProject project(QCoreApplication::applicationFilePath(),
                                   gf::workingProjectFile());

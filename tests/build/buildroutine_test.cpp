@@ -309,6 +309,21 @@ TEST_F(BuildRoutineTest, FileTooLargeForTheSizeFieldsIsRefusedBeforeAnythingIsWr
     EXPECT_TRUE(progress.positions.empty());
 }
 
+TEST_F(BuildRoutineTest, SceneWithoutPictureIsRefusedBeforeAnythingIsWritten)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    addScene(1, QString());
+    const QString out = dirs.writeFile("out/keep.scr", "the previous build");
+    try {
+        buildOutput(request(out), progress);
+        ADD_FAILURE() << "the build succeeded";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), "Cannot build the screen saver: scene 2 has no picture file.");
+    }
+    EXPECT_EQ(readFile(out), QByteArray("the previous build"));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+}
+
 TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnPicturesDoesNotCopyItselfForever)
 {
     const QString picture = media("p0.scr", "<scene0>");
