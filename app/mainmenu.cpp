@@ -178,7 +178,7 @@ void TForm1::createToolBar()
          &TForm1::OptionToolButtonClick, true},
         {"PreviewToolButton", "Pre&view", QStyle::SP_MediaPlay, &TForm1::PreviewScreenSaver1Click,
          true},
-        {"BuildingToolButton", "&Building", QStyle::SP_DriveHDIcon,
+        {"BuildingToolButton", "&Building", QStyle::SP_ComputerIcon,
          &TForm1::ScreenSaverBuildingWizard1Click, false},
     };
     for (const Button& b : buttons) {
