@@ -7,7 +7,8 @@
 //   bench_transitions --benchmark_filter=.. the usual Google Benchmark options
 //
 // Times are processor time per frame (one thread). The summary gives, per style, the median of
-// its three frames, its ratio to the floor, the median over all styles and the slowest ten.
+// its three frames (each the median of its repetitions), its ratio to the floor, the median over
+// all styles and the slowest ten.
 
 #include "picshow/samplepictures.h"
 #include "picshow/transitionrenderer.h"
@@ -87,15 +88,18 @@ class CollectingReporter : public benchmark::ConsoleReporter
 public:
     CollectingReporter() : ConsoleReporter(OO_Tabular) {}
 
-    std::map<std::string, double> millis;
+    std::map<std::string, std::vector<double>> repetitions;
+
+    // The median over the repetitions of each benchmark (--benchmark_repetitions).
+    std::map<std::string, double> millis() const;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
-            millis[run.run_name.function_name] =
-                run.cpu_accumulated_time * 1e3 / double(run.iterations);
+            repetitions[run.run_name.function_name].push_back(run.cpu_accumulated_time * 1e3 /
+                                                              double(run.iterations));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -108,6 +112,14 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::map<std::string, double> CollectingReporter::millis() const
+{
+    std::map<std::string, double> m;
+    for (const auto& [name, times] : repetitions)
+        m[name] = median(times);
+    return m;
 }
 
 std::string styleBenchName(int style, int p)
@@ -291,9 +303,10 @@ int main(int argc, char** argv)
     }
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter.millis);
+    const std::map<std::string, double> millis = reporter.millis();
+    printSummary(millis);
     if (peer)
-        runPeer(reporter.millis);
+        runPeer(millis);
     benchmark::Shutdown();
     return 0;
 }
