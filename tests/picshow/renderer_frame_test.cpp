@@ -35,16 +35,21 @@ TEST(Frame, StartShowsOnlyTheOldImageEndOnlyTheNewOneForEveryStyle)
 
 TEST(Frame, EveryStyleBetweenShowsOnlyOldAndNewPixels)
 {
-    // In between, apart from the fade, every frame pixel is an old or a new one.
-    for (int style = 0; style < kTransitionStyleCount; ++style) {
-        if (style == 118)
-            continue;
-        for (int p : {1, 25, 50, 75, 99}) {
-            const test::Rendered r = render(style, 64, 48, p);
-            for (int y = 0; y < 48; ++y)
-                for (int x = 0; x < 64; ++x)
-                    ASSERT_TRUE(test::showsOld(r.frame, x, y) || test::showsNew(r.frame, x, y))
-                        << "style " << style << " p " << p << " at " << x << "," << y;
+    // In between, apart from the fade, every frame pixel is an old or a new one; odd and tiny
+    // sizes included.
+    const QSize sizes[] = {{64, 48}, {131, 67}, {67, 131}, {1, 1}, {3, 2}};
+    for (const QSize& size : sizes) {
+        for (int style = 0; style < kTransitionStyleCount; ++style) {
+            if (style == 118)
+                continue;
+            for (int p : {1, 25, 50, 75, 99}) {
+                const test::Rendered r = render(style, size.width(), size.height(), p);
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        ASSERT_TRUE(test::showsOld(r.frame, x, y) || test::showsNew(r.frame, x, y))
+                            << "style " << style << " p " << p << " at " << x << "," << y << " on "
+                            << size.width() << "x" << size.height();
+            }
         }
     }
 }
