@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <sys/stat.h>
@@ -62,6 +61,35 @@ struct FileStamp {
     }
 };
 
+// The entries that hold one key, in file order. Almost every key is there once, so the first
+// index is kept inline and only duplicates take memory of their own.
+class EntryIndices
+{
+public:
+    bool empty() const { return m_first < 0; }
+    int front() const { return m_first; }
+    void push_back(int i)
+    {
+        if (m_first < 0)
+            m_first = i;
+        else
+            m_more.push_back(i);
+    }
+    void pop_front()
+    {
+        if (m_more.empty()) {
+            m_first = -1;
+            return;
+        }
+        m_first = m_more.front();
+        m_more.erase(m_more.begin());
+    }
+
+private:
+    int m_first = -1;
+    std::vector<int> m_more;
+};
+
 } // namespace
 
 // One parsed INI file, shared by every store object on its path. Lines that are not keys
@@ -79,7 +107,7 @@ public:
         QByteArray header; // the header line; empty for the lines before the first section
         QByteArray nameLower;
         std::vector<Entry> entries;
-        QHash<QByteArray, std::deque<int>> index; // key -> entries holding it, in file order
+        QHash<QByteArray, EntryIndices> index; // key -> entries holding it, in file order
     };
 
     explicit IniDocument(const QString& path) : m_path(path), m_local(QFile::encodeName(path)) {}
