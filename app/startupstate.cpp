@@ -1,5 +1,6 @@
 #include "app/startupstate.h"
 
+#include "platform/desktopentry.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
@@ -51,17 +52,6 @@ bool writeText(const QString& path, const QByteArray& text)
     return f.commit();
 }
 
-// Quotes a path for the Exec line of a desktop entry.
-QByteArray desktopExecQuoted(const QString& path)
-{
-    QString q = path;
-    q.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    q.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    q.replace(QLatin1Char('`'), QLatin1String("\\`"));
-    q.replace(QLatin1Char('$'), QLatin1String("\\$"));
-    return '"' + q.toUtf8() + '"';
-}
-
 } // namespace
 
 bool registerProjectFileType(const QString& programPath)
@@ -85,7 +75,7 @@ bool registerProjectFileType(const QString& programPath)
                                "Name=Glimmerfold\n"
                                "Comment=Glimmerfold Project\n"
                                "Exec=" +
-                               desktopExecQuoted(programPath) +
+                               desktopExecArgument(programPath).toUtf8() +
                                " %f\n"
                                "MimeType=" +
                                QByteArray(kProjectMimeType) +

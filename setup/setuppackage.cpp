@@ -1,5 +1,7 @@
 #include "setup/setuppackage.h"
 
+#include "platform/desktopentry.h"
+
 #include "build/outputfile.h"
 #include "platform/error.h"
 #include "project/EncryptIt.h"
@@ -79,23 +81,6 @@ QString fileNameFor(const QString& screensaverName)
 
 namespace
 {
-// One argument of a launcher's Exec line: quoted, with the characters the quoting reserves
-// escaped, then escaped once more as a string value.
-QString execArgument(const QString& arg)
-{
-    QString quoted;
-    for (QChar c : arg) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-            c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return quoted;
-}
-
 QString stringValue(const QString& s)
 {
     QString v = s;
@@ -115,7 +100,7 @@ QByteArray desktopLauncher(const QString& name, const QString& program)
     text += QStringLiteral("Version=1.0\n");
     text += QStringLiteral("Name=") + stringValue(name) + QLatin1Char('\n');
     text += QStringLiteral("Comment=Slide-show screen saver\n");
-    text += QStringLiteral("Exec=") + execArgument(program) + QStringLiteral(" /s\n");
+    text += QStringLiteral("Exec=") + desktopExecArgument(program) + QStringLiteral(" /s\n");
     text += QStringLiteral("Icon=preferences-desktop-screensaver\n");
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("Categories=Graphics;\n");
