@@ -45,10 +45,10 @@ int runHelp(CliContext& cli)
 {
     cli.out << "Glimmerfold 1.2 - slide-show screen savers from your pictures\n\n"
             << "Usage:\n"
-            << "  glimmerfold [PROJECT.sca]        start the tool, opening the project\n";
+            << "  glimmerfold [PROJECT.sca]\n"
+            << "      start the tool, opening the project\n";
     for (const CliCommand& c : kCommands)
-        cli.out << "  glimmerfold " << QString::fromUtf8(c.usage).leftJustified(34) << " "
-                << c.summary << "\n";
+        cli.out << "  glimmerfold " << c.usage << "\n      " << c.summary << "\n";
     return CliOk;
 }
 
