@@ -184,7 +184,12 @@ void TForm1::createToolBar()
     for (const Button& b : buttons) {
         if (b.separatorBefore)
             tb->addSeparator();
-        QAction* a = tb->addAction(st->standardIcon(b.icon), QString::fromUtf8(b.caption));
+        // Every button shows a 32 x 32 icon, also where the style only has a smaller one.
+        const QPixmap pixmap = st->standardIcon(b.icon).pixmap(QSize(32, 32));
+        const QIcon icon(pixmap.size() == QSize(32, 32) ? pixmap
+                                                        : pixmap.scaled(32, 32, Qt::KeepAspectRatio,
+                                                                        Qt::SmoothTransformation));
+        QAction* a = tb->addAction(icon, QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromUtf8(b.name));
         connect(a, &QAction::triggered, this, b.handler);
     }
