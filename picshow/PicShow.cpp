@@ -288,11 +288,14 @@ void TCustomPicShow::renderFrame()
     }
     if (m_style == 0 && !OnCustomDraw) {
         // Style 0 without a drawing handler is a cut: the transition jumps to its end. Played
-        // backwards it cuts to the old image, so that a reversed run ends too.
+        // backwards it cuts to the old image, so that a reversed run ends too. Between the ends
+        // the frame already shows the new image with whatever OnAfterNewFrame drew over it.
         if (!m_reverse) {
+            if (m_progress == 0) {
+                m_frame = newImage;
+                changed = m_frame.rect();
+            }
             m_progress = 100;
-            m_frame = newImage;
-            changed = m_frame.rect();
         } else if (m_progress < 100) {
             m_progress = 0;
             m_frame = oldImage;

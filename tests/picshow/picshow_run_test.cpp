@@ -310,6 +310,22 @@ TEST(PicShowExecute, StyleZeroCutsToTheEndInBothDirections)
     EXPECT_TRUE(allPixels(control->frameBitmap(), qRgb(0, 0, 255)));
 }
 
+TEST(PicShowExecute, StyleZeroCutKeepsWhatOnAfterNewFrameDrew)
+{
+    for (int step : {4, 100}) {
+        SCOPED_TRACE(step);
+        auto control = smallControl();
+        control->setStep(step);
+        control->setPicture(solidImage(QSize(64, 48), Qt::blue));
+        control->OnAfterNewFrame = [](TCustomPicShow*, const QImage&, QImage& screen) {
+            screen.setPixel(3, 2, qRgb(255, 255, 0));
+        };
+        ASSERT_TRUE(runToCompletion(*control));
+        EXPECT_EQ(control->frameBitmap().pixel(3, 2), qRgb(255, 255, 0));
+        EXPECT_EQ(control->frameBitmap().pixel(4, 2), qRgb(0, 0, 255));
+    }
+}
+
 TEST(PicShowExecute, AFailingFrameEndsTheTransitionWithoutOnComplete)
 {
     auto control = smallControl();
