@@ -273,11 +273,15 @@ void TCustomPicShow::renderFrame()
         hooks.afterNewFrame = [this](const QImage& picture, QImage& screen) {
             OnAfterNewFrame(this, picture, screen);
         };
+    // Style 0 without a drawing handler is a cut: forwards, every frame (also the start frame at
+    // 0) is the whole new image with the frame events around it, and the transition jumps to its
+    // end. Played backwards it cuts to the old image, so that a reversed run ends too.
+    const bool cut = m_style == 0 && !OnCustomDraw;
     FrameInput input;
     input.oldImage = &oldImage;
     input.newImage = &newImage;
     input.style = m_style;
-    input.progress = m_progress;
+    input.progress = cut && !m_reverse ? 100 : m_progress;
     input.step = m_step;
     input.random = &randomSource();
     input.hooks = &hooks;
@@ -286,15 +290,8 @@ void TCustomPicShow::renderFrame()
         FlagScope inFrame(m_inFrame);
         changed = renderTransitionFrame(m_frame, input);
     }
-    if (m_style == 0 && !OnCustomDraw) {
-        // Style 0 without a drawing handler is a cut: the transition jumps to its end. Played
-        // backwards it cuts to the old image, so that a reversed run ends too. Between the ends
-        // the frame already shows the new image with whatever OnAfterNewFrame drew over it.
+    if (cut) {
         if (!m_reverse) {
-            if (m_progress == 0) {
-                m_frame = newImage;
-                changed = m_frame.rect();
-            }
             m_progress = 100;
         } else if (m_progress < 100) {
             m_progress = 0;

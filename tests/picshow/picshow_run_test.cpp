@@ -323,6 +323,12 @@ TEST(PicShowExecute, StyleZeroCutKeepsWhatOnAfterNewFrameDrew)
         ASSERT_TRUE(runToCompletion(*control));
         EXPECT_EQ(control->frameBitmap().pixel(3, 2), qRgb(255, 255, 0));
         EXPECT_EQ(control->frameBitmap().pixel(4, 2), qRgb(0, 0, 255));
+
+        // The next run cuts already at its start frame (the progress goes back to 0).
+        control->setPicture(solidImage(QSize(64, 48), Qt::green));
+        ASSERT_TRUE(runToCompletion(*control));
+        EXPECT_EQ(control->frameBitmap().pixel(3, 2), qRgb(255, 255, 0));
+        EXPECT_EQ(control->frameBitmap().pixel(4, 2), qRgb(0, 255, 0));
     }
 }
 
