@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace gf
 {
 
@@ -119,14 +121,14 @@ QString TForm1::statusPanel(int index) const
 
 void TForm1::FormActivate()
 {
-    if (m_firstActivation && !m_commandLinePath.isEmpty())
+    // The flag goes first: loading the project lets events through, and an activation among
+    // them must not open it a second time.
+    const bool first = std::exchange(m_firstActivation, false);
+    if (first && !m_commandLinePath.isEmpty())
         OpenProjectByPath(m_commandLinePath, false);
     RefreshStatusBar();
-    if (m_firstActivation) {
-        m_firstActivation = false;
-        if (showTipAtStart())
-            ShowTipOfTheDay();
-    }
+    if (first && showTipAtStart())
+        ShowTipOfTheDay();
 }
 
 bool TForm1::event(QEvent* e)

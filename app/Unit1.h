@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -160,6 +161,23 @@ private:
     void OpenProjectFile(const QString& path);
     // Saves to `path`; the current project path follows only when the file was written.
     void SaveProjectTo(const QString& path);
+    // While pictures load, the progress form lets events through to keep the window painted.
+    // A drop or a project handed over by another start that arrives meanwhile runs only once
+    // the list is complete (SceneBatch marks that time; Unit1_scenes.cpp).
+    class SceneBatch
+    {
+    public:
+        explicit SceneBatch(TForm1& form);
+        ~SceneBatch();
+        SceneBatch(const SceneBatch&) = delete;
+        SceneBatch& operator=(const SceneBatch&) = delete;
+
+    private:
+        TForm1& m_form;
+    };
+    bool deferWhileLoading(const std::function<void()>& action);
+    int m_sceneBatches = 0;
+    QList<std::function<void()>> m_afterSceneBatch;
 
     std::unique_ptr<IniStore> m_store;
     QString m_commandLinePath;

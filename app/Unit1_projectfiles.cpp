@@ -66,6 +66,8 @@ void TForm1::OpenProjectByPath(const QString& path, bool prompt)
 {
     // Called from the first activation and from another start of the tool: an error is shown
     // here, so that it cannot come back with every activation of the window.
+    if (deferWhileLoading([this, path, prompt]() { OpenProjectByPath(path, prompt); }))
+        return;
     try {
         if (prompt && !AskToSave())
             return;
@@ -85,6 +87,7 @@ void TForm1::OpenProjectFile(const QString& path)
 {
     // Read first: a project that cannot be read leaves the current one as it is.
     const QByteArray enciphered = readWholeFile(path);
+    SceneBatch building(*this);
 
     sceneWindows().hideProperties();
     ClearScenes();

@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QUrl>
 
+#include <utility>
+
 namespace gf
 {
 
@@ -75,6 +77,30 @@ QStringList droppedPaths(const QMimeData* data)
 }
 
 } // namespace
+
+// Marks the time a list is being built; what was put off meanwhile runs afterwards, each in
+// its own turn of the event loop, in the order it arrived.
+TForm1::SceneBatch::SceneBatch(TForm1& form) : m_form(form)
+{
+    ++m_form.m_sceneBatches;
+}
+
+TForm1::SceneBatch::~SceneBatch()
+{
+    if (--m_form.m_sceneBatches > 0)
+        return;
+    const QList<std::function<void()>> waiting = std::exchange(m_form.m_afterSceneBatch, {});
+    for (const std::function<void()>& action : waiting)
+        QMetaObject::invokeMethod(&m_form, action, Qt::QueuedConnection);
+}
+
+bool TForm1::deferWhileLoading(const std::function<void()>& action)
+{
+    if (m_sceneBatches == 0)
+        return false;
+    m_afterSceneBatch.append(action);
+    return true;
+}
 
 SceneListView* TForm1::createListView1()
 {
@@ -136,6 +162,9 @@ void TForm1::AddPictures(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
+    if (deferWhileLoading([this, paths]() { AddPictures(paths); }))
+        return;
+    SceneBatch building(*this);
     setModified();
     bool missing = false;
     {
@@ -308,6 +337,7 @@ void TForm1::ChangeImageFile1Click()
 
 bool TForm1::LoadScenesFromStore(const QString& progressCaption)
 {
+    SceneBatch building(*this);
     const int count = std::max(0, store().readInteger(section::Picture, key::ImageCount, 0));
     QStringList paths;
     paths.reserve(count);

@@ -1,0 +1,133 @@
+#include "app/progress.h"
+#include "tests/app/scenes_fixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace gf;
+using namespace gf::ini;
+
+// While pictures load, the progress form keeps itself painted by letting the events through
+// that are not the user's input: a drop, a project handed over by another start of the tool,
+// the window's activation. Whatever they bring must wait until the list being loaded is
+// complete, so that card N, path N and key set N stay one scene.
+class SceneLoadingTest : public gf::test::SceneWindowTest
+{
+protected:
+    std::unique_ptr<TProgressForm> progress;
+    QMimeData dropData;
+
+    void SetUp() override
+    {
+        SceneWindowTest::SetUp();
+        progress = std::make_unique<TProgressForm>(form.get());
+        setProgressForm(progress.get());
+    }
+    void TearDown() override
+    {
+        setProgressForm(nullptr);
+        progress.reset();
+        SceneWindowTest::TearDown();
+    }
+
+    // A drop of these files, delivered by the next round of event processing.
+    void dropSoon(const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        dropData.setUrls(urls);
+        QMetaObject::invokeMethod(
+            form.get(),
+            [this]() {
+                const QPoint at(100, 100);
+                QDragEnterEvent enter(at, Qt::CopyAction, &dropData, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QCoreApplication::sendEvent(form.get(), &enter);
+                QDropEvent dropped(at, Qt::CopyAction, &dropData, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(form.get(), &dropped);
+            },
+            Qt::QueuedConnection);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The list, the path list and the store tell the same scenes.
+    void expectAligned(const QStringList& paths)
+    {
+        EXPECT_EQ(form->FileList, paths);
+        EXPECT_EQ(form->ImageList1.size(), paths.size());
+        EXPECT_EQ(imageCount(), paths.size());
+        for (int i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(sceneValue(i, SceneKey::Path), paths[i]) << i;
+    }
+    QString saved(const QStringList& pictures, const QString& name)
+    {
+        add(pictures);
+        const QString path = dirs.path(name);
+        prompts().answerSave(path);
+        form->SaveScreenSaverProjectAs1Click();
+        form->NewScreenSaverProject1Click();
+        prompts().clear();
+        return path;
+    }
+};
+
+TEST_F(SceneLoadingTest, ADropDuringOpeningComesAfterTheOpenedScenes)
+{
+    const QStringList scenes = {picture("a.bmp"), picture("b.bmp"), picture("c.bmp")};
+    const QString project = saved(scenes, "p.sca");
+    const QString dropped = picture("d.bmp");
+
+    dropSoon({dropped});
+    form->OpenProjectByPath(project, false);
+    settle();
+
+    expectAligned(scenes + QStringList{dropped});
+    EXPECT_EQ(globals().currentProjectPath, project);
+    EXPECT_TRUE(globals().modified);
+}
+
+TEST_F(SceneLoadingTest, AProjectHandedOverDuringAnAddOpensAfterIt)
+{
+    const QStringList theirs = {picture("x.bmp"), picture("y.bmp")};
+    const QString project = saved(theirs, "other.sca");
+    const QStringList mine = {picture("a.bmp"), picture("b.bmp"), picture("c.bmp")};
+
+    prompts().answerConfirmSave(Prompts::No);
+    QMetaObject::invokeMethod(
+        form.get(), [this, project]() { form->OpenProjectFromOtherInstance(project); },
+        Qt::QueuedConnection);
+    add(mine);
+    // The pictures were added to the project they were chosen for...
+    EXPECT_EQ(form->FileList, mine);
+    settle();
+    // ...and then the other project replaced it, after the save-changes prompt.
+    EXPECT_EQ(prompts().confirmTexts.size(), 1);
+    expectAligned(theirs);
+    EXPECT_EQ(globals().currentProjectPath, project);
+    EXPECT_FALSE(globals().modified);
+}
+
+TEST_F(SceneLoadingTest, TheCommandLineProjectOpensOnceWhenTheWindowIsActivatedWhileItLoads)
+{
+    const QStringList scenes = {picture("a.bmp"), picture("b.bmp"), picture("c.bmp")};
+    const QString project = saved(scenes, "p.sca");
+    setProgressForm(nullptr);
+    progress.reset();
+    form.reset();
+    form = std::make_unique<TForm1>(project);
+    progress = std::make_unique<TProgressForm>(form.get());
+    setProgressForm(progress.get());
+
+    // The window manager's activation arrives while the first activation is loading.
+    QMetaObject::invokeMethod(form.get(), &TForm1::FormActivate, Qt::QueuedConnection);
+    form->FormActivate();
+    settle();
+
+    expectAligned(scenes);
+    EXPECT_EQ(form->statusPanel(0), "3 Scenes");
+}
