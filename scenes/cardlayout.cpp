@@ -26,7 +26,14 @@ QString fitLabel(const QString& label, const std::function<int(const QString&)>&
 {
     if (width(label) <= kMaxLabelWidth)
         return label;
-    return label.left(kCutLength) + QStringLiteral("...");
+    // Characters, not UTF-16 units: a character outside the basic plane is never split.
+    qsizetype end = 0;
+    for (int n = 0; n < kCutLength && end < label.size(); ++n) {
+        const bool pair = label.at(end).isHighSurrogate() && end + 1 < label.size() &&
+                          label.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return label.left(end) + QStringLiteral("...");
 }
 
 int centredLeft(int textWidth)

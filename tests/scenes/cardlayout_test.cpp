@@ -32,6 +32,11 @@ TEST(CardLayout, WideLabelIsCutToTwelveCharactersAndDots)
     EXPECT_EQ(fitLabel("1: abcde.jpg", width), "1: abcde.jpg...");
     EXPECT_EQ(fitLabel("1: abcde.jpgx", width), "1: abcde.jpg...");
     EXPECT_EQ(fitLabel("12: a-very-long-file-name.jpeg", width), "12: a-very-l...");
+    // Twelve characters, even where one of them takes two UTF-16 units.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\x8A"); // one character
+    const QString wide = "1: " + emoji.repeated(8) + ".jpg";
+    EXPECT_EQ(fitLabel(wide, width), "1: " + emoji.repeated(8) + "....");
+    EXPECT_EQ(fitLabel("1: abcdefgh" + emoji + "x.jpg", width), "1: abcdefgh" + emoji + "...");
 }
 
 TEST(CardLayout, LabelOfALongFileNameWithTheRealFont)
