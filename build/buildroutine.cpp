@@ -8,6 +8,7 @@
 #include "project/projectkeys.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -89,6 +90,38 @@ void checkSizes(const std::vector<EmbedStep>& steps, std::int64_t* total)
                             .arg(kMaxEmbeddedSize));
         if (size > 0)
             *total += size;
+    }
+}
+
+// Whether `input` is, perhaps through links, the file that writing `output` replaces. The build
+// deletes the output path itself, so a link there is replaced and not the file it points to.
+bool replacedByOutput(const QString& input, const QString& output)
+{
+    const QString in = QFileInfo(input).canonicalFilePath();
+    if (in.isEmpty())
+        return false;
+    const QFileInfo out(output);
+    const QString folder = QFileInfo(out.absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && in == QDir(folder).filePath(out.fileName());
+}
+
+// Refuses, before anything is written, an output that is one of the files it is made of: the
+// build would delete that file first and then have nothing to copy.
+void checkOutputIsNotAnInput(const std::vector<EmbedStep>& steps, const QString& output)
+{
+    for (const EmbedStep& s : steps) {
+        if (s.path.isEmpty() || !replacedByOutput(s.path, output))
+            continue;
+        QString what = pieceRoleName(s.role);
+        if (s.role == PieceRole::ScenePicture)
+            what = QStringLiteral("picture of scene %1").arg(s.index + 1);
+        else if (s.role == PieceRole::SceneSound)
+            what = QStringLiteral("sound of scene %1").arg(s.index + 1);
+        else if (s.role == PieceRole::Music)
+            what += QStringLiteral(" %1").arg(s.index);
+        throw Error(QStringLiteral("Cannot build %1: the project uses this file as its %2. "
+                                   "Choose another output file.")
+                        .arg(output, what));
     }
 }
 
@@ -310,6 +343,7 @@ QString buildOutput(const BuildRequest& r, BuildProgress& progress)
         const int total = progressTotal(project);
         std::int64_t mediaTotal = 0;
         checkSizes(steps, &mediaTotal);
+        checkOutputIsNotAnInput(steps, selfInstaller ? exePath : scrPath);
         if (selfInstaller && mediaTotal > kMaxEmbeddedSize)
             throw Error(QStringLiteral("Cannot build %1: the media files come to %2 bytes, and "
                                        "an installer can hold a screen saver of at most %3 "

@@ -219,6 +219,8 @@ TEST_F(BuildRoutineTest, SelfInstallerWrapsTheScreenSaverAndEndsWithTheSetupIniL
     EXPECT_EQ(scr.left(playerImage.size()), playerImage);
     EXPECT_EQ(le32At(scr, scr.size() - 4), 1);
     EXPECT_EQ(scr.mid(playerImage.size(), 16), QByteArray("<scene1><scene0>"));
+    // The stretch from T is exactly one whole screen saver: S + a + b + M + 8 bytes.
+    EXPECT_EQ(scr.size(), playerImage.size() + 16 + embeddedIni(scr).size() + 8);
 
     const QByteArray setupIni = bytes.mid(T + L, K);
     const IniStore setup = iniOf(setupIni, "setup.ini");
@@ -324,12 +326,50 @@ TEST_F(BuildRoutineTest, SceneWithoutPictureIsRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
 }
 
-TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnPicturesDoesNotCopyItselfForever)
+// An output that is one of its own inputs is refused before the input is deleted, also when
+// the project names it through a link.
+TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnFilesIsRefusedAndTheFileKept)
 {
     const QString picture = media("p0.scr", "<scene0>");
-    addScene(0, picture);
-    EXPECT_THROW(buildOutput(request(picture), progress), Error);
-    EXPECT_FALSE(QFileInfo::exists(picture));
+    const QString music = media("tune.exe", "<music>");
+    const QString sound = media("bell.scr", "<bell>");
+    const QString link = dirs.path("media/bell-link.wav");
+    ASSERT_TRUE(QFile::link(sound, link));
+    addScene(0, picture, link);
+    project().writeInteger(section::Music, key::MusicCount, 1);
+    project().writeString(section::Musics, musicKey(1), music);
+    struct Case {
+        QString output;
+        OutputType type;
+        QString says;
+    };
+    const QString uses = QStringLiteral(": the project uses this file as its ");
+    const Case cases[] = {
+        {picture, OutputType::ScreenSaver, picture + uses + "picture of scene 1."},
+        {sound, OutputType::ScreenSaver, sound + uses + "sound of scene 1."},
+        {music, OutputType::SelfInstaller, music + uses + "music 1."},
+    };
+    for (const Case& c : cases) {
+        try {
+            buildOutput(request(c.output, c.type), progress);
+            ADD_FAILURE() << "the build succeeded: " << c.output.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith("Cannot build " + c.says)) << e.what();
+        }
+        EXPECT_EQ(readFile(picture), QByteArray("<scene0>"));
+        EXPECT_EQ(readFile(music), QByteArray("<music>"));
+        EXPECT_EQ(readFile(sound), QByteArray("<bell>"));
+        EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+    }
+    EXPECT_TRUE(progress.positions.empty());
+
+    // A link chosen as the output is itself replaced; the picture it points to stays.
+    const QString outLink = dirs.path("out/show.scr");
+    QDir().mkpath(dirs.path("out"));
+    ASSERT_TRUE(QFile::link(picture, outLink));
+    EXPECT_EQ(buildOutput(request(outLink), progress), outLink);
+    EXPECT_EQ(readFile(picture), QByteArray("<scene0>"));
+    EXPECT_EQ(readFile(outLink).mid(playerImage.size(), 14), QByteArray("<bell><scene0>"));
 }
 
 TEST(ContainerLayoutTest, ExtensionAsWrittenInThePath)
