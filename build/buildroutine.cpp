@@ -142,9 +142,12 @@ private:
     QStringList m_paths;
 };
 
+// Deletes an output before it is written. A link there goes itself, also one that points
+// nowhere, so the new file never lands where the link pointed.
 void removeOrFail(const QString& path)
 {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
         throw Error(
             QStringLiteral("Cannot delete file %1: it is in use or write-protected.").arg(path));
 }

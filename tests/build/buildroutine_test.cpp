@@ -370,6 +370,15 @@ TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnFilesIsRefusedAndTheFileKept)
     EXPECT_EQ(buildOutput(request(outLink), progress), outLink);
     EXPECT_EQ(readFile(picture), QByteArray("<scene0>"));
     EXPECT_EQ(readFile(outLink).mid(playerImage.size(), 14), QByteArray("<bell><scene0>"));
+    EXPECT_FALSE(QFileInfo(outLink).isSymLink());
+
+    // So is a link that points nowhere: nothing is written where it pointed.
+    const QString nowhere = dirs.path("out/nowhere.scr");
+    const QString dangling = dirs.path("out/dangling.scr");
+    ASSERT_TRUE(QFile::link(nowhere, dangling));
+    EXPECT_EQ(buildOutput(request(dangling), progress), dangling);
+    EXPECT_FALSE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST(ContainerLayoutTest, ExtensionAsWrittenInThePath)
