@@ -60,6 +60,50 @@ TEST_F(ContainerReaderTest, FindsEveryPieceWhereTheBuildPutIt)
     EXPECT_EQ(r.playerLength(pieces), S);
 }
 
+// Every kind of piece, several music entries with an empty one among them: read back from the
+// end, each piece holds exactly the bytes of the file it came from.
+TEST_F(ContainerReaderTest, EveryKindOfPieceReadsBackAsItsOwnFile)
+{
+    addScene(0, media("p0.jpg", "<scene 0>"), media("s0.wav", "<sound 0>!"));
+    addScene(1, media("p1.jpg", "<scene one>"));
+    IniStore p = project();
+    p.writeString(section::Splash, key::SplashScreenImage, media("sp.gif", "<splash>"));
+    p.writeInteger(section::Background, key::BackgroundMod, 2);
+    p.writeString(section::Background, key::BackgroundImage, media("bg.bmp", "<bg>"));
+    p.writeInteger(section::Music, key::MusicCount, 4);
+    p.writeString(section::Musics, musicKey(1), media("m1.mp3", "<m1>"));
+    p.writeString(section::Musics, musicKey(2), media("m2.mp3", "<music 2>"));
+    p.writeString(section::Musics, musicKey(3), QString());
+    p.writeString(section::Musics, musicKey(4), media("m4.MID", "<music four>"));
+    dirs.writeFile("program/1.txt", "<read me>");
+    p.writeString(section::CustomizeSettingDlg, key::BannerFile, media("b.jpg", "<banner!>"));
+    p.writeString(section::CustomizePreviewDlg, key::PreviewImage, media("pv.bmp", "<pv>"));
+    const QByteArray scr = build(dirs.path("out/every.scr"));
+
+    ContainerReader r(dirs.path("out/every.scr"));
+    const std::vector<ContainerPiece> pieces = r.locatePieces(iniOf(r.iniText()));
+    struct Expect {
+        PieceRole role;
+        int index;
+        QByteArray bytes;
+    };
+    const Expect expected[] = {
+        {PieceRole::ScenePicture, 1, "<scene one>"}, {PieceRole::SceneSound, 0, "<sound 0>!"},
+        {PieceRole::ScenePicture, 0, "<scene 0>"},   {PieceRole::Splash, 0, "<splash>"},
+        {PieceRole::Background, 0, "<bg>"},          {PieceRole::Music, 4, "<music four>"},
+        {PieceRole::Music, 2, "<music 2>"},          {PieceRole::Music, 1, "<m1>"},
+        {PieceRole::Readme, 0, "<read me>"},         {PieceRole::Banner, 0, "<banner!>"},
+        {PieceRole::PreviewPicture, 0, "<pv>"},
+    };
+    ASSERT_EQ(pieces.size(), std::size(expected));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].role, expected[i].role) << i;
+        EXPECT_EQ(pieces[i].index, expected[i].index) << i;
+        EXPECT_EQ(scr.mid(pieces[i].offset, pieces[i].size), expected[i].bytes) << i;
+    }
+    EXPECT_EQ(r.playerLength(pieces), playerImage.size());
+}
+
 TEST_F(ContainerReaderTest, BarePlayerHasTrailerZeroAndNoPieces)
 {
     const QString path = dirs.writeFile("out/bare.scr", playerImage + le32(0));
