@@ -233,6 +233,10 @@ void TForm1::closeEvent(QCloseEvent* event)
     // The window stays open unless the prompt lets it close; a save that fails throws past
     // the accept and keeps the unsaved project on screen.
     event->ignore();
+    // A close that arrives while pictures load (the progress form lets events through) waits
+    // until the list is complete, so the question is never asked about half a project.
+    if (deferWhileLoading([this]() { close(); }))
+        return;
     if (AskToSave())
         event->accept();
 }

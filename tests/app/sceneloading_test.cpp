@@ -131,3 +131,26 @@ TEST_F(SceneLoadingTest, TheCommandLineProjectOpensOnceWhenTheWindowIsActivatedW
     expectAligned(scenes);
     EXPECT_EQ(form->statusPanel(0), "3 Scenes");
 }
+
+TEST_F(SceneLoadingTest, AWindowCloseDuringAnAddAsksOnlyOnceTheListIsComplete)
+{
+    const QStringList mine = {picture("a.bmp"), picture("b.bmp"), picture("c.bmp")};
+    form->show();
+    QMetaObject::invokeMethod(
+        form.get(),
+        [this]() {
+            // Nothing has been asked yet while the pictures are still loading.
+            EXPECT_TRUE(prompts().confirmTexts.isEmpty());
+            form->close();
+            EXPECT_TRUE(prompts().confirmTexts.isEmpty());
+            EXPECT_TRUE(form->isVisible());
+        },
+        Qt::QueuedConnection);
+    prompts().answerConfirmSave(Prompts::Cancel);
+    add(mine);
+    settle();
+    // After the add the question came once; Cancel keeps the window and the whole project.
+    EXPECT_EQ(prompts().confirmTexts.size(), 1);
+    EXPECT_TRUE(form->isVisible());
+    expectAligned(mine);
+}
