@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <sys/stat.h>
@@ -232,22 +235,21 @@ public:
         if (!m_dirty)
             return;
         QByteArray text = serialize();
-        QString tmp = m_path + QStringLiteral(".~gfw");
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, f.errorString()));
-        if (f.write(text) != text.size() || !f.flush()) {
-            QString why = f.errorString();
-            f.close();
-            QFile::remove(tmp);
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, why));
-        }
-        f.close();
-        if (::rename(QFile::encodeName(tmp).constData(), m_local.constData()) != 0) {
-            QString why = QString::fromLocal8Bit(strerror(errno));
-            QFile::remove(tmp);
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, why));
-        }
+        // A fresh file of our own beside the target (created exclusively, never through a
+        // link someone placed in a shared temporary folder), then renamed over the target.
+        QTemporaryFile tmp(m_path + QStringLiteral(".XXXXXX"));
+        tmp.setAutoRemove(true);
+        if (!tmp.open())
+            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, tmp.errorString()));
+        if (tmp.write(text) != text.size() || !tmp.flush())
+            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, tmp.errorString()));
+        // Keep the permissions a plain new file would get.
+        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (::rename(QFile::encodeName(tmp.fileName()).constData(), m_local.constData()) != 0)
+            throw Error(QStringLiteral("Cannot write file %1: %2")
+                            .arg(m_path, QString::fromLocal8Bit(strerror(errno))));
+        tmp.setAutoRemove(false);
         m_dirty = false;
         m_stamp = FileStamp::of(m_local);
         m_loaded = true;

@@ -2,7 +2,9 @@
 #include "project/inistore.h"
 #include "tests/support/testfolders.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -173,4 +175,19 @@ TEST_F(IniStoreTest, RemoveFileForgetsTheCachedCopy)
     EXPECT_TRUE(IniStore::removeFile(path));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(s.readInteger("A", "B", 0), 0);
+}
+
+TEST_F(IniStoreTest, AWriteReplacesALinkAtThePathInsteadOfWritingThroughIt)
+{
+    QString victim = dirs.writeFile("victim.txt", "keep me");
+    QString path = dirs.path("linked.ini");
+    ASSERT_TRUE(QFile::link(victim, path));
+    IniStore s(path);
+    s.writeInteger("A", "B", 1);
+    EXPECT_EQ(readFile(victim), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    // What the link showed was read like any file, and kept.
+    EXPECT_EQ(readFile(path), QByteArray("keep me\r\n[A]\r\nB=1\r\n"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dirs.root()).entryList({"linked.ini*"}, QDir::Files | QDir::System).size(), 1);
 }
