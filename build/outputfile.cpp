@@ -36,7 +36,7 @@ struct SourceFd {
 OutputFile::OutputFile(const QString& path) : m_path(path)
 {
     const QByteArray local = QFile::encodeName(path);
-    m_fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    m_fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (m_fd < 0)
         throw Error(QStringLiteral("Cannot create file %1: %2").arg(path, cause(errno)));
 }

@@ -11,6 +11,9 @@ namespace gf
 // An output file written from front to back: bytes, 32-bit values and whole files streamed
 // through one large buffer, so no media file is ever held in memory. Every failure throws
 // gf::Error naming the file and the cause. The file is closed by close() or the destructor.
+// The path must be free (callers delete what stood there): the file is created exclusively,
+// so nothing placed there meanwhile, such as a link in a shared temporary folder, is written
+// through.
 class OutputFile
 {
 public:

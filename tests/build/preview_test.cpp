@@ -1,10 +1,13 @@
 // The screen-saver preview: a bare player in the temporary folder, started with " \s".
 #include "app/Unit1.h"
 #include "app/globalval.h"
+#include "build/outputfile.h"
+#include "platform/error.h"
 #include "tests/build/buildfixture.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace gf::test
@@ -56,6 +59,23 @@ TEST_F(PreviewScreenSaverTest, TwoScenesWriteTheBarePlayerAndStartItWithBackslas
     const QByteArray bytes = readFile(previewScreenSaverFile());
     EXPECT_EQ(bytes, playerImage + QByteArray(4, '\0'));
     EXPECT_EQ(previewStarts(shell), QList<QStringList>{QStringList{"\\s"}});
+}
+
+} // namespace
+} // namespace gf::test
+
+namespace gf::test
+{
+namespace
+{
+
+TEST_F(PreviewScreenSaverTest, ANewOutputIsNeverWrittenThroughALinkAtItsPath)
+{
+    const QString victim = dirs.writeFile("victim.txt", "keep me");
+    const QString output = dirs.path("planted.scr");
+    ASSERT_TRUE(QFile::link(victim, output));
+    EXPECT_THROW(OutputFile out(output), Error);
+    EXPECT_EQ(readFile(victim), QByteArray("keep me"));
 }
 
 } // namespace
