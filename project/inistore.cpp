@@ -226,8 +226,6 @@ public:
         m_dirty = true;
     }
 
-    bool dirty() const { return m_dirty; }
-
     // Writes the whole document beside the file and renames it over the file, so a reader in
     // another process sees either the old or the new text, never half of it.
     void save()
