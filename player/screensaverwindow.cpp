@@ -109,7 +109,6 @@ void ScreenSaverWindow::nextScene()
         return;
     }
     m_currentScene = scene;
-    ++m_shown;
     runTransition(m_settings.scenes[std::size_t(scene)], picture,
                   m_settings.clearOldImage && !m_picShow->frameBitmap().isNull());
 }

@@ -31,9 +31,6 @@ public:
 
     // Shows the window full screen and starts with the first scene.
     void start();
-    // Whether at least one scene was shown or is on its way.
-    int scenesShown() const { return m_shown; }
-
     TPicShow* picShow() const { return m_picShow; }
     // The scene on show (or coming in), -1 before the first.
     int currentScene() const { return m_currentScene; }
@@ -61,7 +58,6 @@ private:
     std::vector<int> m_order;
     std::size_t m_next = 0;
     int m_failuresInRow = 0;
-    int m_shown = 0;
     int m_currentScene = -1;
     bool m_clearing = false; // the running transition clears the old picture first
     QImage m_pendingPicture; // shown once the clearing transition is done
