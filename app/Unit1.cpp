@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
-#include <QWindow>
 
 #include <utility>
 
@@ -158,11 +157,6 @@ void TForm1::BringToFront()
 void TForm1::OpenProjectFromOtherInstance(const QString& path)
 {
     OpenProjectByPath(path, true);
-}
-
-void TForm1::changeEvent(QEvent* e)
-{
-    QMainWindow::changeEvent(e);
 }
 
 bool TForm1::FormCanResize(int& width, int& height)

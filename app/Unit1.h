@@ -41,7 +41,7 @@ public:
     // Scene N is path N, thumbnail N and card N.
     QStringList FileList;     // the scene path list
     QList<QImage> ImageList1; // the thumbnails, 120 x 120 each
-    QImage ThumbnailWork;     // the 120 x 120 work bitmap reused for every thumbnail
+    QImage ThumbnailWork;     // a 120 x 120 work bitmap; loadThumbnail makes images of its own
     CardBitmaps Bitmaps;      // pointerbmp, clockbmp, typebmp, transitionbmp
 
     // The scene list; it also holds the selection and the drag state.
@@ -127,7 +127,6 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     // Pictures dropped from a file manager become scenes.
     void dragEnterEvent(QDragEnterEvent* event) override;
