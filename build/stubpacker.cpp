@@ -1,6 +1,7 @@
 // Packs a program into a stub file: glimmerfold-stubpacker PROGRAM OUT.dat
 // Run by the build system for the player (SS.dat) and the installer (ST.dat).
 #include "build/stubfile.h"
+#include "platform/cli.h"
 #include "platform/error.h"
 #include "project/EncryptIt.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "Usage: glimmerfold-stubpacker PROGRAM OUT.dat\n");
-        return 2;
+        return gf::CliUsage;
     }
     try {
         const QByteArray image = gf::readWholeFile(args[1]);
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
         gf::writeWholeFile(args[2], packed);
     } catch (const gf::Error& e) {
         std::fprintf(stderr, "glimmerfold-stubpacker: %s\n", qPrintable(e.text()));
-        return 1;
+        return gf::CliFailed;
     }
-    return 0;
+    return gf::CliOk;
 }

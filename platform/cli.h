@@ -14,7 +14,7 @@ struct CliContext {
     QTextStream& err;
 };
 
-// Exit codes of the command-line commands.
+// Exit codes of the command-line commands, and of the player, installer and stub packer.
 enum CliExit { CliOk = 0, CliFailed = 1, CliUsage = 2 };
 
 } // namespace gf

@@ -7,6 +7,7 @@
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 #include "app/globalval.h"
 #include "build/containerreader.h"
+#include "platform/cli.h"
 #include "platform/error.h"
 #include "platform/randomsource.h"
 #include "player/playerargs.h"
@@ -26,8 +27,6 @@
 namespace
 {
 
-enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
-
 void usage(QTextStream& out)
 {
     out << "Usage: " << QCoreApplication::applicationName() << " /s | --list | --extract DIR\n"
@@ -46,7 +45,7 @@ int runShow(int argc, char** argv)
         const gf::ShowSettings settings = gf::readShowSettings(project.ini());
         if (settings.scenes.empty()) {
             std::fprintf(stderr, "This screen saver has no scenes to show.\n");
-            return ExitFailed;
+            return gf::CliFailed;
         }
         gf::RandomSource random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
         gf::ScreenSaverWindow window(project, settings, random);
@@ -56,7 +55,7 @@ int runShow(int argc, char** argv)
         return app.exec();
     } catch (const gf::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
-        return ExitFailed;
+        return gf::CliFailed;
     }
 }
 
@@ -72,7 +71,7 @@ int runText(int argc, char** argv, const gf::PlayerCommand& command)
             const gf::ContainerReader probe(own);
             if (!probe.hasProject()) {
                 gf::listBarePlayer(probe, gf::workingProjectFile(), out);
-                return ExitOk;
+                return gf::CliOk;
             }
         }
         gf::PlayerProject project(own, gf::workingProjectFile());
@@ -80,11 +79,11 @@ int runText(int argc, char** argv, const gf::PlayerCommand& command)
             gf::listPlayerFile(project, out);
         else
             gf::extractPlayerFile(project, command.argument, out);
-        return ExitOk;
+        return gf::CliOk;
     } catch (const gf::Error& e) {
         out.flush();
         err << e.text() << "\n";
-        return ExitFailed;
+        return gf::CliFailed;
     }
 }
 
@@ -109,13 +108,13 @@ int main(int argc, char** argv)
         // The settings dialog and the preview monitor come with their own windows.
         std::fprintf(stderr, "This screen saver has no settings dialog or preview yet; run it "
                              "with /s to show it.\n");
-        return ExitOk;
+        return gf::CliOk;
     }
     case Mode::Help: {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         usage(out);
-        return ExitOk;
+        return gf::CliOk;
     }
     case Mode::Invalid:
         break;
@@ -124,5 +123,5 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     err << command.argument << "\n";
     usage(err);
-    return ExitUsage;
+    return gf::CliUsage;
 }

@@ -8,6 +8,7 @@
 //   SETUP.exe --yes | --no    answer the question without a window (prints the result)
 //   SETUP.exe --install-dir DIR --desktop-dir DIR   install elsewhere (also through
 //                             GLIMMERFOLD_INSTALL_DIR and GLIMMERFOLD_DESKTOP_DIR)
+#include "platform/cli.h"
 #include "platform/error.h"
 #include "setup/setuppackage.h"
 
@@ -19,8 +20,6 @@
 
 namespace
 {
-
-enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
 struct Options {
     bool list = false;
@@ -75,7 +74,7 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
             gf::readSetupPackage(QCoreApplication::applicationFilePath());
         if (o.list) {
             list(package, out);
-            return ExitOk;
+            return gf::CliOk;
         }
         bool install;
         if (o.answer) {
@@ -88,7 +87,7 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
         if (!install) {
             if (!windows)
                 out << "Nothing was installed.\n";
-            return ExitOk;
+            return gf::CliOk;
         }
         gf::InstallPlace place = gf::defaultInstallPlace();
         if (!o.installDir.isEmpty())
@@ -103,12 +102,12 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
             QMessageBox::information(nullptr, package.installTitle, text);
         else
             out << text << "\n";
-        return ExitOk;
+        return gf::CliOk;
     } catch (const gf::Error& e) {
         if (windows)
             QMessageBox::critical(nullptr, QStringLiteral("Setup"), e.text());
         err << e.text() << "\n";
-        return ExitFailed;
+        return gf::CliFailed;
     }
 }
 
@@ -126,7 +125,7 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         err << o.problem << "\nUsage: " << QCoreApplication::applicationName()
             << " [/s] [--list] [--yes|--no] [--install-dir DIR] [--desktop-dir DIR]\n";
-        return ExitUsage;
+        return gf::CliUsage;
     }
     if (o.list || o.answer) {
         QCoreApplication app(argc, argv);
