@@ -6,7 +6,6 @@
 #include "app/singleinstance.h"
 #include "platform/folders.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 

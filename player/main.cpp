@@ -22,7 +22,6 @@
 #include <QDateTime>
 #include <QTextStream>
 #include <cstdio>
-#include <memory>
 
 namespace
 {
