@@ -4,12 +4,12 @@
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
+#include "project/EncryptIt.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace gf
@@ -42,14 +42,17 @@ bool showTipAtStart()
 namespace
 {
 
+// Writes a registration file, creating its folder; false instead of an error, so that a
+// registration that cannot be written never stops the start.
 bool writeText(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    try {
+        writeWholeFile(path, text);
+    } catch (const Error&) {
         return false;
-    f.write(text);
-    return f.commit();
+    }
+    return true;
 }
 
 } // namespace
