@@ -168,7 +168,8 @@ void recordPiece(IniStore& copy, const EmbedStep& s, std::int64_t size)
     copy.writeString(keys.section, keys.sizeKey, sizeText(size));
 }
 
-// Writes the screen saver: steps 2 to 10 of a build.
+// Writes the screen saver: the player program, the media files, the edited project copy, its
+// length and the trailer 1.
 void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
                       const std::vector<EmbedStep>& steps, int total, BuildProgress& progress,
                       Leftovers& leftovers)
@@ -218,7 +219,8 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     leftovers.forget(r.projectCopyFile);
 }
 
-// Wraps the screen saver into the installer: step 11 of a build.
+// Wraps the screen saver into the installer: the installer program, the screen saver, the setup
+// INI and its length.
 void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QString& exePath,
                        const QString& screensaverName, Leftovers& leftovers)
 {

@@ -7,8 +7,8 @@ namespace gf
 {
 
 // The installer's title and message as the building wizard first offers them. The message
-// lines are joined with nothing between them; each ends in a blank, so they join into one
-// sentence.
+// lines are joined with nothing between them; each but the last ends in a blank, so they join
+// into one sentence.
 inline QString defaultInstallTitle()
 {
     return QStringLiteral("Install Screen Saver");

@@ -17,7 +17,7 @@ namespace gf
 class OutputFile
 {
 public:
-    // Creates (or truncates) the file.
+    // Creates the file; throws when anything, a link included, already stands at the path.
     explicit OutputFile(const QString& path);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
