@@ -23,9 +23,6 @@ namespace
 
 using namespace gf::ini;
 
-// More scenes or music entries than this means a damaged project, not a large one.
-constexpr int kMaxEntries = 100000;
-
 int readCount(const IniStore& store, const QString& section, const QString& key)
 {
     const int n = store.readInteger(section, key, 0);

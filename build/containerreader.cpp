@@ -16,8 +16,6 @@ namespace
 
 using namespace gf::ini;
 
-// More scenes or music entries than this means a damaged INI.
-constexpr int kMaxEntries = 100000;
 constexpr std::int64_t kCopyBuffer = 1024 * 1024;
 
 QString notOurs(const QString& path)

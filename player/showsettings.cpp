@@ -38,7 +38,8 @@ QColor colorFromColorRef(int value)
 ShowSettings readShowSettings(const IniStore& ini)
 {
     ShowSettings s;
-    const int count = std::clamp(ini.readInteger(section::Picture, key::ImageCount, 0), 0, 100000);
+    const int count =
+        std::clamp(ini.readInteger(section::Picture, key::ImageCount, 0), 0, kMaxEntries);
     for (int n = 0; n < count; ++n) {
         SceneSettings c;
         c.index = n;

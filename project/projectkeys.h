@@ -88,6 +88,9 @@ inline const QString Times = QStringLiteral("Times");
 inline const QString ShowAtStart = QStringLiteral("ShowAtStart");
 } // namespace key
 
+// More scenes or music entries than this means a damaged project, not a large one.
+inline constexpr int kMaxEntries = 100000;
+
 // Defaults of keys whose default is the implementer's choice.
 inline const QString DefaultScreensaverName = QStringLiteral("Untitled Screen Saver");
 inline const QString DefaultAuthor = QStringLiteral("NONAME USER");
