@@ -25,6 +25,13 @@ QString notOurs(const QString& path)
         .arg(path);
 }
 
+QString notOurInstaller(const QString& path)
+{
+    return QStringLiteral("%1 is not an installer made by Glimmerfold, or it is damaged or "
+                          "truncated: ")
+        .arg(path);
+}
+
 // A size key's value: -1 when the key is missing, -2 when it does not hold a length.
 std::int64_t sizeValue(const IniStore& ini, const QString& section, const QString& key)
 {
@@ -187,10 +194,7 @@ SelfInstallerLayout readSelfInstaller(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file %1: %2").arg(path, f.errorString()));
-    const QString bad =
-        QStringLiteral("%1 is not an installer made by Glimmerfold, or it is damaged or "
-                       "truncated: ")
-            .arg(path);
+    const QString bad = notOurInstaller(path);
     const std::int64_t length = f.size();
     if (length < 4)
         throw Error(bad + QStringLiteral("it is only %1 bytes long.").arg(length));
@@ -218,10 +222,7 @@ SelfInstallerLayout readSelfInstaller(const QString& path)
 void placeScreenSaver(SelfInstallerLayout& layout, const QString& path,
                       const QString& screenSaverSizeText)
 {
-    const QString bad =
-        QStringLiteral("%1 is not an installer made by Glimmerfold, or it is damaged or "
-                       "truncated: ")
-            .arg(path);
+    const QString bad = notOurInstaller(path);
     int size = 0;
     if (!parseIniInteger(screenSaverSizeText, &size) || size < 0)
         throw Error(bad + QStringLiteral("its screen-saver size \"%1\" is not a length.")
