@@ -18,4 +18,14 @@ QString desktopExecArgument(const QString& argument)
     return quoted;
 }
 
+QString desktopStringValue(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    v.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    v.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return v;
+}
+
 } // namespace gf

@@ -79,26 +79,13 @@ QString fileNameFor(const QString& screensaverName)
     return name;
 }
 
-namespace
-{
-QString stringValue(const QString& s)
-{
-    QString v = s;
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    v.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    v.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    v.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    return v;
-}
-} // namespace
-
 QByteArray desktopLauncher(const QString& name, const QString& program)
 {
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Version=1.0\n");
-    text += QStringLiteral("Name=") + stringValue(name) + QLatin1Char('\n');
+    text += QStringLiteral("Name=") + desktopStringValue(name) + QLatin1Char('\n');
     text += QStringLiteral("Comment=Slide-show screen saver\n");
     text += QStringLiteral("Exec=") + desktopExecArgument(program) + QStringLiteral(" /s\n");
     text += QStringLiteral("Icon=preferences-desktop-screensaver\n");
