@@ -1,6 +1,7 @@
 // How the time to write N scenes' key sets into the working project grows with N.
 // Linear growth gives a ratio of about 10 between N = 2000 and N = 200.
 #include "project/inistore.h"
+#include "project/projectkeys.h"
 #include "project/scenekeys.h"
 #include "project/workingproject.h"
 
@@ -23,7 +24,7 @@ static void BM_WriteSceneKeySets(benchmark::State& state)
                 gf::writeNewSceneKeys(store, i,
                                       QStringLiteral("/home/user/Pictures/holiday/IMG_%1.jpg")
                                           .arg(i, 5, 10, QLatin1Char('0')));
-                store.writeInteger("Picture", "ImageCount", i + 1);
+                store.writeInteger(gf::ini::section::Picture, gf::ini::key::ImageCount, i + 1);
             }
         }
     }
