@@ -37,12 +37,9 @@ public:
     }
     void appending(PieceRole role, int index, const QString& path) override
     {
-        QString what = pieceRoleName(role);
-        if (role == PieceRole::ScenePicture || role == PieceRole::SceneSound ||
-            role == PieceRole::Music)
-            what += QLatin1Char(' ') + QString::number(index);
         const int percent = m_maximum > 0 ? m_position * 100 / m_maximum : 0;
-        m_out << QStringLiteral("[%1%] %2: %3\n").arg(percent, 3).arg(what, path);
+        m_out
+            << QStringLiteral("[%1%] %2: %3\n").arg(percent, 3).arg(pieceLabel(role, index), path);
         m_out.flush();
     }
 

@@ -52,6 +52,15 @@ QString pieceRoleName(PieceRole role)
     return QString();
 }
 
+QString pieceLabel(PieceRole role, int index)
+{
+    QString label = pieceRoleName(role);
+    if (role == PieceRole::ScenePicture || role == PieceRole::SceneSound ||
+        role == PieceRole::Music)
+        label += QLatin1Char(' ') + QString::number(index);
+    return label;
+}
+
 namespace
 {
 int fileNameStart(const QString& path)

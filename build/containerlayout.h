@@ -43,6 +43,9 @@ PieceKeys pieceKeys(PieceRole role, int index);
 // "scene picture", "scene sound", "splash", "background", "music", "readme", "banner",
 // "preview picture".
 QString pieceRoleName(PieceRole role);
+// The role's name with the scene or music number where there is one: "scene picture 0",
+// "music 2", "splash".
+QString pieceLabel(PieceRole role, int index);
 
 // The extension of a path as written, with its dot and its case (".JPG"); empty when the file
 // name has no dot.

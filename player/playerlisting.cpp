@@ -41,12 +41,9 @@ void listPlayerFile(PlayerProject& project, QTextStream& out)
                .arg(number(0, 12), number(r.playerLength(pieces), 12),
                     QStringLiteral("player program").leftJustified(20), QString());
     for (const ContainerPiece& p : pieces) {
-        QString role = pieceRoleName(p.role);
-        if (p.role == PieceRole::ScenePicture || p.role == PieceRole::SceneSound ||
-            p.role == PieceRole::Music)
-            role += QLatin1Char(' ') + QString::number(p.index);
         out << QStringLiteral("%1  %2  %3  %4\n")
-                   .arg(number(p.offset, 12), number(p.size, 12), role.leftJustified(20), p.type);
+                   .arg(number(p.offset, 12), number(p.size, 12),
+                        pieceLabel(p.role, p.index).leftJustified(20), p.type);
     }
     out << QStringLiteral("%1  %2  %3\n")
                .arg(number(r.iniOffset(), 12), number(r.iniLength(), 12),
