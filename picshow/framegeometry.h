@@ -7,12 +7,6 @@ namespace gf
 // overflow. A zero divisor gives -1.
 int muldiv(int a, int b, int c);
 
-// Integer division truncating toward zero (C++'s own `/`), named for the formulas that use it.
-constexpr int idiv(int a, int b)
-{
-    return a / b;
-}
-
 // A rectangle of pixels with half-open edges: columns [l, r) and rows [t, b). It may reach
 // outside the image; empty when r <= l or b <= t.
 struct Box {
