@@ -110,28 +110,28 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
     const FrameHooks* hooks = input.hooks;
     const bool customDraw = style.family == StyleFamily::Swap && hooks && hooks->customDraw;
 
-    // 1. The frame starts as the old image. When nothing looks at the frame before the style
-    // has drawn, the old image is copied only where the style leaves it showing.
+    // The frame starts as the old image. When nothing looks at the frame before the style has
+    // drawn, the old image is copied only where the style leaves it showing.
     bool oldInFrame = false;
     auto copyOld = [&] {
         copyWhole(*oldImage, frame);
         oldInFrame = true;
     };
-    // 2.
+    // A before-frame handler, a custom-draw handler and the start frame see the whole old image.
     if ((hooks && hooks->beforeNewFrame) || customDraw || p == 0) {
         copyOld();
         if (hooks && hooks->beforeNewFrame)
             hooks->beforeNewFrame(newImage, frame);
     }
 
-    // 3. Progress extents, whole-image source and destination, empty clip region.
+    // Progress extents, whole-image source and destination, empty clip region.
     const ProgressExtents e = progressExtents(W, H, p, step);
     thread_local ClipRegion region;
     thread_local ClipRegion scratch;
     RandomSource& random = input.random ? *input.random : appRandom();
     StyleFrame f(frame, newImage, p, step, e, random, hooks, region, scratch);
 
-    // 4 and 5: the style's step and the composition. At 0 the frame is the old image and at 100
+    // The style's step and the composition. At 0 the frame is the old image and at 100
     // the whole new image whatever the style, so the steps that only prepare the composition are
     // left out there; this also keeps the extra copies of some rectangle styles from showing
     // slivers of the new image at 0. Style 0 calls a custom-draw handler on every frame.
@@ -173,7 +173,6 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
     if (f.cut && input.cutToNewImage)
         *input.cutToNewImage = true;
 
-    // 8.
     if (hooks && hooks->afterNewFrame)
         hooks->afterNewFrame(newImage, frame);
     return toRect(changed);
