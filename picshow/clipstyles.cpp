@@ -44,7 +44,7 @@ void curvedRevealFromBottomLeft(StyleFrame& f)
 
 void curvedRevealFromBottomRight(StyleFrame& f)
 {
-    // This corner has always used a 2H x 2H ellipse.
+    // Unlike the other three corners, this one's ellipse is 2H x 2H, not 2W x 2H.
     addRoundRect(f.region, f.W - 2 * f.x, f.H - 2 * f.y, 3 * f.W, 3 * f.H, 2 * f.H, 2 * f.H);
 }
 
