@@ -1,21 +1,9 @@
 #include "picshow/picturelayout.h"
 
-#include <cmath>
+#include "picshow/framegeometry.h"
 
 namespace gf
 {
-
-namespace
-{
-
-// a * b / c as a real number, rounded to the nearest integer with halves away from zero.
-int roundedRatio(long long a, long long b, long long c)
-{
-    return static_cast<int>(
-        std::llround(static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c)));
-}
-
-} // namespace
 
 QRect fitRect(QSize picture, const QRect& client)
 {
@@ -29,10 +17,10 @@ QRect fitRect(QSize picture, const QRect& client)
     int height;
     if (static_cast<double>(ch) / ph > static_cast<double>(cw) / pw) {
         width = cw;
-        height = roundedRatio(ph, cw, pw);
+        height = muldiv(ph, cw, pw);
     } else {
         height = ch;
-        width = roundedRatio(pw, ch, ph);
+        width = muldiv(pw, ch, ph);
     }
     return QRect(client.left() + (cw - width) / 2, client.top() + (ch - height) / 2, width, height);
 }
