@@ -109,8 +109,8 @@ void SceneListView::ListView1CustomDraw(QPainter& p, const QRect& exposed)
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
     const int bottom = std::max(1200, height());
-    const int right = std::max(1200, width());
-    for (int y = kCardSize; y <= std::max(1200, height()); y += kCellSize) {
+    const int right = std::max(1500, width());
+    for (int y = kCardSize; y <= bottom; y += kCellSize) {
         if (y + 1 < exposed.top() || y > exposed.bottom())
             continue;
         p.setPen(light);
@@ -118,7 +118,7 @@ void SceneListView::ListView1CustomDraw(QPainter& p, const QRect& exposed)
         p.setPen(dark);
         p.drawLine(0, y + 1, right, y + 1);
     }
-    for (int x = kCardSize; x <= std::max(1500, width()); x += kCellSize) {
+    for (int x = kCardSize; x <= right; x += kCellSize) {
         if (x + 1 < exposed.left() || x > exposed.right())
             continue;
         p.setPen(light);
