@@ -73,19 +73,24 @@ QImage toPlainBitmap(QImage image)
     return plain;
 }
 
+// A GIF or bitmap through Qt's reader; these are always decoded at full size.
+QImage loadWithQt(const QString& path, const char* format, QSize* fullSize)
+{
+    QImage image = toPlainBitmap(readQtFile(path, format));
+    if (fullSize)
+        *fullSize = image.size();
+    return image;
+}
+
 QImage load(const QString& path, const QSize& box, QSize* fullSize)
 {
     switch (pictureKindOf(path)) {
     case PictureKind::Jpeg:
         return decodeJpegFile(path, box, fullSize);
     case PictureKind::Gif:
-    case PictureKind::Bitmap: {
-        const char* format = pictureKindOf(path) == PictureKind::Gif ? "gif" : "bmp";
-        QImage image = toPlainBitmap(readQtFile(path, format));
-        if (fullSize)
-            *fullSize = image.size();
-        return image;
-    }
+        return loadWithQt(path, "gif", fullSize);
+    case PictureKind::Bitmap:
+        return loadWithQt(path, "bmp", fullSize);
     }
     return {};
 }
