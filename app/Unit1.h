@@ -54,6 +54,8 @@ public:
     // The status bar's three panels.
     void setStatusPanel(int index, const QString& text);
     QString statusPanel(int index) const;
+    // Panel 0: "<count> Scenes".
+    void setScenesPanel(int count);
 
     // The size rule of the window, applied to a proposed outer size. Returns false when the
     // size is refused; otherwise width and height hold the accepted size.

@@ -134,7 +134,7 @@ void TForm1::ScenesChanged()
 {
     ListView1->scenesChanged();
     UpdateListHeight();
-    setStatusPanel(0, QString::number(sceneCount()) + QStringLiteral(" Scenes"));
+    setScenesPanel(sceneCount());
 }
 
 void TForm1::ClearScenes()
@@ -184,7 +184,7 @@ void TForm1::AddPictures(const QStringList& paths)
                 ImageList1.append(r.thumbnail);
                 FileList.append(paths[i]);
                 writeNewSceneKeys(store(), int(ImageList1.size()) - 1, paths[i]);
-                setStatusPanel(0, QString::number(sceneCount()) + QStringLiteral(" Scenes"));
+                setScenesPanel(sceneCount());
             }
         }
         store().writeInteger(section::Picture, key::ImageCount, sceneCount());
@@ -348,7 +348,7 @@ bool TForm1::LoadScenesFromStore(const QString& progressCaption)
     BatchProgress progress(progressCaption, count);
     const std::vector<ThumbnailResult> results = loadThumbnails(paths, [&](int done) {
         progress.setPosition(done - 1);
-        setStatusPanel(0, QString::number(done) + QStringLiteral(" Scenes"));
+        setScenesPanel(done);
     });
     ImageList1.reserve(count);
     FileList.reserve(count);

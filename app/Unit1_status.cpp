@@ -7,9 +7,14 @@ namespace gf
 
 using namespace gf::ini;
 
+void TForm1::setScenesPanel(int count)
+{
+    setStatusPanel(0, QString::number(count) + QStringLiteral(" Scenes"));
+}
+
 void TForm1::RefreshStatusBar()
 {
-    setStatusPanel(0, QString::number(sceneCount()) + QStringLiteral(" Scenes"));
+    setScenesPanel(sceneCount());
     setStatusPanel(1, QString::number(store().readInteger(section::Music, key::MusicCount, 0)) +
                           QStringLiteral(" Musics"));
     const bool splash = !store().readString(section::Splash, key::SplashScreenImage).isEmpty();
