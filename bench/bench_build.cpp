@@ -76,10 +76,10 @@ Project& project()
         {
             gf::IniStore store(r.workingProjectFile);
             gf::IniBatch batch;
-            store.writeInteger("Picture", "ImageCount", kPictures);
+            store.writeInteger(gf::ini::section::Picture, gf::ini::key::ImageCount, kPictures);
             for (int i = 0; i < kPictures; ++i)
-                store.writeString("Pictures", gf::ini::sceneKey(i, gf::ini::SceneKey::Path),
-                                  p.pictures[i]);
+                store.writeString(gf::ini::section::Pictures,
+                                  gf::ini::sceneKey(i, gf::ini::SceneKey::Path), p.pictures[i]);
         }
         p.catCommand = "cat";
         for (const QString& pic : p.pictures)
