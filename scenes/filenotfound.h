@@ -10,9 +10,10 @@ namespace gf
 // can be opened to locate it manually. Both are 24-bit bitmaps drawn once and shared.
 
 // "filenotfoundbmp1", 102 x 77: drawn into the scene's thumbnail (fileNotFoundThumbnail() in
-// scenes/thumbnail.h). "filenotfoundbmp2", 260 x 195, the size of the properties dialog's
-// preview, is fileNotFoundBitmap2() there.
+// scenes/thumbnail.h).
 QImage fileNotFoundBitmap1();
+// "filenotfoundbmp2", 260 x 195: the size of the properties dialog's preview.
+QImage fileNotFoundBitmap2();
 
 // A built-in bitmap by its resource name ("filenotfoundbmp1", "filenotfoundbmp2"); a null
 // image for another name.

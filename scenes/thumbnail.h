@@ -21,10 +21,9 @@ QImage makeThumbnail(const QImage& picture, const QSize& fullSize);
 // Loads the file and makes its thumbnail; throws gf::Error when it cannot be decoded.
 QImage loadThumbnail(const QString& path);
 
-// The file-not-found pictures: "filenotfoundbmp1" as a 120 x 120 thumbnail, and
-// "filenotfoundbmp2" for the properties dialog.
+// The file-not-found picture "filenotfoundbmp1" (scenes/filenotfound.h) as a 120 x 120
+// thumbnail.
 QImage fileNotFoundThumbnail();
-QImage fileNotFoundBitmap2();
 
 struct ThumbnailResult {
     enum Status { Ok, Missing, Undecodable } status = Ok;
