@@ -67,10 +67,10 @@ const CliCommand* findCliCommand(const QString& first)
 
 int runCommandLine(int argc, char** argv)
 {
-    if (argc < 2 || argv[1][0] != '-' || argv[1][1] != '-') {
-        if (!(argc >= 2 && QByteArray(argv[1]) == "-h"))
-            return -1;
-    }
+    // Options start with "--"; "-h" is the one short form. Anything else starts the window.
+    const QByteArray first = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
+    if (!first.startsWith("--") && first != "-h")
+        return -1;
     const CliCommand* command = findCliCommand(QString::fromLocal8Bit(argv[1]));
     QTextStream out(stdout);
     QTextStream err(stderr);
