@@ -193,9 +193,6 @@ void TCustomPicShow::prepareTransition()
 {
     const QSize client(qMax(1, width()), qMax(1, height()));
     m_oldImage = shownImage(client);
-    m_pictureRect = m_clearOldImage ? QRect()
-                                    : pictureTargetRect(m_picture.size(), client, m_center,
-                                                        m_stretch, m_stretchFine);
     NewImageContent content;
     content.size = client;
     content.color = m_color;
@@ -203,7 +200,8 @@ void TCustomPicShow::prepareTransition()
     content.backgroundMode = m_bgMode;
     content.withPicture = !m_clearOldImage;
     content.picture = m_picture;
-    content.pictureRect = m_pictureRect;
+    content.pictureRect =
+        pictureTargetRect(m_picture.size(), client, m_center, m_stretch, m_stretchFine);
     content.showCaption = m_showCaption;
     content.caption.text = m_imageCaption;
     content.caption.font = m_captionFont;

@@ -197,7 +197,6 @@ private:
     QImage m_frame;
     QImage m_oldImage;
     QImage m_newImage;
-    QRect m_pictureRect;
 
     std::unique_ptr<TAnimateThread> m_worker;
     quint64 m_workerGeneration = 0;
