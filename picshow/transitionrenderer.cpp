@@ -113,13 +113,10 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
     // The frame starts as the old image. When nothing looks at the frame before the style has
     // drawn, the old image is copied only where the style leaves it showing.
     bool oldInFrame = false;
-    auto copyOld = [&] {
-        copyWhole(*oldImage, frame);
-        oldInFrame = true;
-    };
     // A before-frame handler, a custom-draw handler and the start frame see the whole old image.
     if ((hooks && hooks->beforeNewFrame) || customDraw || p == 0) {
-        copyOld();
+        copyWhole(*oldImage, frame);
+        oldInFrame = true;
         if (hooks && hooks->beforeNewFrame)
             hooks->beforeNewFrame(newImage, frame);
     }
