@@ -26,8 +26,8 @@ struct UsageError {
     QString text;
 };
 
-// The arguments as options with values; the first argument without a leading "--" is kept as
-// the positional one.
+// The arguments as options with values; the arguments without a leading "--" are kept in
+// order as positional ones (each command says how many it takes).
 struct Arguments {
     QMap<QString, QString> values;
     QStringList positional;
