@@ -33,8 +33,8 @@ struct FrameInput {
     bool* cutToNewImage = nullptr;
 };
 
-// Builds the frame for the input into `frame` (which must already be W x H RGB888) and
-// returns the rectangle that changed and must be repainted.
+// Builds the frame for the input into `frame` and returns the rectangle that changed and must
+// be repainted.
 //
 // W x H is the new image's size. Images in another format are converted on the way; an old
 // image of another size is drawn at (0, 0) over black; a frame of the wrong size or format is
