@@ -1,8 +1,8 @@
 #include "app/Unit1.h"
 
 #include "app/globalval.h"
-#include "build/bareplayer.h"
-#include "build/stubfile.h"
+#include "output/bareplayer.h"
+#include "output/stubfile.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 

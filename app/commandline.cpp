@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "build/buildcli.h"
+#include "output/buildcli.h"
 #include "picshow/transitioncli.h"
 #include "project/projectcli.h"
 

@@ -5,8 +5,8 @@
 //
 // The folder is made below GF_BENCH_DIR (default: the current folder), so it lies on the disk
 // the benchmark is run from.
-#include "build/buildroutine.h"
-#include "build/stubfile.h"
+#include "output/buildroutine.h"
+#include "output/stubfile.h"
 #include "platform/error.h"
 #include "project/EncryptIt.h"
 #include "project/inistore.h"

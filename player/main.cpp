@@ -6,7 +6,7 @@
 //   SCREENSAVER.scr --list  list what the file carries
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 #include "app/globalval.h"
-#include "build/containerreader.h"
+#include "output/containerreader.h"
 #include "platform/cli.h"
 #include "platform/error.h"
 #include "platform/randomsource.h"

@@ -2,7 +2,7 @@
 
 #include "platform/desktopentry.h"
 
-#include "build/outputfile.h"
+#include "output/outputfile.h"
 #include "platform/error.h"
 #include "project/EncryptIt.h"
 #include "project/inistore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/containerreader.h"
+#include "output/containerreader.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // The player and installer programs, run on files built with the real stub files beside the
 // tool: what they list and extract, how they install, and how they meet damaged files.
-#include "build/bareplayer.h"
-#include "build/buildroutine.h"
-#include "build/outputfile.h"
+#include "output/bareplayer.h"
+#include "output/buildroutine.h"
+#include "output/outputfile.h"
 #include "project/projectkeys.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 #include <QDir>
 #include <QFileInfo>

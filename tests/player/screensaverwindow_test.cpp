@@ -1,14 +1,14 @@
 // The full-screen show on the offscreen platform: scenes in order over the background, the
 // inputs that end it, and pictures that cannot be shown.
 #include "app/globalval.h"
-#include "build/outputfile.h"
+#include "output/outputfile.h"
 #include "picshow/PicShow.h"
 #include "platform/error.h"
 #include "platform/randomsource.h"
 #include "player/playerproject.h"
 #include "player/screensaverwindow.h"
 #include "project/projectkeys.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "build/buildcli.h"
+#include "output/buildcli.h"
 
-#include "build/buildroutine.h"
-#include "build/installertexts.h"
-#include "build/stubfile.h"
+#include "output/buildroutine.h"
+#include "output/installertexts.h"
+#include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "project/EncryptIt.h"

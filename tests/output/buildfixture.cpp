@@ -1,8 +1,8 @@
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 #include "app/globalval.h"
-#include "build/stubfile.h"
-#include "build/toolbuildrequest.h"
+#include "output/stubfile.h"
+#include "output/toolbuildrequest.h"
 #include "platform/folders.h"
 #include "project/projectkeys.h"
 

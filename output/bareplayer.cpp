@@ -1,8 +1,8 @@
-#include "build/bareplayer.h"
+#include "output/bareplayer.h"
 
-#include "build/containerlayout.h"
-#include "build/outputfile.h"
-#include "build/stubfile.h"
+#include "output/containerlayout.h"
+#include "output/outputfile.h"
+#include "output/stubfile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/buildroutine.h"
+#include "output/buildroutine.h"
 
 namespace gf
 {

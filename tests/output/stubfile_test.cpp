@@ -1,8 +1,8 @@
 // Stub files: a 32-bit length, then a zlib stream of exactly that many bytes.
-#include "build/bareplayer.h"
-#include "build/stubfile.h"
+#include "output/bareplayer.h"
+#include "output/stubfile.h"
 #include "platform/error.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 #include <QFileInfo>
 #include <unistd.h>

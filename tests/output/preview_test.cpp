@@ -1,9 +1,9 @@
 // The screen-saver preview: a bare player in the temporary folder, started with " \s".
 #include "app/Unit1.h"
 #include "app/globalval.h"
-#include "build/outputfile.h"
+#include "output/outputfile.h"
 #include "platform/error.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 

@@ -1,6 +1,6 @@
-#include "build/outputfile.h"
+#include "output/outputfile.h"
 
-#include "build/littleendian.h"
+#include "output/littleendian.h"
 #include "platform/error.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "build/buildroutine.h"
+#include "output/buildroutine.h"
 
-#include "build/outputfile.h"
-#include "build/stubfile.h"
+#include "output/outputfile.h"
+#include "output/stubfile.h"
 #include "platform/error.h"
 #include "project/EncryptIt.h"
 #include "project/inistore.h"

@@ -1,6 +1,6 @@
 // Packs a program into a stub file: glimmerfold-stubpacker PROGRAM OUT.dat
 // Run by the build system for the player (SS.dat) and the installer (ST.dat).
-#include "build/stubfile.h"
+#include "output/stubfile.h"
 #include "platform/cli.h"
 #include "platform/error.h"
 #include "project/EncryptIt.h"

@@ -1,4 +1,4 @@
-#include "build/containerlayout.h"
+#include "output/containerlayout.h"
 
 #include "project/projectkeys.h"
 

@@ -1,12 +1,12 @@
 // The build routine: the order of the embedded files, the keys of the embedded project, the
 // progress, the self-installer and what a failed build leaves behind.
 #include "app/globalval.h"
-#include "build/buildroutine.h"
-#include "build/outputfile.h"
+#include "output/buildroutine.h"
+#include "output/outputfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "project/projectkeys.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Reading a screen saver from its end: every length is checked before it is used.
-#include "build/containerreader.h"
-#include "build/outputfile.h"
+#include "output/containerreader.h"
+#include "output/outputfile.h"
 #include "platform/error.h"
 #include "project/projectkeys.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 namespace gf::test
 {

@@ -1,6 +1,6 @@
-#include "build/containerreader.h"
+#include "output/containerreader.h"
 
-#include "build/littleendian.h"
+#include "output/littleendian.h"
 #include "platform/error.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"

@@ -2,7 +2,7 @@
 #include "platform/error.h"
 #include "project/projectkeys.h"
 #include "setup/setuppackage.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 #include <QDir>
 #include <QFileInfo>

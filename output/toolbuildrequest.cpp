@@ -1,7 +1,7 @@
-#include "build/toolbuildrequest.h"
+#include "output/toolbuildrequest.h"
 
 #include "app/globalval.h"
-#include "build/stubfile.h"
+#include "output/stubfile.h"
 #include "platform/folders.h"
 
 namespace gf

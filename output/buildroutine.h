@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/containerlayout.h"
+#include "output/containerlayout.h"
 
 #include <QString>
 #include <QStringList>

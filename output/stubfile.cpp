@@ -1,6 +1,6 @@
-#include "build/stubfile.h"
+#include "output/stubfile.h"
 
-#include "build/littleendian.h"
+#include "output/littleendian.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "project/EncryptIt.h"

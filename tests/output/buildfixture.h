@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/buildroutine.h"
+#include "output/buildroutine.h"
 #include "project/inistore.h"
 #include "tests/support/testfolders.h"
 

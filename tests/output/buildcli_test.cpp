@@ -1,8 +1,8 @@
 // glimmerfold --build: a project file in, a screen saver or installer out, no window.
 #include "app/globalval.h"
-#include "build/buildcli.h"
+#include "output/buildcli.h"
 #include "project/EncryptIt.h"
-#include "tests/build/buildfixture.h"
+#include "tests/output/buildfixture.h"
 
 #include <QDir>
 #include <QFileInfo>
