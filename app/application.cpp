@@ -1,7 +1,6 @@
 #include "app/application.h"
 
-#include "platform/error.h"
-#include "platform/prompts.h"
+#include "app/commandguard.h"
 
 namespace gf
 {
@@ -15,19 +14,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    return callShowingErrors([&]() { return QApplication::notify(receiver, event); });
-}
-
-bool callShowingErrors(const std::function<bool()>& f)
-{
-    try {
-        return f();
-    } catch (const Error& e) {
-        showError(e.text());
-    } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    bool handled = false;
+    runCommand([&]() { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 } // namespace gf

@@ -1,25 +1,23 @@
-#include "app/Unit1.h"
 #include "app/application.h"
+#include "app/commandguard.h"
 #include "app/commandline.h"
-#include "app/progress.h"
+#include "app/mainwindow.h"
 #include "app/qtprompts.h"
 #include "app/singleinstance.h"
+#include "platform/error.h"
 #include "platform/folders.h"
+#include "platform/prompts.h"
+#include "project/project.h"
 
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 
-int main(int argc, char** argv)
+namespace
 {
-    const int cliCode = gf::runCommandLine(argc, argv);
-    if (cliCode >= 0)
-        return cliCode;
 
-    gf::Application app(argc, argv);
-    gf::QtPrompts qtPrompts;
-    gf::setPrompts(&qtPrompts);
-    gf::setFolders(gf::desktopFolders());
-
+int runTool(gf::Application& app)
+{
     // The first argument, if any, is a project path; the running instance gets it absolute.
     const QStringList args = QCoreApplication::arguments();
     QString projectPath;
@@ -40,15 +38,35 @@ int main(int argc, char** argv)
         break;
     }
 
-    gf::TForm1 form(projectPath);
-    gf::TProgressForm progress(&form);
-    gf::setProgressForm(&progress);
-    QObject::connect(&instance, &gf::SingleInstance::activateRequested, &form,
-                     &gf::TForm1::BringToFront);
-    QObject::connect(&instance, &gf::SingleInstance::openRequested, &form,
-                     &gf::TForm1::OpenProjectFromOtherInstance);
-    form.show();
-    const int code = app.exec();
-    gf::setProgressForm(nullptr);
+    gf::Project project;
+    gf::MainWindow window(project, projectPath);
+    QObject::connect(&instance, &gf::SingleInstance::activateRequested, &window,
+                     &gf::MainWindow::bringToFront);
+    QObject::connect(&instance, &gf::SingleInstance::openRequested, &window,
+                     [&window](const QString& path) { window.openProjectByPath(path, true); });
+    window.show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int cliCode = gf::runCommandLine(argc, argv);
+    if (cliCode >= 0)
+        return cliCode;
+
+    gf::Application app(argc, argv);
+    gf::QtPrompts qtPrompts;
+    gf::setPrompts(&qtPrompts);
+    gf::setFolders(gf::desktopFolders());
+
+    // A start that fails (no private working folder, a working file that cannot be made)
+    // says why and ends with an error code.
+    int code = 1;
+    if (!gf::runCommand([&]() { code = runTool(app); })) {
+        std::fprintf(stderr, "glimmerfold: the tool could not start\n");
+        return 1;
+    }
     return code;
 }

@@ -1,6 +1,6 @@
 #include "app/qtprompts.h"
 
-#include "app/AskDlg.h"
+#include "app/confirmsavedialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -62,7 +62,7 @@ Prompts::Button QtPrompts::message(Kind kind, const QString& title, const QStrin
 
 Prompts::Button QtPrompts::confirmSave(const QString& text)
 {
-    TConfirmDlg dlg(text, owner());
+    ConfirmSaveDialog dlg(text, owner());
     dlg.exec();
     return dlg.choice();
 }

@@ -4,7 +4,7 @@
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
-#include "project/EncryptIt.h"
+#include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 

@@ -8,7 +8,7 @@
 #include "output/buildroutine.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
-#include "project/EncryptIt.h"
+#include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 

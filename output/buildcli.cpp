@@ -5,9 +5,10 @@
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
-#include "project/EncryptIt.h"
 #include "project/inistore.h"
+#include "project/projectcipher.h"
 #include "project/projectkeys.h"
+#include "project/workingfiles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -125,14 +126,14 @@ int runBuild(CliContext& cli)
         r.type = ext == QLatin1String(".exe") ? OutputType::SelfInstaller : OutputType::ScreenSaver;
         r.installTitle = o.title;
         r.messageLines = o.message;
-        r.workingProjectFile = dir + QStringLiteral("globalscreensaverini.ini");
+        r.workingProjectFile = dir + workingProjectFileName();
         r.projectCopyFile = dir + QStringLiteral("setupscreensaverIni.ini");
         r.playerStubFile = playerStubFile();
         r.setupStubFile = setupStubFile();
         r.tempFolder = dir;
         if (!QFileInfo(o.project).isFile())
             throw Error(QStringLiteral("Cannot open file %1: No such file").arg(o.project));
-        DecryptFile(o.project, r.workingProjectFile);
+        decipherFile(o.project, r.workingProjectFile);
         r.readmeTextFile =
             IniStore(r.workingProjectFile).readString(ini::section::Readme, ini::key::ReadmeFile);
 

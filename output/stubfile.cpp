@@ -3,7 +3,7 @@
 #include "output/littleendian.h"
 #include "platform/error.h"
 #include "platform/folders.h"
-#include "project/EncryptIt.h"
+#include "platform/wholefile.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 #include "output/stubfile.h"
 #include "platform/cli.h"
 #include "platform/error.h"
-#include "project/EncryptIt.h"
+#include "platform/wholefile.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "output/toolbuildrequest.h"
 
-#include "app/globalval.h"
 #include "output/stubfile.h"
-#include "platform/folders.h"
+#include "project/workingfiles.h"
 
 namespace gf
 {
 
-BuildRequest toolBuildRequest(const QString& outputPath, OutputType type,
-                              const QString& installTitle, const QStringList& messageLines)
+BuildRequest toolBuildRequest(const QString& readmeTextFile, const QString& outputPath,
+                              OutputType type, const QString& installTitle,
+                              const QStringList& messageLines)
 {
     BuildRequest r;
     r.outputPath = outputPath;
@@ -17,10 +17,10 @@ BuildRequest toolBuildRequest(const QString& outputPath, OutputType type,
     r.messageLines = messageLines;
     r.workingProjectFile = workingProjectFile();
     r.projectCopyFile = setupIniFile();
-    r.readmeTextFile = globals().readmeTextFile;
+    r.readmeTextFile = readmeTextFile;
     r.playerStubFile = playerStubFile();
     r.setupStubFile = setupStubFile();
-    r.tempFolder = folders().temp;
+    r.tempFolder = workingFolder();
     return r;
 }
 

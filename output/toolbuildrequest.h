@@ -5,9 +5,11 @@
 namespace gf
 {
 
-// A build of the tool's working project: the working project file, the setup INI file, the
-// project's read-me text file and the stub files beside the program.
-BuildRequest toolBuildRequest(const QString& outputPath, OutputType type,
-                              const QString& installTitle, const QStringList& messageLines);
+// A build of the tool's working project: the working project file, the setup INI file and the
+// self-installer's intermediate file in the private working folder, the project's readme text
+// file and the stub files beside the program.
+BuildRequest toolBuildRequest(const QString& readmeTextFile, const QString& outputPath,
+                              OutputType type, const QString& installTitle,
+                              const QStringList& messageLines);
 
 } // namespace gf

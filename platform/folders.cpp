@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gf
 {
@@ -21,6 +26,46 @@ QString withSlash(const QString& dir)
     return dir + QLatin1Char('/');
 }
 
+namespace
+{
+
+// Makes dir a private folder of this user, or says it cannot be one. A folder somebody else
+// made, or a link put in its place, is never used: in a shared temporary folder either could be
+// a trap.
+bool makePrivate(const QString& dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return ::access(path.constData(), R_OK | W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+QString privateFolder(const QString& runtime, const QString& temp, const QString& cache)
+{
+    const QString candidates[] = {
+        runtime.isEmpty() ? QString() : withSlash(runtime) + QStringLiteral("glimmerfold"),
+        temp.isEmpty() ? QString()
+                       : withSlash(temp) + QStringLiteral("glimmerfold-%1").arg(::geteuid()),
+        cache.isEmpty() ? QString() : withSlash(cache) + QStringLiteral("glimmerfold"),
+    };
+    for (const QString& dir : candidates) {
+        if (dir.isEmpty())
+            continue;
+        // The parent may not exist yet (a fresh cache folder).
+        QDir().mkpath(QFileInfo(dir).absolutePath());
+        if (makePrivate(dir))
+            return withSlash(dir);
+    }
+    return QString();
+}
+
 Folders desktopFolders()
 {
     Folders f;
@@ -34,6 +79,9 @@ Folders desktopFolders()
     if (runtime.isEmpty())
         runtime = f.temp;
     f.runtime = withSlash(runtime);
+    f.working =
+        privateFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), f.temp,
+                      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
     return f;
 }
 
@@ -54,6 +102,7 @@ void setFolders(const Folders& f)
     g_folders.userData = withSlash(f.userData);
     g_folders.userDesktop = withSlash(f.userDesktop);
     g_folders.runtime = withSlash(f.runtime);
+    g_folders.working = withSlash(f.working);
     g_set = true;
 }
 

@@ -13,6 +13,7 @@ struct Folders {
     QString userData;    // per-user state when the program's folder cannot be written, '/'
     QString userDesktop; // XDG data home: mime/ and applications/ for file-type registration
     QString runtime;     // per-user runtime folder: the single-instance lock and socket
+    QString working;     // private per-user folder (0700): working project and preview files
 };
 
 const Folders& folders();
@@ -23,6 +24,13 @@ Folders desktopFolders();
 // The folder for per-installation state such as Runs.ini and the readme text files: the
 // program's folder when it can be written, otherwise the per-user data folder.
 QString stateFolder();
+
+// The first of these candidates that is, or can be made, a private folder of the current
+// user: a real directory (not a link) owned by this user, with no access for anybody else.
+// Each candidate is a parent folder and a name ("<runtime>/glimmerfold",
+// "<temp>/glimmerfold-<uid>", "<cache>/glimmerfold"); empty parents are skipped. Returns the
+// folder with a trailing '/', or an empty string when none can be had.
+QString privateFolder(const QString& runtime, const QString& temp, const QString& cache);
 
 // Appends a '/' when missing.
 QString withSlash(const QString& dir);

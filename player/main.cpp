@@ -5,7 +5,6 @@
 //   SCREENSAVER.scr /s      show the screen saver full screen (also "\s" and "-s")
 //   SCREENSAVER.scr --list  list what the file carries
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
-#include "app/globalval.h"
 #include "output/containerreader.h"
 #include "platform/cli.h"
 #include "platform/error.h"
@@ -16,6 +15,7 @@
 #include "player/screensaverwindow.h"
 #include "player/showsettings.h"
 #include "player/terminationsignals.h"
+#include "project/workingfiles.h"
 
 #include <QApplication>
 #include <QCoreApplication>

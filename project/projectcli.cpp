@@ -1,7 +1,7 @@
 #include "project/projectcli.h"
 
 #include "platform/error.h"
-#include "project/EncryptIt.h"
+#include "project/projectcipher.h"
 
 namespace gf
 {
@@ -28,12 +28,12 @@ int convert(CliContext& cli, const char* usage,
 
 int runExportIni(CliContext& cli)
 {
-    return convert(cli, "--export-ini PROJECT.sca OUT.ini", &DecryptFile);
+    return convert(cli, "--export-ini PROJECT.sca OUT.ini", &decipherFile);
 }
 
 int runImportIni(CliContext& cli)
 {
-    return convert(cli, "--import-ini IN.ini PROJECT.sca", &EncryptFile);
+    return convert(cli, "--import-ini IN.ini PROJECT.sca", &encipherFile);
 }
 
 } // namespace gf

@@ -1,7 +1,7 @@
 #include "scenes/scenelistview.h"
 
-#include "project/inistore.h"
-#include "project/projectkeys.h"
+#include "project/scenelist.h"
+#include "project/sceneselection.h"
 #include "scenes/cardlayout.h"
 
 #include <QContextMenuEvent>
@@ -16,18 +16,36 @@ namespace gf
 
 using namespace gf::card;
 
-SceneListView::SceneListView(const SceneListSource& source, QWidget* parent)
-    : QWidget(parent), m_source(source)
+SceneListView::SceneListView(const SceneList& scenes, SceneSelection& selection, QWidget* parent)
+    : QWidget(parent), m_scenes(scenes), m_selection(selection), m_bitmaps(loadCardBitmaps())
 {
     setObjectName(QStringLiteral("ListView1"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // The cards follow the list and the selection, whoever changes them.
+    connect(&m_scenes, &SceneList::reset, this, &SceneListView::scenesChanged);
+    connect(&m_scenes, &SceneList::inserted, this, &SceneListView::scenesChanged);
+    connect(&m_scenes, &SceneList::removed, this, &SceneListView::scenesChanged);
+    connect(&m_scenes, &SceneList::moved, this, [this]() { update(); });
+    connect(&m_scenes, &SceneList::changed, this, [this](int n) { update(cardRect(n)); });
+    connect(&m_selection, &SceneSelection::changed, this, [this](int previous, int current) {
+        if (previous >= 0)
+            update(cardRect(previous));
+        if (current >= 0)
+            update(cardRect(current));
+    });
 }
 
 int SceneListView::count() const
 {
-    return m_source.thumbnails ? int(m_source.thumbnails->size()) : 0;
+    return m_scenes.count();
+}
+
+int SceneListView::selectedIndex() const
+{
+    return m_selection.index();
 }
 
 int SceneListView::columns() const
@@ -37,16 +55,7 @@ int SceneListView::columns() const
 
 void SceneListView::setSelectedIndex(int n)
 {
-    if (n < 0 || n >= count())
-        n = -1;
-    if (n == m_selected)
-        return;
-    const int old = m_selected;
-    m_selected = n;
-    if (old >= 0)
-        update(cardRect(old));
-    if (n >= 0)
-        update(cardRect(n));
+    m_selection.setIndex(n < 0 || n >= count() ? -1 : n);
 }
 
 int SceneListView::indexAt(const QPoint& pos) const
@@ -61,8 +70,8 @@ QRect SceneListView::cardRect(int n) const
 
 void SceneListView::scenesChanged()
 {
-    if (m_selected >= count())
-        m_selected = -1;
+    if (m_selection.index() >= count())
+        m_selection.setIndex(-1);
     if (m_dragStart >= count()) {
         m_dragging = false;
         m_dragStart = -1;
@@ -75,17 +84,12 @@ QImage SceneListView::cardImage(int n) const
     CardState s;
     s.index = n;
     s.count = count();
-    s.path = m_source.paths && n < m_source.paths->size() ? m_source.paths->at(n) : QString();
-    if (m_source.store) {
-        const IniStore& store = m_source.store();
-        s.duration = store.readInteger(ini::section::Pictures,
-                                       ini::sceneKey(n, ini::SceneKey::SceneDuration), 3);
-        s.transition = store.readInteger(ini::section::Pictures,
-                                         ini::sceneKey(n, ini::SceneKey::TransitionMode), -1);
-    }
-    s.selected = n == m_selected;
-    static const CardBitmaps none;
-    return drawCard(m_source.thumbnails->at(n), s, m_source.bitmaps ? *m_source.bitmaps : none);
+    s.path = m_scenes.path(n);
+    const Scene scene = m_scenes.scene(n);
+    s.duration = scene.duration;
+    s.transition = scene.transitionMode;
+    s.selected = n == m_selection.index();
+    return drawCard(m_scenes.thumbnail(n), s, m_bitmaps);
 }
 
 void SceneListView::paintEvent(QPaintEvent* event)
@@ -215,7 +219,7 @@ void SceneListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int cols = columns();
-    const int s = m_selected;
+    const int s = m_selection.index();
     int target = -2;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -249,14 +253,15 @@ void SceneListView::keyPressEvent(QKeyEvent* event)
 
 void SceneListView::selectByUser(int n)
 {
-    const int before = m_selected;
+    const int before = m_selection.index();
     setSelectedIndex(n);
-    if (m_selected >= 0) {
+    const int now = m_selection.index();
+    if (now >= 0) {
         // Let an enclosing scroll box bring the card into view.
-        const QRect r = cardRect(m_selected);
+        const QRect r = cardRect(now);
         emit cardToShow(r);
     }
-    if (m_selected != before)
+    if (now != before)
         emit userSelected();
 }
 

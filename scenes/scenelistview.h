@@ -3,39 +3,29 @@
 #include "scenes/cardbitmaps.h"
 
 #include <QImage>
-#include <QList>
-#include <QStringList>
 #include <QWidget>
-#include <functional>
 
 namespace gf
 {
 
-class IniStore;
-
-// Where the scene list finds what it draws: the thumbnails and paths kept by the main window,
-// and the working project store for each scene's duration and transition.
-struct SceneListSource {
-    const QList<QImage>* thumbnails = nullptr;
-    const QStringList* paths = nullptr;
-    std::function<const IniStore&()> store;
-    const CardBitmaps* bitmaps = nullptr;
-};
+class SceneList;
+class SceneSelection;
 
 // ListView1: the scenes as a grid of 120 x 120 cards in 122 x 122 cells over engraved grid
-// lines. It holds one selection at most and the drag state; it never changes the scenes
+// lines. It shows the project's scene list and follows it; the user's selection goes into the
+// shared selection (one scene at most). It holds the drag state and never changes the scenes
 // itself but asks for a move through moveRequested().
 class SceneListView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SceneListView(const SceneListSource& source, QWidget* parent = nullptr);
+    SceneListView(const SceneList& scenes, SceneSelection& selection, QWidget* parent = nullptr);
 
     int count() const;
     int columns() const;
 
     // The selected scene, or -1.
-    int selectedIndex() const { return m_selected; }
+    int selectedIndex() const;
     // Selects scene n (clearing any other); -1 or an index out of range clears the selection.
     void setSelectedIndex(int n);
 
@@ -56,6 +46,8 @@ public:
 
     // Card n as drawn (for the properties dialog's and the tests' use).
     QImage cardImage(int n) const;
+    // The small pictures every card shows.
+    const CardBitmaps& bitmaps() const { return m_bitmaps; }
 
 signals:
     // The user changed (or confirmed) the selection with the mouse or the keyboard.
@@ -86,8 +78,9 @@ private:
     void updateCursor(const QPoint& pos);
     void selectByUser(int n);
 
-    SceneListSource m_source;
-    int m_selected = -1;
+    const SceneList& m_scenes;
+    SceneSelection& m_selection;
+    CardBitmaps m_bitmaps;
     bool m_dragging = false;
     int m_dragStart = -1;
     int m_dragEnd = -1;

@@ -3,4 +3,4 @@ gf_ui_library(gf_scenes_ui
   cardlayout.cpp cardlayout.h
   scenelistview.cpp scenelistview.h
 )
-target_link_libraries(gf_scenes_ui PUBLIC gf_scenes_core)
+target_link_libraries(gf_scenes_ui PUBLIC gf_scenes_core gf_project)

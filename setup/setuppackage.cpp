@@ -4,7 +4,7 @@
 
 #include "output/outputfile.h"
 #include "platform/error.h"
-#include "project/EncryptIt.h"
+#include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 

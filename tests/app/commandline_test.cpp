@@ -1,4 +1,4 @@
-#include "project/EncryptIt.h"
+#include "project/projectcipher.h"
 #include "tests/support/testfolders.h"
 
 #include <QProcess>

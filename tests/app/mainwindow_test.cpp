@@ -1,10 +1,13 @@
-#include "app/Unit1.h"
-#include "app/application.h"
-#include "app/globalval.h"
+#include "app/commandguard.h"
+#include "app/mainwindow.h"
 #include "app/startupstate.h"
 #include "platform/error.h"
 #include "project/inistore.h"
+#include "project/project.h"
 #include "project/projectkeys.h"
+#include "project/scenelist.h"
+#include "project/workingfiles.h"
+#include "scenes/scenelistview.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testfolders.h"
@@ -14,8 +17,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace gf;
 using gf::test::readFile;
@@ -31,27 +38,27 @@ protected:
 
 TEST_F(MainWindowTest, CreationPreparesAFreshWorkingProjectAndTheWindow)
 {
-    dirs.writeFile("tmp/globalscreensaverini.ini", "[Picture]\r\nImageCount=5\r\n");
-    TForm1 form;
+    dirs.writeFile("working/globalscreensaverini.ini", "[Picture]\r\nImageCount=5\r\n");
+    Project project;
+    MainWindow form(project);
     EXPECT_EQ(readFile(workingProjectFile()),
               QByteArray("[Transition]\r\n119=0\r\n120=0\r\n121=0\r\n122=0\r\n"));
-    EXPECT_FALSE(globals().modified);
-    EXPECT_TRUE(globals().currentProjectPath.isEmpty());
-    EXPECT_TRUE(globals().readmeTextFile.endsWith("/program/1.txt"));
+    EXPECT_FALSE(project.isModified());
+    EXPECT_TRUE(project.path().isEmpty());
+    EXPECT_TRUE(project.readmeTextFile().endsWith("/program/1.txt"));
     EXPECT_EQ(form.windowTitle(), "Glimmerfold 1.2");
     EXPECT_EQ(form.size(), QSize(672, 534));
     auto* list = form.findChild<QWidget*>("ListView1");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->height(), 513);
     EXPECT_NE(form.findChild<QScrollArea*>("ScrollBox1"), nullptr);
-    EXPECT_EQ(form.Bitmaps.pointer.size(), QSize(6, 9));
-    EXPECT_EQ(form.Bitmaps.clock.size(), QSize(16, 16));
-    EXPECT_EQ(form.Bitmaps.camera.size(), QSize(16, 16));
-    EXPECT_EQ(form.Bitmaps.transition.size(), QSize(16, 16));
-    EXPECT_EQ(form.ThumbnailWork.size(), QSize(120, 120));
-    EXPECT_EQ(form.ThumbnailWork.depth(), 24);
+    const CardBitmaps& bitmaps = form.listView()->bitmaps();
+    EXPECT_EQ(bitmaps.pointer.size(), QSize(6, 9));
+    EXPECT_EQ(bitmaps.clock.size(), QSize(16, 16));
+    EXPECT_EQ(bitmaps.camera.size(), QSize(16, 16));
+    EXPECT_EQ(bitmaps.transition.size(), QSize(16, 16));
 
-    form.FormActivate();
+    form.activated();
     EXPECT_EQ(form.statusPanel(0), "0 Scenes");
     EXPECT_EQ(form.statusPanel(1), "0 Musics");
     EXPECT_EQ(form.statusPanel(2), "No Splash Screen, Color Mode Background");
@@ -60,8 +67,9 @@ TEST_F(MainWindowTest, CreationPreparesAFreshWorkingProjectAndTheWindow)
 
 TEST_F(MainWindowTest, TheFileTypeIsRegisteredOnTheFirstStartOnly)
 {
+    Project project;
     {
-        TForm1 form;
+        MainWindow form(project);
         EXPECT_EQ(IniStore(runsIniPath()).readInteger("RunTime", "Times", 0), 1);
         EXPECT_TRUE(readFile(mimeFile()).contains("<glob pattern=\"*.sca\"/>"));
         QByteArray desktop = readFile(desktopFile());
@@ -71,7 +79,7 @@ TEST_F(MainWindowTest, TheFileTypeIsRegisteredOnTheFirstStartOnly)
     QFile::remove(mimeFile());
     QFile::remove(desktopFile());
     {
-        TForm1 form;
+        MainWindow form(project);
         EXPECT_EQ(IniStore(runsIniPath()).readInteger("RunTime", "Times", 0), 2);
     }
     EXPECT_FALSE(QFile::exists(mimeFile()));
@@ -85,16 +93,18 @@ TEST_F(MainWindowTest, AnUnwritableProgramFolderStillStartsAndCountsPerUser)
     QFile::remove(dirs.root() + "program-file");
     f.program = dirs.writeFile("program-file", "not a folder") + "/";
     setFolders(f);
-    TForm1 form;
+    Project project;
+    MainWindow form(project);
     EXPECT_TRUE(QFile::exists(folders().userData + "Runs.ini"));
-    EXPECT_TRUE(globals().readmeTextFile.startsWith(folders().userData));
+    EXPECT_TRUE(project.readmeTextFile().startsWith(folders().userData));
 }
 
 TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow)
 {
-    TForm1 form;
+    Project project;
+    MainWindow form(project);
     form.show();
-    setModified(true);
+    project.setModified(true);
     scriptedPrompts().answerConfirmSave(Prompts::Cancel);
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
@@ -106,69 +116,135 @@ TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow)
     EXPECT_TRUE(form.close());
 
     // A clean project closes without a question.
-    TForm1 clean;
+    project.setModified(false);
+    MainWindow clean(project);
     clean.show();
     EXPECT_TRUE(clean.close());
     EXPECT_EQ(scriptedPrompts().confirmTexts.size(), 2);
 }
 
-TEST_F(MainWindowTest, DestructionDeletesTheWorkingProjectAndThePreviewFile)
+TEST_F(MainWindowTest, TheProjectDeletesTheWorkingProjectAndThePreviewFileWhenItEnds)
 {
-    auto* form = new TForm1;
-    dirs.writeFile("tmp/previewscreensaver.scr", "player");
+    auto* project = new Project;
+    {
+        MainWindow form(*project);
+    }
+    dirs.writeFile("working/previewscreensaver.scr", "player");
     ASSERT_TRUE(QFile::exists(workingProjectFile()));
-    delete form;
+    delete project;
     EXPECT_FALSE(QFile::exists(workingProjectFile()));
     EXPECT_FALSE(QFile::exists(previewScreenSaverFile()));
 }
 
 TEST_F(MainWindowTest, ResizingKeepsWholeCells)
 {
-    TForm1 form;
+    Project project;
+    MainWindow form(project);
     form.show();
     // The rule speaks of the outer size, frame included.
     const QSize frame = form.frameGeometry().size() - form.size();
     form.resize(QSize(700, 600) - frame);
     EXPECT_EQ(form.frameGeometry().size(), QSize(772, 656));
     EXPECT_EQ(form.columns(), 6);
-    EXPECT_EQ(form.ListView1->height(), 4 * 122 + 147);
+    EXPECT_EQ(form.listView()->height(), 4 * 122 + 147);
     form.resize(QSize(772, 100) - frame); // refused: not even one row
     EXPECT_EQ(form.frameGeometry().size(), QSize(772, 656));
 }
 
+TEST_F(MainWindowTest, EachCommandIsOneActionSharedByMenuAndToolbar)
+{
+    Project project;
+    MainWindow form(project);
+    // Every command action exists once, under its component name.
+    QStringList names;
+    for (QAction* a : form.findChildren<QAction*>()) {
+        if (!a->objectName().isEmpty())
+            names << a->objectName();
+    }
+    for (const char* name :
+         {"NewScreenSaverProject1", "Load1", "AddNewImage1", "DeleteSelectedImage1",
+          "ImageProperties1", "OptionsMenu", "Musics1", "ransitionEffects1", "PreviewScreenSaver1",
+          "ScreenSaverBuildingWizard1", "Contents1", "About1"})
+        EXPECT_EQ(names.count(QString::fromLatin1(name)), 1) << name;
+
+    // The toolbar's buttons run the menu's actions under their own short captions.
+    struct Case {
+        const char* button;
+        const char* action;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"AddToolButton", "AddNewImage1", "&Add Image"},
+                          Case{"DeleteToolButton", "DeleteSelectedImage1", "&Delete"},
+                          Case{"PropertiesToolButton", "ImageProperties1", "&Properties"},
+                          Case{"OptionToolButton", "OptionsMenu", "Op&tions"},
+                          Case{"PreviewToolButton", "PreviewScreenSaver1", "Pre&view"},
+                          Case{"BuildingToolButton", "ScreenSaverBuildingWizard1", "&Building"}}) {
+        auto* button = form.findChild<QToolButton*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->defaultAction(), form.findChild<QAction*>(c.action)) << c.button;
+        EXPECT_EQ(button->text(), c.caption) << c.button;
+    }
+    EXPECT_EQ(form.actions().addImages->text(), "&Add New Image");
+    EXPECT_EQ(form.actions().deleteSelectedImage->text(), "&Delete Seleted Image");
+}
+
 TEST_F(MainWindowTest, ContextMenuShowsSceneEntriesOnlyWithASelection)
 {
-    TForm1 form;
+    Project project;
+    MainWindow form(project);
+    QMenu* popup = form.scenePopupMenu();
     const QStringList sceneEntries = {"ChangeImageFile2",          "DeleteSelectedImage2",
                                       "MoveToTheNextPosition2",    "MoveToThePreviousPosition2",
                                       "PreviewImageInFullScreen2", "ImageProperties2"};
-    form.PopupMenu1Popup(false);
+    showSceneEntries(*popup, false);
     for (const QString& name : sceneEntries)
-        EXPECT_FALSE(form.PopupMenu1->findChild<QAction*>(name)->isVisible()) << name.toStdString();
-    EXPECT_TRUE(form.PopupMenu1->findChild<QAction*>("AddNewImage2")->isVisible());
-    form.PopupMenu1Popup(true);
+        EXPECT_FALSE(popup->findChild<QAction*>(name)->isVisible()) << name.toStdString();
+    EXPECT_TRUE(popup->findChild<QAction*>("AddNewImage2")->isVisible());
+    showSceneEntries(*popup, true);
     for (const QString& name : sceneEntries)
-        EXPECT_TRUE(form.PopupMenu1->findChild<QAction*>(name)->isVisible()) << name.toStdString();
-    EXPECT_EQ(form.PopupMenu1->findChild<QAction*>("MoveToThePreviousPosition2")->text(),
+        EXPECT_TRUE(popup->findChild<QAction*>(name)->isVisible()) << name.toStdString();
+    EXPECT_EQ(popup->findChild<QAction*>("MoveToThePreviousPosition2")->text(),
               "Move To The Previous Positon");
+    EXPECT_EQ(popup->findChild<QAction*>("DeleteSelectedImage2")->text(), "&Delete Selected Image");
+    // An entry runs the shared command: the menu bar's action fires.
+    QSignalSpy about(form.actions().options, &QAction::triggered);
+    popup->findChild<QAction*>("Options2")->trigger();
+    EXPECT_EQ(about.count(), 1);
 }
 
 TEST_F(MainWindowTest, HelpAndWebCommandsGoThroughTheShell)
 {
-    TForm1 form;
-    form.Contents1Click();
-    form.VisitOurWebsite1Click();
-    form.echnicalsupport1Click();
+    Project project;
+    MainWindow form(project);
+    form.actions().helpContents->trigger();
+    form.actions().visitWebsite->trigger();
+    form.actions().technicalSupport->trigger();
     ASSERT_EQ(shell.opened.size(), 3);
     EXPECT_EQ(shell.opened[0].toLocalFile(), folders().program + "help.chm");
     EXPECT_EQ(shell.opened[2].scheme(), "mailto");
 }
 
-TEST_F(MainWindowTest, ARunTimeErrorReachesTheUserInAnErrorBox)
+TEST_F(MainWindowTest, ACommandsErrorReachesTheUserInAnErrorBox)
 {
-    bool result = callShowingErrors([]() -> bool { throw Error("Cannot open file /x/y.jpg"); });
-    EXPECT_FALSE(result);
-    ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
-    EXPECT_EQ(scriptedPrompts().boxes[0].kind, Prompts::Kind::Critical);
-    EXPECT_EQ(scriptedPrompts().boxes[0].text, "Cannot open file /x/y.jpg");
+    struct Case {
+        std::function<void()> command;
+        bool ok;
+        QString text;
+    };
+    const Case cases[] = {
+        {[]() { throw Error("Cannot open file /x/y.jpg"); }, false, "Cannot open file /x/y.jpg"},
+        {[]() { throw std::runtime_error("disk on fire"); }, false, "disk on fire"},
+        {[]() {}, true, QString()},
+    };
+    for (const Case& c : cases) {
+        scriptedPrompts().clear();
+        EXPECT_EQ(runCommand(c.command), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(scriptedPrompts().boxes.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+        EXPECT_EQ(scriptedPrompts().boxes[0].kind, Prompts::Kind::Critical);
+        EXPECT_EQ(scriptedPrompts().boxes[0].text, c.text);
+    }
 }

@@ -1,4 +1,4 @@
-#include "project/EncryptIt.h"
+#include "project/projectcipher.h"
 #include "scenes/scenetexts.h"
 #include "scenes/thumbnail.h"
 #include "tests/app/scenes_fixture.h"
@@ -24,9 +24,9 @@ protected:
         store().writeString(section::Splash, key::SplashScreenImage, "/x/splash.bmp");
         const QString path = dirs.path(name);
         prompts().answerSave(path);
-        form->SaveCurrentScreenSaverProject1Click();
-        EXPECT_EQ(globals().currentProjectPath, path);
-        EXPECT_FALSE(globals().modified);
+        form->saveProject();
+        EXPECT_EQ(model->path(), path);
+        EXPECT_FALSE(model->isModified());
         prompts().clear();
         return path;
     }
@@ -35,27 +35,27 @@ protected:
 TEST_F(ProjectFilesTest, NewAsksOnlyForAModifiedProject)
 {
     // Clean: no question.
-    form->NewScreenSaverProject1Click();
+    form->newProject();
     EXPECT_TRUE(prompts().confirmTexts.isEmpty());
     EXPECT_EQ(working(), fresh);
 
     // Cancel keeps everything.
     addScenes(2);
     prompts().answerConfirmSave(Prompts::Cancel);
-    form->NewScreenSaverProject1Click();
+    form->newProject();
     EXPECT_EQ(prompts().confirmTexts,
               QStringList{"The project has been changed. Do you want to save it now?"});
-    EXPECT_EQ(form->sceneCount(), 2);
-    EXPECT_TRUE(globals().modified);
+    EXPECT_EQ(form->scenes().count(), 2);
+    EXPECT_TRUE(model->isModified());
 
     // No discards it.
     prompts().answerConfirmSave(Prompts::No);
-    form->NewScreenSaverProject1Click();
-    EXPECT_EQ(form->sceneCount(), 0);
-    EXPECT_TRUE(form->ImageList1.isEmpty());
+    form->newProject();
+    EXPECT_EQ(form->scenes().count(), 0);
+    EXPECT_TRUE(thumbnails().isEmpty());
     EXPECT_EQ(working(), fresh);
-    EXPECT_FALSE(globals().modified);
-    EXPECT_TRUE(globals().currentProjectPath.isEmpty());
+    EXPECT_FALSE(model->isModified());
+    EXPECT_TRUE(model->path().isEmpty());
     EXPECT_EQ(form->statusPanel(0), "0 Scenes");
     EXPECT_EQ(form->statusPanel(1), "0 Musics");
     EXPECT_EQ(form->statusPanel(2), "No Splash Screen, Color Mode Background");
@@ -65,10 +65,10 @@ TEST_F(ProjectFilesTest, NewAsksOnlyForAModifiedProject)
     const QString target = dirs.path("first.sca");
     prompts().answerConfirmSave(Prompts::Yes);
     prompts().answerSave(target);
-    form->NewScreenSaverProject1Click();
+    form->newProject();
     EXPECT_TRUE(readFile(target).size() > 0);
-    EXPECT_EQ(form->sceneCount(), 0);
-    EXPECT_TRUE(globals().currentProjectPath.isEmpty());
+    EXPECT_EQ(form->scenes().count(), 0);
+    EXPECT_TRUE(model->path().isEmpty());
     EXPECT_TRUE(prompts().allAnswered());
 }
 
@@ -77,26 +77,26 @@ TEST_F(ProjectFilesTest, SaveAsAppendsTheExtensionAndReplacesAnExistingFile)
     addScenes(1);
     const QString existing = dirs.writeFile("named.sca", "old contents");
     prompts().answerSave(dirs.root() + "named");
-    form->SaveCurrentScreenSaverProject1Click(); // a new project asks for a name
+    form->saveProject(); // a new project asks for a name
     ASSERT_EQ(prompts().saveDialogs.size(), 1);
     EXPECT_EQ(prompts().saveDialogs[0].title, "Save Project As...");
     EXPECT_EQ(prompts().saveDialogs[0].filter, "Screensaver Project(*.sca)|*.sca");
     EXPECT_TRUE(prompts().saveDialogs[0].confirmOverwrite);
-    EXPECT_EQ(globals().currentProjectPath, existing);
+    EXPECT_EQ(model->path(), existing);
     EXPECT_EQ(decipher(readFile(existing)), working());
-    EXPECT_FALSE(globals().modified);
+    EXPECT_FALSE(model->isModified());
 
     // The extension is compared letter for letter.
     prompts().answerSave(dirs.root() + "upper.SCA");
-    form->SaveScreenSaverProjectAs1Click();
-    EXPECT_EQ(globals().currentProjectPath, dirs.root() + "upper.SCA.sca");
+    form->saveProjectAs();
+    EXPECT_EQ(model->path(), dirs.root() + "upper.SCA.sca");
 
     // Save with a name asks nothing; Save As cancelled changes nothing.
-    form->SaveCurrentScreenSaverProject1Click();
+    form->saveProject();
     prompts().answerSave(QString());
-    form->SaveScreenSaverProjectAs1Click();
+    form->saveProjectAs();
     EXPECT_EQ(prompts().saveDialogs.size(), 3);
-    EXPECT_EQ(globals().currentProjectPath, dirs.root() + "upper.SCA.sca");
+    EXPECT_EQ(model->path(), dirs.root() + "upper.SCA.sca");
 }
 
 TEST_F(ProjectFilesTest, SavedAndReopenedGivesTheSameWorkingProject)
@@ -107,26 +107,25 @@ TEST_F(ProjectFilesTest, SavedAndReopenedGivesTheSameWorkingProject)
     const QByteArray before = working();
     const QString path = dirs.path("round.sca");
     prompts().answerSave(path);
-    form->SaveCurrentScreenSaverProject1Click();
+    form->saveProject();
     const QByteArray saved = working();
-    const QByteArray readme =
-        "[Readme]\r\nReadmeFile=" + globals().readmeTextFile.toUtf8() + "\r\n";
+    const QByteArray readme = "[Readme]\r\nReadmeFile=" + model->readmeTextFile().toUtf8() + "\r\n";
     EXPECT_EQ(saved, before + readme);
     EXPECT_EQ(readFile(path), encipher(saved));
 
-    const QString readmeBefore = globals().readmeTextFile;
-    form->NewScreenSaverProject1Click();
+    const QString readmeBefore = model->readmeTextFile();
+    form->newProject();
     prompts().answerOpen({path});
-    form->Load1Click();
+    form->openProject();
     ASSERT_EQ(prompts().openDialogs.size(), 2); // the pictures', then the project's
     EXPECT_EQ(prompts().openDialogs[1].title, "Open Screensaver Project");
     EXPECT_EQ(prompts().openDialogs[1].filter, "Screensaver Project(*.sca)|*.sca");
     EXPECT_FALSE(prompts().openDialogs[1].multiSelect);
     EXPECT_EQ(working(), saved);
-    EXPECT_EQ(form->sceneCount(), 3);
-    EXPECT_EQ(globals().currentProjectPath, path);
-    EXPECT_EQ(globals().readmeTextFile, readmeBefore);
-    EXPECT_FALSE(globals().modified);
+    EXPECT_EQ(form->scenes().count(), 3);
+    EXPECT_EQ(model->path(), path);
+    EXPECT_EQ(model->readmeTextFile(), readmeBefore);
+    EXPECT_FALSE(model->isModified());
     EXPECT_EQ(form->statusPanel(0), "3 Scenes");
     EXPECT_EQ(form->statusPanel(1), "2 Musics");
     EXPECT_TRUE(prompts().boxes.isEmpty());
@@ -147,27 +146,27 @@ TEST_F(ProjectFilesTest, OpenWithThePromptsThreeAnswers)
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.answer));
         // Back on the first project with a change of three scenes.
-        form->OpenProjectByPath(project, false);
+        form->openProjectByPath(project, false);
         add({picture("extra.bmp")});
-        ASSERT_EQ(form->sceneCount(), 3);
+        ASSERT_EQ(form->scenes().count(), 3);
         prompts().clear();
         prompts().answerConfirmSave(c.answer);
         if (c.opens)
             prompts().answerOpen({other});
-        form->Load1Click();
+        form->openProject();
         EXPECT_EQ(prompts().openDialogs.size(), c.opens ? 1 : 0);
-        EXPECT_EQ(globals().currentProjectPath, c.opens ? other : project);
-        EXPECT_EQ(form->sceneCount(), c.opens ? 2 : 3);
-        EXPECT_EQ(globals().modified, !c.opens);
+        EXPECT_EQ(model->path(), c.opens ? other : project);
+        EXPECT_EQ(form->scenes().count(), c.opens ? 2 : 3);
+        EXPECT_EQ(model->isModified(), !c.opens);
         // Yes wrote the three scenes into the first project.
         const QByteArray text = decipher(readFile(project));
         EXPECT_TRUE(text.contains(c.savedFirst ? "ImageCount=3" : "ImageCount=2"));
         // Restore the first project for the next case.
         if (c.savedFirst) {
-            form->OpenProjectByPath(project, false);
-            form->ListView1->setSelectedIndex(2);
-            form->DeleteSelectedImage1Click();
-            form->SaveCurrentScreenSaverProject1Click();
+            form->openProjectByPath(project, false);
+            form->listView()->setSelectedIndex(2);
+            form->deleteSelectedImage();
+            form->saveProject();
         }
     }
 }
@@ -175,17 +174,17 @@ TEST_F(ProjectFilesTest, OpenWithThePromptsThreeAnswers)
 TEST_F(ProjectFilesTest, AnotherStartOpensWithThePrompt)
 {
     const QString project = savedProject();
-    form->NewScreenSaverProject1Click();
+    form->newProject();
     add({picture("x.bmp")});
     prompts().answerConfirmSave(Prompts::Cancel);
-    form->OpenProjectFromOtherInstance(project);
-    EXPECT_EQ(form->sceneCount(), 1);
-    EXPECT_TRUE(globals().currentProjectPath.isEmpty());
+    form->openProjectByPath(project, true);
+    EXPECT_EQ(form->scenes().count(), 1);
+    EXPECT_TRUE(model->path().isEmpty());
 
     prompts().answerConfirmSave(Prompts::No);
-    form->OpenProjectFromOtherInstance(project);
-    EXPECT_EQ(form->sceneCount(), 2);
-    EXPECT_EQ(globals().currentProjectPath, project);
+    form->openProjectByPath(project, true);
+    EXPECT_EQ(form->scenes().count(), 2);
+    EXPECT_EQ(model->path(), project);
     EXPECT_EQ(form->statusPanel(2), "One Splash Screen, Color Mode Background");
 }
 
@@ -193,36 +192,37 @@ TEST_F(ProjectFilesTest, TheCommandLineProjectOpensAtTheFirstActivation)
 {
     const QString project = savedProject();
     form.reset();
-    form = std::make_unique<TForm1>(project);
-    EXPECT_EQ(form->sceneCount(), 0);
-    form->FormActivate();
-    EXPECT_EQ(form->sceneCount(), 2);
-    EXPECT_EQ(globals().currentProjectPath, project);
+    model = std::make_unique<Project>();
+    form = std::make_unique<MainWindow>(*model, project);
+    EXPECT_EQ(form->scenes().count(), 0);
+    form->activated();
+    EXPECT_EQ(form->scenes().count(), 2);
+    EXPECT_EQ(model->path(), project);
     EXPECT_TRUE(prompts().confirmTexts.isEmpty());
     // Later activations do not open it again.
-    form->NewScreenSaverProject1Click();
-    form->FormActivate();
-    EXPECT_EQ(form->sceneCount(), 0);
+    form->newProject();
+    form->activated();
+    EXPECT_EQ(form->scenes().count(), 0);
 }
 
 TEST_F(ProjectFilesTest, MissingAndUndecodablePicturesKeepTheirPlaces)
 {
     addScenes(4);
-    const QStringList files = form->FileList;
+    const QStringList files = paths();
     const QString project = dirs.path("p.sca");
     prompts().answerSave(project);
-    form->SaveCurrentScreenSaverProject1Click();
+    form->saveProject();
     QFile::remove(files[1]);
     dirs.writeFile("pics/s2.bmp", "broken");
     prompts().clear();
 
-    form->OpenProjectByPath(project, true);
+    form->openProjectByPath(project, true);
 
-    EXPECT_EQ(form->FileList, files);
-    EXPECT_EQ(form->ImageList1.size(), 4);
-    EXPECT_EQ(form->ImageList1[1], fileNotFoundThumbnail());
-    EXPECT_EQ(form->ImageList1[2], fileNotFoundThumbnail());
-    EXPECT_EQ(form->ImageList1[3], loadThumbnail(files[3]));
+    EXPECT_EQ(paths(), files);
+    EXPECT_EQ(thumbnails().size(), 4);
+    EXPECT_EQ(thumbnails()[1], fileNotFoundThumbnail());
+    EXPECT_EQ(thumbnails()[2], fileNotFoundThumbnail());
+    EXPECT_EQ(thumbnails()[3], loadThumbnail(files[3]));
     EXPECT_EQ(prompts().texts(),
               (QStringList{gf::scenetext::cannotOpen(files[2]), gf::scenetext::missingPictures()}));
     EXPECT_EQ(form->statusPanel(0), "4 Scenes");
@@ -236,26 +236,26 @@ TEST_F(ProjectFilesTest, WrongExtensionOrUnreadableFileKeepsTheCurrentProject)
     const QString upper = dirs.writeFile("UPPER.SCA", encipher(fresh));
     for (const QString& path : {txt, upper}) {
         prompts().clear();
-        form->OpenProjectByPath(path, false);
+        form->openProjectByPath(path, false);
         EXPECT_EQ(prompts().texts(), QStringList{"Wrong screen saver project file!"});
     }
-    EXPECT_EQ(form->sceneCount(), 2);
+    EXPECT_EQ(form->scenes().count(), 2);
     EXPECT_EQ(working(), before);
 
     // A project that cannot be read is reported with its name; nothing changes either.
     prompts().clear();
     const QString gone = dirs.root() + "gone.sca";
-    form->OpenProjectByPath(gone, false);
+    form->openProjectByPath(gone, false);
     ASSERT_EQ(prompts().boxes.size(), 1);
     EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
     EXPECT_TRUE(prompts().boxes[0].text.contains(gone));
-    EXPECT_EQ(form->sceneCount(), 2);
+    EXPECT_EQ(form->scenes().count(), 2);
     EXPECT_EQ(working(), before);
-    EXPECT_TRUE(globals().modified);
+    EXPECT_TRUE(model->isModified());
 
     // An empty path does nothing.
     prompts().clear();
-    form->OpenProjectByPath(QString(), false);
+    form->openProjectByPath(QString(), false);
     EXPECT_TRUE(prompts().boxes.isEmpty());
 }
 
@@ -266,20 +266,32 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheOldProjectFileWhole)
     add({picture("more.bmp")});
 
     // Save As to a place below a file: nothing can be written there, whatever our rights.
+    // The command's error reaches the user in an error box, and the window goes on.
     const QString blocker = dirs.writeFile("blocker", "a file, not a folder");
+    prompts().clear();
     prompts().answerSave(blocker + "/new.sca");
-    EXPECT_THROW(form->SaveScreenSaverProjectAs1Click(), Error);
+    trigger("SaveScreenSaverProjectAs1");
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_TRUE(prompts().boxes[0].text.startsWith("Cannot create file " + blocker + "/new.sca"))
+        << prompts().boxes[0].text.toStdString();
     EXPECT_EQ(readFile(project), old);
-    EXPECT_EQ(globals().currentProjectPath, project);
-    EXPECT_TRUE(globals().modified);
+    EXPECT_EQ(model->path(), project);
+    EXPECT_TRUE(model->isModified());
 
-    // Closing the window with a save that fails keeps the window and the changes.
-    globals().currentProjectPath = blocker + "/new.sca";
+    // Closing the window with a save that fails (the project file's place is a folder now)
+    // shows the error and keeps the window and the changes.
+    QFile::remove(project);
+    ASSERT_TRUE(QDir().mkpath(project + "/in-the-way"));
+    prompts().clear();
     prompts().answerConfirmSave(Prompts::Yes);
     QCloseEvent close;
-    EXPECT_THROW(QCoreApplication::sendEvent(form.get(), &close), Error);
+    QCoreApplication::sendEvent(form.get(), &close);
     EXPECT_FALSE(close.isAccepted());
-    EXPECT_EQ(form->sceneCount(), 3);
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_EQ(form->scenes().count(), 3);
+    EXPECT_TRUE(model->isModified());
 }
 
 TEST_F(ProjectFilesTest, SavingIntoAReadOnlyFolderKeepsTheOldFile)
@@ -291,8 +303,8 @@ TEST_F(ProjectFilesTest, SavingIntoAReadOnlyFolderKeepsTheOldFile)
     add({picture("more.bmp")});
     const QString folder = dirs.root();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_THROW(form->SaveCurrentScreenSaverProject1Click(), Error);
+    EXPECT_THROW(form->saveProject(), Error);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readFile(project), old);
-    EXPECT_TRUE(globals().modified);
+    EXPECT_TRUE(model->isModified());
 }

@@ -1,4 +1,4 @@
-#include "app/progress.h"
+#include "app/progresswindow.h"
 #include "tests/app/scenes_fixture.h"
 
 #include <QDropEvent>
@@ -8,28 +8,14 @@
 using namespace gf;
 using namespace gf::ini;
 
-// While pictures load, the progress form keeps itself painted by letting the events through
+// While pictures load, the progress window keeps itself painted by letting the events through
 // that are not the user's input: a drop, a project handed over by another start of the tool,
 // the window's activation. Whatever they bring must wait until the list being loaded is
 // complete, so that card N, path N and key set N stay one scene.
 class SceneLoadingTest : public gf::test::SceneWindowTest
 {
 protected:
-    std::unique_ptr<TProgressForm> progress;
     QMimeData dropData;
-
-    void SetUp() override
-    {
-        SceneWindowTest::SetUp();
-        progress = std::make_unique<TProgressForm>(form.get());
-        setProgressForm(progress.get());
-    }
-    void TearDown() override
-    {
-        setProgressForm(nullptr);
-        progress.reset();
-        SceneWindowTest::TearDown();
-    }
 
     // A drop of these files, delivered by the next round of event processing.
     void dropSoon(const QStringList& paths)
@@ -56,21 +42,21 @@ protected:
             QCoreApplication::processEvents();
     }
     // The list, the path list and the store tell the same scenes.
-    void expectAligned(const QStringList& paths)
+    void expectAligned(const QStringList& expected)
     {
-        EXPECT_EQ(form->FileList, paths);
-        EXPECT_EQ(form->ImageList1.size(), paths.size());
-        EXPECT_EQ(imageCount(), paths.size());
-        for (int i = 0; i < paths.size(); ++i)
-            EXPECT_EQ(sceneValue(i, SceneKey::Path), paths[i]) << i;
+        EXPECT_EQ(paths(), expected);
+        EXPECT_EQ(thumbnails().size(), expected.size());
+        EXPECT_EQ(imageCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(sceneValue(i, SceneKey::Path), expected[i]) << i;
     }
     QString saved(const QStringList& pictures, const QString& name)
     {
         add(pictures);
         const QString path = dirs.path(name);
         prompts().answerSave(path);
-        form->SaveScreenSaverProjectAs1Click();
-        form->NewScreenSaverProject1Click();
+        form->saveProjectAs();
+        form->newProject();
         prompts().clear();
         return path;
     }
@@ -83,12 +69,12 @@ TEST_F(SceneLoadingTest, ADropDuringOpeningComesAfterTheOpenedScenes)
     const QString dropped = picture("d.bmp");
 
     dropSoon({dropped});
-    form->OpenProjectByPath(project, false);
+    form->openProjectByPath(project, false);
     settle();
 
     expectAligned(scenes + QStringList{dropped});
-    EXPECT_EQ(globals().currentProjectPath, project);
-    EXPECT_TRUE(globals().modified);
+    EXPECT_EQ(model->path(), project);
+    EXPECT_TRUE(model->isModified());
 }
 
 TEST_F(SceneLoadingTest, AProjectHandedOverDuringAnAddOpensAfterIt)
@@ -99,33 +85,29 @@ TEST_F(SceneLoadingTest, AProjectHandedOverDuringAnAddOpensAfterIt)
 
     prompts().answerConfirmSave(Prompts::No);
     QMetaObject::invokeMethod(
-        form.get(), [this, project]() { form->OpenProjectFromOtherInstance(project); },
+        form.get(), [this, project]() { form->openProjectByPath(project, true); },
         Qt::QueuedConnection);
     add(mine);
     // The pictures were added to the project they were chosen for...
-    EXPECT_EQ(form->FileList, mine);
+    EXPECT_EQ(paths(), mine);
     settle();
     // ...and then the other project replaced it, after the save-changes prompt.
     EXPECT_EQ(prompts().confirmTexts.size(), 1);
     expectAligned(theirs);
-    EXPECT_EQ(globals().currentProjectPath, project);
-    EXPECT_FALSE(globals().modified);
+    EXPECT_EQ(model->path(), project);
+    EXPECT_FALSE(model->isModified());
 }
 
 TEST_F(SceneLoadingTest, TheCommandLineProjectOpensOnceWhenTheWindowIsActivatedWhileItLoads)
 {
     const QStringList scenes = {picture("a.bmp"), picture("b.bmp"), picture("c.bmp")};
     const QString project = saved(scenes, "p.sca");
-    setProgressForm(nullptr);
-    progress.reset();
     form.reset();
-    form = std::make_unique<TForm1>(project);
-    progress = std::make_unique<TProgressForm>(form.get());
-    setProgressForm(progress.get());
+    form = std::make_unique<MainWindow>(*model, project);
 
     // The window manager's activation arrives while the first activation is loading.
-    QMetaObject::invokeMethod(form.get(), &TForm1::FormActivate, Qt::QueuedConnection);
-    form->FormActivate();
+    QMetaObject::invokeMethod(form.get(), &MainWindow::activated, Qt::QueuedConnection);
+    form->activated();
     settle();
 
     expectAligned(scenes);

@@ -1,17 +1,22 @@
 #pragma once
 
-#include "app/Unit1.h"
-#include "app/globalval.h"
+#include "app/mainwindow.h"
 #include "app/startupstate.h"
 #include "platform/error.h"
 #include "project/inistore.h"
+#include "project/project.h"
 #include "project/projectkeys.h"
+#include "project/scenelist.h"
+#include "project/workingfiles.h"
+#include "scenes/scenelistview.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testfolders.h"
 
+#include <QAction>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <memory>
 
@@ -23,17 +28,39 @@ class SceneWindowTest : public FoldersTest
 {
 protected:
     RecordingShell shell;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<Project> model;
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override
     {
         // No tip of the day in the way.
         IniStore(runsIniPath()).writeBool(ini::section::Tip, ini::key::ShowAtStart, false);
-        form = std::make_unique<TForm1>();
+        model = std::make_unique<Project>();
+        form = std::make_unique<MainWindow>(*model);
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override
+    {
+        form.reset();
+        model.reset();
+    }
 
-    IniStore& store() { return form->store(); }
+    IniStore& store() { return model->store(); }
+    // The scene list as the window shows it: paths and thumbnails.
+    QStringList paths() const { return model->scenes().paths(); }
+    QList<QImage> thumbnails() const
+    {
+        QList<QImage> all;
+        for (int i = 0; i < model->scenes().count(); ++i)
+            all << model->scenes().thumbnail(i);
+        return all;
+    }
+    // Runs a command as the user does: through its action in the menus.
+    void trigger(const char* name)
+    {
+        QAction* a = form->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
     ScriptedPrompts& prompts() { return scriptedPrompts(); }
 
     // A w x h bitmap of one colour.
@@ -54,7 +81,7 @@ protected:
     void add(const QStringList& files)
     {
         prompts().answerOpen(files);
-        form->AddNewImage1Click();
+        form->addImages();
     }
     // n pictures of distinct colours, named s0.bmp ...
     QStringList addScenes(int n)

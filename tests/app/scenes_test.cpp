@@ -22,8 +22,6 @@ namespace
 class RecordingSceneWindows : public SceneWindows
 {
 public:
-    RecordingSceneWindows() { m_previous = setSceneWindows(this); }
-    ~RecordingSceneWindows() override { setSceneWindows(m_previous); }
     bool visible = false;
     QStringList calls;
     bool propertiesVisible() const override { return visible; }
@@ -39,10 +37,7 @@ public:
         visible = false;
         calls << "hide";
     }
-    void previewFullScreen(TForm1&) override { calls << "preview"; }
-
-private:
-    SceneWindows* m_previous = nullptr;
+    void previewFullScreen() override { calls << "preview"; }
 };
 
 } // namespace
@@ -52,11 +47,17 @@ class ScenesTest : public gf::test::SceneWindowTest
 protected:
     RecordingSceneWindows windows;
 
+    void SetUp() override
+    {
+        SceneWindowTest::SetUp();
+        form->setSceneWindows(&windows);
+    }
+
     void mouse(QEvent::Type type, int card, Qt::MouseButton button, Qt::MouseButtons held)
     {
-        const QPoint pos = card::cellOrigin(card, form->ListView1->columns()) + QPoint(60, 60);
-        QMouseEvent e(type, pos, form->ListView1->mapToGlobal(pos), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->ListView1, &e);
+        const QPoint pos = card::cellOrigin(card, form->listView()->columns()) + QPoint(60, 60);
+        QMouseEvent e(type, pos, form->listView()->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->listView(), &e);
     }
     void drag(int from, int to)
     {
@@ -130,10 +131,10 @@ protected:
     }
     void expectAligned()
     {
-        ASSERT_EQ(form->ImageList1.size(), form->FileList.size());
-        EXPECT_EQ(imageCount(), form->sceneCount());
-        for (int i = 0; i < form->sceneCount(); ++i)
-            EXPECT_EQ(sceneValue(i, SceneKey::Path), form->FileList[i]) << i;
+        ASSERT_EQ(thumbnails().size(), paths().size());
+        EXPECT_EQ(imageCount(), form->scenes().count());
+        for (int i = 0; i < form->scenes().count(); ++i)
+            EXPECT_EQ(sceneValue(i, SceneKey::Path), paths()[i]) << i;
     }
 };
 
@@ -141,7 +142,7 @@ TEST_F(ScenesTest, ThreeFilesWithACorruptOneInTheMiddle)
 {
     store().writeInteger(section::PicturesDefault, "DefaultSceneDuration", 7);
     store().writeString(section::PicturesDefault, "DefaultCaption", "Hello");
-    setModified(false);
+    model->setModified(false);
     const QString a = picture("a.bmp"), bad = corrupt("b.bmp"), c = picture("c.bmp");
     add({a, bad, c});
 
@@ -153,13 +154,13 @@ TEST_F(ScenesTest, ThreeFilesWithACorruptOneInTheMiddle)
     EXPECT_TRUE(dialog.multiSelect);
     EXPECT_EQ(prompts().texts(), QStringList{"Can not open file: " + bad +
                                              ". The file may be not an image or be a bad file."});
-    EXPECT_EQ(form->FileList, (QStringList{a, c}));
-    EXPECT_EQ(form->ImageList1.size(), 2);
+    EXPECT_EQ(paths(), (QStringList{a, c}));
+    EXPECT_EQ(thumbnails().size(), 2);
     EXPECT_EQ(imageCount(), 2);
     EXPECT_EQ(sceneValue(0, SceneKey::Path), a);
     EXPECT_EQ(sceneValue(1, SceneKey::Path), c);
     EXPECT_EQ(sceneValue(2, SceneKey::Path), "<none>");
-    EXPECT_TRUE(globals().modified);
+    EXPECT_TRUE(model->isModified());
     EXPECT_EQ(form->statusPanel(0), "2 Scenes");
 
     // The key set of a new scene, in its order, from the defaults or the built-in values.
@@ -180,10 +181,10 @@ TEST_F(ScenesTest, ThreeFilesWithACorruptOneInTheMiddle)
 
 TEST_F(ScenesTest, CancellingTheDialogStillMarksTheProjectModified)
 {
-    EXPECT_FALSE(globals().modified);
+    EXPECT_FALSE(model->isModified());
     EXPECT_FALSE(store().valueExists(section::Picture, key::ImageCount));
     add({});
-    EXPECT_TRUE(globals().modified);
+    EXPECT_TRUE(model->isModified());
     EXPECT_EQ(imageCount(), 0); // the unchanged count is written again
     EXPECT_TRUE(prompts().boxes.isEmpty());
 }
@@ -204,17 +205,17 @@ TEST_F(ScenesTest, DroppingAFolderAndMissingFilesGivesFileNotFoundScenes)
 
     drop({QDir::cleanPath(folder), good, gone, longPath});
 
-    EXPECT_EQ(form->FileList, (QStringList{QDir::cleanPath(folder), good, gone, longPath}));
-    EXPECT_EQ(form->ImageList1[0], fileNotFoundThumbnail());
-    EXPECT_NE(form->ImageList1[1], fileNotFoundThumbnail());
-    EXPECT_EQ(form->ImageList1[2], fileNotFoundThumbnail());
-    EXPECT_NE(form->ImageList1[3], fileNotFoundThumbnail());
+    EXPECT_EQ(paths(), (QStringList{QDir::cleanPath(folder), good, gone, longPath}));
+    EXPECT_EQ(thumbnails()[0], fileNotFoundThumbnail());
+    EXPECT_NE(thumbnails()[1], fileNotFoundThumbnail());
+    EXPECT_EQ(thumbnails()[2], fileNotFoundThumbnail());
+    EXPECT_NE(thumbnails()[3], fileNotFoundThumbnail());
     EXPECT_EQ(prompts().texts(), QStringList{"One or more pictures can not be located. It may be "
                                              "removed or renamed.\nPlease browse the file "
                                              "manually."});
     EXPECT_EQ(sceneValue(3, SceneKey::Path), longPath);
     EXPECT_EQ(imageCount(), 4);
-    EXPECT_TRUE(globals().modified);
+    EXPECT_TRUE(model->isModified());
 }
 
 TEST_F(ScenesTest, DraggingSceneZeroOfFourOntoSceneTwo)
@@ -222,19 +223,19 @@ TEST_F(ScenesTest, DraggingSceneZeroOfFourOntoSceneTwo)
     const QStringList files = addScenes(4);
     for (int i = 0; i < 4; ++i)
         markScene(i, i);
-    const QList<QImage> thumbs = form->ImageList1;
-    setModified(false);
+    const QList<QImage> thumbs = thumbnails();
+    model->setModified(false);
 
     drag(0, 2);
 
     const int order[] = {1, 2, 0, 3};
     for (int j = 0; j < 4; ++j) {
-        EXPECT_EQ(form->FileList[j], files[order[j]]);
-        EXPECT_EQ(form->ImageList1[j], thumbs[order[j]]);
+        EXPECT_EQ(paths()[j], files[order[j]]);
+        EXPECT_EQ(thumbnails()[j], thumbs[order[j]]);
         expectMarked(j, order[j], files[order[j]]);
     }
-    EXPECT_EQ(form->ListView1->selectedIndex(), 2);
-    EXPECT_TRUE(globals().modified);
+    EXPECT_EQ(form->listView()->selectedIndex(), 2);
+    EXPECT_TRUE(model->isModified());
     EXPECT_EQ(imageCount(), 4);
     for (const QString& k : store().keys(section::Pictures))
         EXPECT_FALSE(k.contains("temp")) << k.toStdString();
@@ -250,24 +251,24 @@ TEST_F(ScenesTest, MoveToTheNextAndPreviousPosition)
     const QStringList files = addScenes(3);
     for (int i = 0; i < 3; ++i)
         markScene(i, i);
-    setModified(false);
+    model->setModified(false);
     // At the ends nothing happens.
-    form->ListView1->setSelectedIndex(0);
-    form->MoveToThePreviousPosition1Click();
-    form->ListView1->setSelectedIndex(2);
-    form->MoveToTheNextPosition1Click();
-    form->ListView1->setSelectedIndex(-1);
-    form->MoveToTheNextPosition1Click();
-    EXPECT_FALSE(globals().modified);
-    EXPECT_EQ(form->FileList, files);
+    form->listView()->setSelectedIndex(0);
+    form->moveToPreviousPosition();
+    form->listView()->setSelectedIndex(2);
+    form->moveToNextPosition();
+    form->listView()->setSelectedIndex(-1);
+    form->moveToNextPosition();
+    EXPECT_FALSE(model->isModified());
+    EXPECT_EQ(paths(), files);
 
-    form->ListView1->setSelectedIndex(0);
-    form->MoveToTheNextPosition1Click();
-    EXPECT_EQ(form->ListView1->selectedIndex(), 1);
+    form->listView()->setSelectedIndex(0);
+    form->moveToNextPosition();
+    EXPECT_EQ(form->listView()->selectedIndex(), 1);
     expectMarked(0, 1, files[1]);
     expectMarked(1, 0, files[0]);
-    EXPECT_TRUE(globals().modified);
-    form->MoveToThePreviousPosition1Click();
+    EXPECT_TRUE(model->isModified());
+    form->moveToPreviousPosition();
     for (int j = 0; j < 3; ++j)
         expectMarked(j, j, files[j]);
 }
@@ -275,36 +276,36 @@ TEST_F(ScenesTest, MoveToTheNextAndPreviousPosition)
 TEST_F(ScenesTest, DeletingScenes)
 {
     // Nothing to delete, nothing selected.
-    form->DeleteSelectedImage1Click();
+    form->deleteSelectedImage();
     const QStringList files = addScenes(3);
-    form->DeleteSelectedImage1Click();
+    form->deleteSelectedImage();
     EXPECT_EQ(prompts().texts(),
               (QStringList{"No image in the list!", "Please select an image first!"}));
     for (int i = 0; i < 3; ++i)
         markScene(i, i);
 
     // The last of three: the new last one is selected.
-    form->ListView1->setSelectedIndex(2);
+    form->listView()->setSelectedIndex(2);
     windows.visible = true;
-    form->DeleteSelectedImage1Click();
-    EXPECT_EQ(form->FileList, (QStringList{files[0], files[1]}));
-    EXPECT_EQ(form->ListView1->selectedIndex(), 1);
+    form->deleteSelectedImage();
+    EXPECT_EQ(paths(), (QStringList{files[0], files[1]}));
+    EXPECT_EQ(form->listView()->selectedIndex(), 1);
     EXPECT_EQ(imageCount(), 2);
     EXPECT_EQ(form->statusPanel(0), "2 Scenes");
     EXPECT_FALSE(store().valueExists(section::Pictures, "File2CaptionShadow"));
     EXPECT_EQ(windows.calls.last(), "refresh");
 
     // The first: the others move down with all their keys.
-    form->ListView1->setSelectedIndex(0);
-    form->DeleteSelectedImage1Click();
-    EXPECT_EQ(form->ListView1->selectedIndex(), 0);
+    form->listView()->setSelectedIndex(0);
+    form->deleteSelectedImage();
+    EXPECT_EQ(form->listView()->selectedIndex(), 0);
     expectMarked(0, 1, files[1]);
     EXPECT_FALSE(store().valueExists(section::Pictures, "File1"));
 
     // The only one: empty list, count 0, the dialog hidden.
-    form->DeleteSelectedImage1Click();
-    EXPECT_EQ(form->sceneCount(), 0);
-    EXPECT_EQ(form->ListView1->selectedIndex(), -1);
+    form->deleteSelectedImage();
+    EXPECT_EQ(form->scenes().count(), 0);
+    EXPECT_EQ(form->listView()->selectedIndex(), -1);
     EXPECT_EQ(imageCount(), 0);
     EXPECT_EQ(windows.calls.last(), "hide");
     expectAligned();
@@ -313,14 +314,14 @@ TEST_F(ScenesTest, DeletingScenes)
 TEST_F(ScenesTest, RemoveAllKeepsTheOldKeysButCountsZero)
 {
     addScenes(2);
-    setModified(false);
-    form->RemoveAll2Click();
-    EXPECT_EQ(form->sceneCount(), 0);
-    EXPECT_TRUE(form->ImageList1.isEmpty());
+    model->setModified(false);
+    form->removeAllImages();
+    EXPECT_EQ(form->scenes().count(), 0);
+    EXPECT_TRUE(thumbnails().isEmpty());
     EXPECT_EQ(imageCount(), 0);
     EXPECT_EQ(form->statusPanel(0), "0 Scenes");
     EXPECT_TRUE(store().valueExists(section::Pictures, "File1"));
-    EXPECT_TRUE(globals().modified);
+    EXPECT_TRUE(model->isModified());
     EXPECT_EQ(windows.calls, QStringList{"hide"});
     // Later additions overwrite them.
     const QString p = picture("new.bmp");
@@ -331,27 +332,27 @@ TEST_F(ScenesTest, RemoveAllKeepsTheOldKeysButCountsZero)
 
 TEST_F(ScenesTest, ChangingThePictureFile)
 {
-    form->ChangeImageFile1Click();
+    form->changeImageFile();
     EXPECT_EQ(prompts().texts(), QStringList{"Please select an image."});
     const QStringList files = addScenes(2);
     markScene(1, 5);
-    form->ListView1->setSelectedIndex(1);
-    const QImage before = form->ImageList1[1];
+    form->listView()->setSelectedIndex(1);
+    const QImage before = thumbnails()[1];
 
     // A file that cannot be decoded leaves the scene as it was.
     const QString bad = corrupt("bad.gif");
     prompts().clear();
     prompts().answerOpen({bad});
-    form->ChangeImageFile1Click();
+    form->changeImageFile();
     EXPECT_EQ(prompts().texts(), QStringList{gf::scenetext::cannotOpen(bad)});
-    EXPECT_EQ(form->FileList[1], files[1]);
-    EXPECT_EQ(form->ImageList1[1], before);
+    EXPECT_EQ(paths()[1], files[1]);
+    EXPECT_EQ(thumbnails()[1], before);
 
     const QString other = picture("other.bmp", Qt::blue, 300, 400);
     prompts().answerOpen({other});
-    form->ChangeImageFile1Click();
-    EXPECT_EQ(form->FileList[1], other);
-    EXPECT_EQ(form->ImageList1[1], loadThumbnail(other));
+    form->changeImageFile();
+    EXPECT_EQ(paths()[1], other);
+    EXPECT_EQ(thumbnails()[1], loadThumbnail(other));
     expectMarked(1, 5, other); // the other keys stay
     EXPECT_EQ(windows.calls.last(), "hide");
 }
@@ -359,7 +360,9 @@ TEST_F(ScenesTest, ChangingThePictureFile)
 TEST_F(ScenesTest, ReloadingKeepsEveryPlaceAndReports)
 {
     const QStringList files = addScenes(4);
-    globals().currentProjectPath = "/somewhere/project.sca";
+    const QString project = dirs.path("reloaded.sca");
+    prompts().answerSave(project);
+    form->saveProjectAs();
     QFile::remove(files[1]);
     QFile f(files[2]);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -367,15 +370,15 @@ TEST_F(ScenesTest, ReloadingKeepsEveryPlaceAndReports)
     f.close();
     prompts().clear();
 
-    form->ReloadAllImages1Click();
+    form->reloadAllImages();
 
-    EXPECT_EQ(form->FileList, files);
-    EXPECT_EQ(form->ImageList1[1], fileNotFoundThumbnail());
-    EXPECT_EQ(form->ImageList1[2], fileNotFoundThumbnail());
-    EXPECT_EQ(form->ImageList1[3], loadThumbnail(files[3]));
+    EXPECT_EQ(paths(), files);
+    EXPECT_EQ(thumbnails()[1], fileNotFoundThumbnail());
+    EXPECT_EQ(thumbnails()[2], fileNotFoundThumbnail());
+    EXPECT_EQ(thumbnails()[3], loadThumbnail(files[3]));
     EXPECT_EQ(prompts().texts(),
               (QStringList{gf::scenetext::cannotOpen(files[2]), gf::scenetext::missingPictures()}));
-    EXPECT_EQ(globals().currentProjectPath, "/somewhere/project.sca");
+    EXPECT_EQ(model->path(), project);
     EXPECT_EQ(windows.calls, QStringList{"hide"});
     expectAligned();
 }
@@ -392,33 +395,33 @@ TEST_F(ScenesTest, TheListGrowsWithItsScenes)
     for (int i = 0; i < 20; ++i)
         files << p;
     add(files);
-    EXPECT_EQ(form->ListView1->height(), 4 * 122 + 147);
-    EXPECT_EQ(form->ListView1->columns(), columns);
-    form->ListView1->setSelectedIndex(19);
-    form->DeleteSelectedImage1Click();
-    form->ListView1->setSelectedIndex(18);
-    form->DeleteSelectedImage1Click();
-    form->ListView1->setSelectedIndex(17);
-    form->DeleteSelectedImage1Click();
-    form->ListView1->setSelectedIndex(16);
-    form->DeleteSelectedImage1Click();
-    form->ListView1->setSelectedIndex(15);
-    form->DeleteSelectedImage1Click();
-    EXPECT_EQ(form->ListView1->height(), 3 * 122 + 147);
+    EXPECT_EQ(form->listView()->height(), 4 * 122 + 147);
+    EXPECT_EQ(form->listView()->columns(), columns);
+    form->listView()->setSelectedIndex(19);
+    form->deleteSelectedImage();
+    form->listView()->setSelectedIndex(18);
+    form->deleteSelectedImage();
+    form->listView()->setSelectedIndex(17);
+    form->deleteSelectedImage();
+    form->listView()->setSelectedIndex(16);
+    form->deleteSelectedImage();
+    form->listView()->setSelectedIndex(15);
+    form->deleteSelectedImage();
+    EXPECT_EQ(form->listView()->height(), 3 * 122 + 147);
 }
 
 TEST_F(ScenesTest, PropertiesAndFullScreenFollowTheSelection)
 {
-    form->ListView1DblClick();
+    form->showSceneProperties();
     EXPECT_EQ(prompts().texts(), QStringList{"No image in the list!"});
-    form->PreviewImageInFullScreen1Click();
+    form->previewImageFullScreen();
     EXPECT_TRUE(windows.calls.isEmpty());
 
     addScenes(3);
-    form->ListView1DblClick();
-    EXPECT_EQ(form->ListView1->selectedIndex(), 0);
+    form->showSceneProperties();
+    EXPECT_EQ(form->listView()->selectedIndex(), 0);
     EXPECT_EQ(windows.calls, (QStringList{"show", "refresh"}));
-    form->ListView1DblClick();
+    form->showSceneProperties();
     EXPECT_EQ(windows.calls.last(), "forward");
 
     // A click on a card refreshes the visible dialog, a click on empty space hides it.
@@ -427,11 +430,11 @@ TEST_F(ScenesTest, PropertiesAndFullScreenFollowTheSelection)
     EXPECT_EQ(windows.calls.last(), "refresh");
     mouse(QEvent::MouseButtonPress, 4, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, 4, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(form->ListView1->selectedIndex(), -1);
+    EXPECT_EQ(form->listView()->selectedIndex(), -1);
     EXPECT_EQ(windows.calls.last(), "hide");
 
-    form->PreviewImageInFullScreen1Click();
-    EXPECT_EQ(form->ListView1->selectedIndex(), 0);
+    form->previewImageFullScreen();
+    EXPECT_EQ(form->listView()->selectedIndex(), 0);
     EXPECT_EQ(windows.calls.last(), "preview");
 }
 
@@ -439,21 +442,21 @@ TEST_F(ScenesTest, ContextMenuShowsSceneEntriesOnlyWithASelection)
 {
     addScenes(1);
     auto entry = [this](const char* name) {
-        return form->PopupMenu1->findChild<QAction*>(name)->isVisible();
+        return form->scenePopupMenu()->findChild<QAction*>(name)->isVisible();
     };
     // A right click on empty space clears the selection.
     mouse(QEvent::MouseButtonPress, 3, Qt::RightButton, Qt::RightButton);
     QContextMenuEvent onEmpty(QContextMenuEvent::Mouse, QPoint(400, 60), QPoint(400, 60));
-    QCoreApplication::sendEvent(form->ListView1, &onEmpty);
+    QCoreApplication::sendEvent(form->listView(), &onEmpty);
     EXPECT_FALSE(entry("ChangeImageFile2"));
     EXPECT_FALSE(entry("ImageProperties2"));
     EXPECT_TRUE(entry("AddNewImage2"));
-    form->PopupMenu1->hide();
+    form->scenePopupMenu()->hide();
 
     mouse(QEvent::MouseButtonPress, 0, Qt::RightButton, Qt::RightButton);
     QContextMenuEvent onCard(QContextMenuEvent::Mouse, QPoint(60, 60), QPoint(60, 60));
-    QCoreApplication::sendEvent(form->ListView1, &onCard);
+    QCoreApplication::sendEvent(form->listView(), &onCard);
     EXPECT_TRUE(entry("ChangeImageFile2"));
     EXPECT_TRUE(entry("MoveToThePreviousPosition2"));
-    form->PopupMenu1->hide();
+    form->scenePopupMenu()->hide();
 }

@@ -1,7 +1,7 @@
 // glimmerfold --build: a project file in, a screen saver or installer out, no window.
-#include "app/globalval.h"
 #include "output/buildcli.h"
-#include "project/EncryptIt.h"
+#include "project/projectcipher.h"
+#include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ protected:
     {
         const QString ini = dirs.writeFile("proj/p.ini", iniText);
         const QString sca = dirs.path("proj/p.sca");
-        EncryptFile(ini, sca);
+        encipherFile(ini, sca);
         return sca;
     }
 
@@ -47,7 +47,7 @@ TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
         saveProject("[Picture]\nImageCount=2\n[Pictures]\nFile0=" + p0.toUtf8() +
                     "\nFile1=" + p1.toUtf8() + "\n[Readme]\nReadmeFile=" + readme.toUtf8() + "\n");
     // A running tool's working project file stays as it is.
-    dirs.writeFile("tmp/globalscreensaverini.ini", "[Picture]\nImageCount=0\n");
+    dirs.writeFile("working/globalscreensaverini.ini", "[Picture]\nImageCount=0\n");
 
     const QString scr = dirs.path("out/cli.scr");
     ASSERT_EQ(run({sca, "--output", scr}), CliOk) << err.toStdString();
@@ -59,7 +59,9 @@ TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
     EXPECT_EQ(readFile(workingProjectFile()), QByteArray("[Picture]\nImageCount=0\n"));
     EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
     // Its private copies are gone.
-    EXPECT_EQ(QDir(dirs.path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_TRUE(
+        QDir(dirs.path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(QDir(workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"globalscreensaverini.ini"});
 }
 

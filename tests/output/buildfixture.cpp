@@ -1,10 +1,10 @@
 #include "tests/output/buildfixture.h"
 
-#include "app/globalval.h"
 #include "output/stubfile.h"
 #include "output/toolbuildrequest.h"
 #include "platform/folders.h"
 #include "project/projectkeys.h"
+#include "project/workingfiles.h"
 
 #include <QFile>
 
@@ -24,14 +24,13 @@ void BuildFixture::SetUp()
     dirs.writeFile(QStringLiteral("program/SS.dat"), packStub(playerImage));
     dirs.writeFile(QStringLiteral("program/ST.dat"), packStub(setupImage));
     IniStore::removeFile(workingProjectFile());
-    globals().readmeTextFile = dirs.path(QStringLiteral("program/1.txt"));
+    readmeTextFile = dirs.path(QStringLiteral("program/1.txt"));
 }
 
 void BuildFixture::TearDown()
 {
     IniStore::removeFile(workingProjectFile());
     IniStore::removeFile(setupIniFile());
-    globals().readmeTextFile.clear();
 }
 
 IniStore BuildFixture::project() const
@@ -55,7 +54,7 @@ void BuildFixture::addScene(int n, const QString& picture, const QString& sound,
 
 BuildRequest BuildFixture::request(const QString& output, OutputType type) const
 {
-    return toolBuildRequest(output, type, QStringLiteral("Install Screen Saver"),
+    return toolBuildRequest(readmeTextFile, output, type, QStringLiteral("Install Screen Saver"),
                             {QStringLiteral("Press OK "), QStringLiteral("to install.")});
 }
 

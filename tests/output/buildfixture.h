@@ -33,6 +33,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The project's readme text file handed to every build.
+    QString readmeTextFile;
+
     // The working project file's store.
     IniStore project() const;
     // Writes a media file below the test folder and returns its path.

@@ -1,11 +1,11 @@
 // The build routine: the order of the embedded files, the keys of the embedded project, the
 // progress, the self-installer and what a failed build leaves behind.
-#include "app/globalval.h"
 #include "output/buildroutine.h"
 #include "output/outputfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "project/projectkeys.h"
+#include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
 
 #include <QDir>
@@ -184,7 +184,7 @@ TEST_F(BuildRoutineTest, EmptyOrMissingReadmeAddsNothing)
     };
     for (const Case& c :
          {Case{"missing", false, {}}, Case{"empty", true, {}}, Case{"text", true, "read me"}}) {
-        QFile::remove(globals().readmeTextFile);
+        QFile::remove(readmeTextFile);
         if (c.exists)
             dirs.writeFile("program/1.txt", c.content);
         const QByteArray scr = build(dirs.path("out/r.scr"));
@@ -235,8 +235,8 @@ TEST_F(BuildRoutineTest, SelfInstallerWrapsTheScreenSaverAndEndsWithTheSetupIniL
     EXPECT_TRUE(isExecutable(out));
     EXPECT_EQ(readFile(unrelated), QByteArray("an unrelated screen saver"));
     EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
-    // No intermediate screen saver is left in the temporary folder either.
-    EXPECT_TRUE(QDir(folders().temp).entryList({"*.scr"}, QDir::Files).isEmpty());
+    // No intermediate screen saver is left in the working folder either.
+    EXPECT_TRUE(QDir(workingFolder()).entryList({"*.scr"}, QDir::Files).isEmpty());
     EXPECT_EQ(QDir(dirs.path("out")).entryList(QDir::Files),
               (QStringList{"setup.exe", "setup.scr"}));
 }
@@ -268,7 +268,7 @@ TEST_F(BuildRoutineTest, MissingPictureFailsNamingItAndLeavesNoPartialOutput)
         }
         EXPECT_FALSE(QFileInfo::exists(out));
         EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
-        EXPECT_TRUE(QDir(folders().temp).entryList({"*.scr"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(workingFolder()).entryList({"*.scr"}, QDir::Files).isEmpty());
     }
     EXPECT_TRUE(QDir(dirs.path("out")).entryList(QDir::Files).isEmpty());
 }

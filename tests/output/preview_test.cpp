@@ -1,12 +1,15 @@
-// The screen-saver preview: a bare player in the temporary folder, started with " \s".
-#include "app/Unit1.h"
-#include "app/globalval.h"
+// The screen-saver preview: a bare player in the working folder, started with " \s".
+#include "app/mainwindow.h"
 #include "output/outputfile.h"
 #include "platform/error.h"
+#include "project/project.h"
+#include "project/scenelist.h"
+#include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,12 +36,15 @@ protected:
 TEST_F(PreviewScreenSaverTest, FewerThanTwoScenesAreRefused)
 {
     RecordingShell shell;
-    TForm1 form;
+    Project project;
+    MainWindow form(project);
     for (int scenes : {0, 1}) {
         scriptedPrompts().clear();
-        form.FileList = QStringList(scenes, media("a.jpg", "x"));
+        project.scenes().clearLoaded();
+        for (int i = 0; i < scenes; ++i)
+            project.scenes().appendLoaded(media("a.jpg", "x"), QImage());
         scriptedPrompts().answerMessage(Prompts::Ok);
-        form.PreviewScreenSaver1Click();
+        form.actions().previewScreenSaver->trigger();
         ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
         EXPECT_EQ(scriptedPrompts().boxes[0].kind, Prompts::Kind::Information);
         EXPECT_EQ(scriptedPrompts().boxes[0].text, "Please add at least 2 images in the list!");
@@ -51,10 +57,12 @@ TEST_F(PreviewScreenSaverTest, FewerThanTwoScenesAreRefused)
 TEST_F(PreviewScreenSaverTest, TwoScenesWriteTheBarePlayerAndStartItWithBackslashS)
 {
     RecordingShell shell;
-    TForm1 form;
-    dirs.writeFile("tmp/previewscreensaver.scr", "the preview before");
-    form.FileList = {media("a.jpg", "x"), media("b.jpg", "y")};
-    form.PreviewScreenSaver1Click();
+    Project project;
+    MainWindow form(project);
+    dirs.writeFile("working/previewscreensaver.scr", "the preview before");
+    project.scenes().appendLoaded(media("a.jpg", "x"), QImage());
+    project.scenes().appendLoaded(media("b.jpg", "y"), QImage());
+    form.actions().previewScreenSaver->trigger();
     EXPECT_TRUE(scriptedPrompts().boxes.isEmpty());
     const QByteArray bytes = readFile(previewScreenSaverFile());
     EXPECT_EQ(bytes, playerImage + QByteArray(4, '\0'));

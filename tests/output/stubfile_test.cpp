@@ -88,7 +88,7 @@ TEST_F(StubFileFolderTest, MissingStubFileIsCannotOpen)
 
 TEST_F(StubFileFolderTest, BarePlayerIsThePlayerImageAndFourZeroBytes)
 {
-    const QString out = dirs.writeFile("tmp/previewscreensaver.scr", "an older preview");
+    const QString out = dirs.writeFile("working/previewscreensaver.scr", "an older preview");
     writeBarePlayer(playerStubFile(), out);
     const QByteArray bytes = readFile(out);
     EXPECT_EQ(bytes.size(), playerImage.size() + 4);

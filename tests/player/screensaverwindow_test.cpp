@@ -1,6 +1,5 @@
 // The full-screen show on the offscreen platform: scenes in order over the background, the
 // inputs that end it, and pictures that cannot be shown.
-#include "app/globalval.h"
 #include "output/outputfile.h"
 #include "picshow/PicShow.h"
 #include "platform/error.h"
@@ -8,6 +7,7 @@
 #include "player/playerproject.h"
 #include "player/screensaverwindow.h"
 #include "project/projectkeys.h"
+#include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
 
 #include <QApplication>
@@ -208,7 +208,7 @@ TEST_F(ScreenSaverWindowTest, PicturesThatCannotBeShownAreSkippedAndNoneEndsTheS
 TEST_F(ScreenSaverWindowTest, BarePlayerShowsTheWorkingProjectFromItsPaths)
 {
     addScene(0, picture("red.bmp", Qt::red));
-    const QString bare = dirs.writeFile("tmp/previewscreensaver.scr", playerImage + le32(0));
+    const QString bare = dirs.writeFile("working/previewscreensaver.scr", playerImage + le32(0));
     PlayerProject project(bare, workingProjectFile());
     EXPECT_FALSE(project.embedded());
     EXPECT_TRUE(project.has(PieceRole::ScenePicture, 0));

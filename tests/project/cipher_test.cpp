@@ -1,5 +1,5 @@
 #include "platform/error.h"
-#include "project/EncryptIt.h"
+#include "project/projectcipher.h"
 #include "tests/support/testfolders.h"
 
 #include <QFile>
@@ -41,12 +41,12 @@ TEST_F(CipherFiles, FilesRoundTripAndEmptyStaysEmpty)
     QString plain = dirs.writeFile("plain.ini", "[Transition]\r\n119=0\r\n");
     QString sca = dirs.path("p.sca");
     QString back = dirs.path("back.ini");
-    EncryptFile(plain, sca);
-    DecryptFile(sca, back);
+    encipherFile(plain, sca);
+    decipherFile(sca, back);
     EXPECT_EQ(readFile(back), readFile(plain));
 
     QString empty = dirs.writeFile("empty.ini", "");
-    EncryptFile(empty, sca);
+    encipherFile(empty, sca);
     EXPECT_TRUE(QFile::exists(sca));
     EXPECT_EQ(QFile(sca).size(), 0);
 }
@@ -54,7 +54,7 @@ TEST_F(CipherFiles, FilesRoundTripAndEmptyStaysEmpty)
 TEST_F(CipherFiles, MissingSourceNamesTheFile)
 {
     try {
-        DecryptFile(dirs.path("none.sca"), dirs.path("out.ini"));
+        decipherFile(dirs.path("none.sca"), dirs.path("out.ini"));
         FAIL();
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().startsWith("Cannot open file")) << e.text().toStdString();

@@ -1,7 +1,7 @@
-#include "app/globalval.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 #include "project/scenekeys.h"
+#include "project/workingfiles.h"
 #include "project/workingproject.h"
 #include "tests/support/testfolders.h"
 
@@ -18,7 +18,7 @@ class SceneKeysTest : public gf::test::FoldersTest
 TEST_F(SceneKeysTest, FreshWorkingProjectHoldsOnlyTheFourTransitionKeys)
 {
     QString path = workingProjectFile();
-    dirs.writeFile("tmp/globalscreensaverini.ini", "[Picture]\r\nImageCount=9\r\n");
+    dirs.writeFile("working/globalscreensaverini.ini", "[Picture]\r\nImageCount=9\r\n");
     IniStore before(path);
     EXPECT_EQ(before.readInteger(section::Picture, key::ImageCount, 0), 9);
     createFreshWorkingProject(path);

@@ -1,5 +1,8 @@
 #include "project/inistore.h"
+#include "project/project.h"
 #include "project/projectkeys.h"
+#include "project/scenelist.h"
+#include "project/sceneselection.h"
 #include "scenes/cardlayout.h"
 #include "scenes/scenelistview.h"
 #include "tests/support/testfolders.h"
@@ -17,21 +20,21 @@ protected:
     QList<QImage> thumbnails;
     QStringList paths;
     CardBitmaps bitmaps = loadCardBitmaps();
-    std::unique_ptr<IniStore> store;
+    std::unique_ptr<Project> project;
+    SceneSelection selection;
     std::unique_ptr<SceneListView> view;
 
     void SetUp() override
     {
-        store = std::make_unique<IniStore>(dirs.path("tmp/w.ini"));
+        project = std::make_unique<Project>();
         for (int i = 0; i < 7; ++i) {
             QImage t(120, 120, QImage::Format_RGB32);
             t.fill(QColor(10 * i, 100, 200));
             thumbnails << t;
             paths << QStringLiteral("/p/%1.bmp").arg(i);
+            project->scenes().append(paths.last(), t);
         }
-        SceneListSource source{&thumbnails, &paths, [this]() -> const IniStore& { return *store; },
-                               &bitmaps};
-        view = std::make_unique<SceneListView>(source);
+        view = std::make_unique<SceneListView>(project->scenes(), selection);
         view->resize(5 * 122 + 20, 3 * 122 + 147); // five columns
     }
 
@@ -135,7 +138,7 @@ TEST_F(SceneListViewTest, KeyboardWalksTheCards)
 
 TEST_F(SceneListViewTest, PaintsCardsOverTheEngravedGrid)
 {
-    store->writeInteger("Pictures", "File1SceneDuration", 125);
+    project->store().writeInteger("Pictures", "File1SceneDuration", 125);
     view->setSelectedIndex(1);
     const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPalette pal = view->palette();
@@ -162,10 +165,9 @@ TEST_F(SceneListViewTest, PaintsCardsOverTheEngravedGrid)
 TEST_F(SceneListViewTest, SelectionDropsWhenItsSceneGoes)
 {
     view->setSelectedIndex(6);
-    thumbnails.removeLast();
-    paths.removeLast();
-    view->scenesChanged();
+    project->scenes().remove(6);
     EXPECT_EQ(view->selectedIndex(), -1);
+    EXPECT_EQ(selection.index(), -1);
     view->setSelectedIndex(42);
     EXPECT_EQ(view->selectedIndex(), -1);
 }

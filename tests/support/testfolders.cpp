@@ -18,10 +18,12 @@ TestFolders::TestFolders() : m_previous(folders())
     f.userData = root() + QStringLiteral("userdata/");
     f.userDesktop = root() + QStringLiteral("share/");
     f.runtime = root() + QStringLiteral("runtime/");
-    for (const QString& d : {f.temp, f.program, f.userData, f.userDesktop, f.runtime})
+    f.working = root() + QStringLiteral("working/");
+    for (const QString& d : {f.temp, f.program, f.userData, f.userDesktop, f.runtime, f.working})
         QDir().mkpath(d);
-    // A runtime folder must be private, or the desktop's lookup refuses it.
-    QFile::setPermissions(f.runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The runtime and working folders are private, as the desktop's lookup wants them.
+    for (const QString& d : {f.runtime, f.working})
+        QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setFolders(f);
     setScreenSize(QSize(1024, 768));
     scriptedPrompts().clear();

@@ -10,7 +10,7 @@
 namespace gf::test
 {
 
-// Points every folder of the tool (temporary, program, user data, desktop, runtime) at
+// Points every folder of the tool (temporary, program, user data, desktop, runtime, working) at
 // sub-folders of a fresh temporary folder for the lifetime of the object, fixes the screen
 // at 1024 x 768 and clears the scripted prompts.
 class TestFolders

@@ -1,4 +1,4 @@
-#include "app/progress.h"
+#include "app/progresswindow.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -7,39 +7,24 @@
 namespace gf
 {
 
-namespace
-{
-TProgressForm* g_form = nullptr;
-}
-
-TProgressForm* ProgressForm()
-{
-    return g_form;
-}
-
-void setProgressForm(TProgressForm* form)
-{
-    g_form = form;
-}
-
-TProgressForm::TProgressForm(QWidget* owner)
+ProgressWindow::ProgressWindow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("ProgressForm"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(m_bar);
     setFixedSize(272, 38);
 }
 
-void TProgressForm::start(const QString& caption, int maximum)
+void ProgressWindow::start(const QString& caption, int maximum)
 {
     setWindowTitle(caption);
-    ProgressBar1->setRange(0, maximum);
-    ProgressBar1->setValue(0);
+    m_bar->setRange(0, maximum);
+    m_bar->setValue(0);
     if (QWidget* owner = parentWidget()) {
         QRect r = owner->frameGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
@@ -48,15 +33,26 @@ void TProgressForm::start(const QString& caption, int maximum)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TProgressForm::setPosition(int position)
+void ProgressWindow::setPosition(int position)
 {
-    ProgressBar1->setValue(position);
+    m_bar->setValue(position);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TProgressForm::finish()
+void ProgressWindow::finish()
 {
     hide();
+}
+
+ProgressScope::ProgressScope(ProgressWindow& window, const QString& caption, int maximum)
+    : m_window(window)
+{
+    m_window.start(caption, maximum);
+}
+
+ProgressScope::~ProgressScope()
+{
+    m_window.finish();
 }
 
 } // namespace gf

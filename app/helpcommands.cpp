@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/mainwindow.h"
 
 #include "platform/folders.h"
 #include "platform/shell.h"
@@ -15,23 +15,23 @@ const char* const kDownloadPage = "https://glimmerfold.example.org/download/";
 const char* const kSupportMail = "mailto:support@glimmerfold.example.org";
 } // namespace
 
-void TForm1::Contents1Click()
+void MainWindow::showHelpContents()
 {
     // Nothing is reported when there is no help file or nothing to open it with.
     shell().openUrl(QUrl::fromLocalFile(folders().program + QStringLiteral("help.chm")));
 }
 
-void TForm1::VisitOurWebsite1Click()
+void MainWindow::visitWebsite()
 {
     shell().openUrl(QUrl(QString::fromLatin1(kHomePage)));
 }
 
-void TForm1::GetFreeUpdates1Click()
+void MainWindow::getUpdates()
 {
     shell().openUrl(QUrl(QString::fromLatin1(kDownloadPage)));
 }
 
-void TForm1::echnicalsupport1Click()
+void MainWindow::askTechnicalSupport()
 {
     shell().openUrl(QUrl(QString::fromLatin1(kSupportMail)));
 }

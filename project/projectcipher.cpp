@@ -1,9 +1,6 @@
-#include "project/EncryptIt.h"
+#include "project/projectcipher.h"
 
-#include "platform/error.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/wholefile.h"
 
 namespace gf
 {
@@ -44,32 +41,12 @@ QByteArray decipher(const QByteArray& cipher, std::uint16_t key)
     return out;
 }
 
-QByteArray readWholeFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1: %2").arg(path, f.errorString()));
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot open file %1: %2").arg(path, f.errorString()));
-    return data;
-}
-
-void writeWholeFile(const QString& path, const QByteArray& data)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1: %2").arg(path, f.errorString()));
-    if (f.write(data) != data.size() || !f.commit())
-        throw Error(QStringLiteral("Cannot create file %1: %2").arg(path, f.errorString()));
-}
-
-void EncryptFile(const QString& source, const QString& destination, std::uint16_t key)
+void encipherFile(const QString& source, const QString& destination, std::uint16_t key)
 {
     writeWholeFile(destination, encipher(readWholeFile(source), key));
 }
 
-void DecryptFile(const QString& source, const QString& destination, std::uint16_t key)
+void decipherFile(const QString& source, const QString& destination, std::uint16_t key)
 {
     writeWholeFile(destination, decipher(readWholeFile(source), key));
 }

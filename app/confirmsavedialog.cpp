@@ -1,4 +1,4 @@
-#include "app/AskDlg.h"
+#include "app/confirmsavedialog.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 namespace gf
 {
 
-TConfirmDlg::TConfirmDlg(const QString& text, QWidget* parent) : QDialog(parent)
+ConfirmSaveDialog::ConfirmSaveDialog(const QString& text, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ConfirmDlg"));
     setWindowTitle(QStringLiteral("Glimmerfold"));
@@ -60,12 +60,12 @@ TConfirmDlg::TConfirmDlg(const QString& text, QWidget* parent) : QDialog(parent)
     setFixedSize(400, 122);
 }
 
-QString TConfirmDlg::saveChangesText()
+QString ConfirmSaveDialog::saveChangesText()
 {
     return QStringLiteral("The project has been changed. Do you want to save it now?");
 }
 
-Prompts::Button TConfirmDlg::ask(QWidget*)
+Prompts::Button ConfirmSaveDialog::ask()
 {
     return prompts().confirmSave(saveChangesText());
 }

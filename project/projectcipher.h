@@ -18,16 +18,9 @@ QByteArray decipher(const QByteArray& cipher, std::uint16_t key = kProjectKey);
 // Reads the whole source and writes the whole destination, replacing it. Throws gf::Error
 // naming the file that could not be read or written. The destination is replaced only once
 // its new contents are complete.
-void EncryptFile(const QString& source, const QString& destination,
-                 std::uint16_t key = kProjectKey);
-void DecryptFile(const QString& source, const QString& destination,
-                 std::uint16_t key = kProjectKey);
-
-// Reads a whole file; throws gf::Error "Cannot open file <path>: <cause>".
-QByteArray readWholeFile(const QString& path);
-// Writes a whole file through a temporary file beside it that is renamed over the target
-// when complete; throws gf::Error "Cannot create file <path>: <cause>" and leaves an existing
-// target untouched on failure.
-void writeWholeFile(const QString& path, const QByteArray& data);
+void encipherFile(const QString& source, const QString& destination,
+                  std::uint16_t key = kProjectKey);
+void decipherFile(const QString& source, const QString& destination,
+                  std::uint16_t key = kProjectKey);
 
 } // namespace gf

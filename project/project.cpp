@@ -1,0 +1,93 @@
+#include "project/project.h"
+
+#include "platform/error.h"
+#include "platform/folders.h"
+#include "platform/wholefile.h"
+#include "project/projectcipher.h"
+#include "project/projectkeys.h"
+#include "project/scenelist.h"
+#include "project/workingfiles.h"
+#include "project/workingproject.h"
+
+#include <QFile>
+
+namespace gf
+{
+
+using namespace gf::ini;
+
+Project::Project(QObject* parent) : QObject(parent), m_scenes(std::make_unique<SceneList>(*this))
+{
+    createFreshWorkingProject(workingProjectFile());
+    reopenStore();
+    m_readmeTextFile = chooseReadmeTextFile();
+}
+
+Project::~Project()
+{
+    // The working files go with the project; nothing here may throw.
+    m_store.reset();
+    const QString dir = folders().working;
+    if (!dir.isEmpty()) {
+        IniStore::removeFile(dir + workingProjectFileName());
+        QFile::remove(dir + QStringLiteral("previewscreensaver.scr"));
+    }
+}
+
+void Project::reopenStore()
+{
+    m_store = std::make_unique<IniStore>(workingProjectFile());
+}
+
+void Project::setModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void Project::startNew()
+{
+    m_scenes->clearLoaded();
+    createFreshWorkingProject(workingProjectFile());
+    reopenStore();
+    setModified(false);
+    m_path.clear();
+    m_readmeTextFile = chooseReadmeTextFile();
+    emit pathChanged(m_path);
+    emit replaced();
+}
+
+void Project::open(const QString& path)
+{
+    // Read first: a project that cannot be read leaves the current one as it is.
+    const QByteArray enciphered = readWholeFile(path);
+    m_scenes->clearLoaded();
+    const QString working = workingProjectFile();
+    if (!IniStore::removeFile(working))
+        throw Error(QStringLiteral("Cannot delete file %1").arg(working));
+    writeWholeFile(working, decipher(enciphered));
+    reopenStore();
+
+    m_readmeTextFile = store().readString(section::Readme, key::ReadmeFile);
+    if (m_readmeTextFile.isEmpty())
+        m_readmeTextFile = chooseReadmeTextFile();
+    setModified(false);
+    m_path = path;
+    emit pathChanged(m_path);
+    emit replaced();
+}
+
+void Project::saveTo(const QString& path)
+{
+    store().writeString(section::Readme, key::ReadmeFile, m_readmeTextFile);
+    // The new file is written beside the old one and replaces it only when complete, so a
+    // failed save leaves the old project file whole.
+    encipherFile(workingProjectFile(), path);
+    m_path = path;
+    setModified(false);
+    emit pathChanged(m_path);
+}
+
+} // namespace gf

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "project/scene.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace gf
+{
+
+class Project;
+
+// The scenes of the project in show order. Scene N is path N, thumbnail N and key set N of the
+// working project store ("File" + N keys of [Pictures]); every change goes through here, so the
+// three stay in step.
+class SceneList : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SceneList(Project& project);
+
+    int count() const { return int(m_paths.size()); }
+    bool isEmpty() const { return m_paths.isEmpty(); }
+    QString path(int n) const { return m_paths.value(n); }
+    const QStringList& paths() const { return m_paths; }
+    QImage thumbnail(int n) const { return m_thumbnails.value(n); }
+
+    // The settings of scene n as the store holds them.
+    Scene scene(int n) const;
+    // Writes every key of scene n but its picture, which replacePicture() changes.
+    void setScene(int n, const Scene& scene);
+
+    // A new scene at the end for the picture at path: the key set a new scene gets (from the
+    // scene defaults). [Picture] ImageCount is left to writeCount(), so that adding many
+    // pictures writes it once.
+    void append(const QString& path, const QImage& thumbnail);
+    // [Picture] ImageCount = count().
+    void writeCount();
+    // Moves scene `from` to position `to`; the scenes between shift by one.
+    void move(int from, int to);
+    // Removes scene n: the key sets after it move down by one, the last one is deleted, and
+    // ImageCount follows.
+    void remove(int n);
+    // Removes every scene: ImageCount becomes 0 (the key sets stay in the file unused).
+    void removeAll();
+    // Scene n shows another picture: File{N}, the path and the thumbnail change together.
+    void replacePicture(int n, const QString& path, const QImage& thumbnail);
+
+    // Loading from the store (New, Open, Reload): nothing is written.
+    // The pictures the store names: ImageCount paths from the File{N} keys.
+    QStringList storedPaths() const;
+    // Forgets every scene.
+    void clearLoaded();
+    // Takes the next stored scene with the picture's thumbnail.
+    void appendLoaded(const QString& path, const QImage& thumbnail);
+
+signals:
+    // Everything changed (emptied).
+    void reset();
+    void inserted(int n);
+    void removed(int n);
+    void moved(int from, int to);
+    // The picture or the settings of scene n changed.
+    void changed(int n);
+
+private:
+    Project& m_project;
+    QStringList m_paths;
+    QList<QImage> m_thumbnails;
+};
+
+} // namespace gf

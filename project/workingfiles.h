@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace gf
+{
+
+// The files the tool works on while a project is open. They live in the private working folder
+// of the user (folders().working), so two people on one machine never share them.
+
+// The working project file's name, wherever a working copy of a project is made.
+QString workingProjectFileName(); // "globalscreensaverini.ini"
+
+// The private working folder with a trailing '/'. Throws gf::Error when the machine gave us
+// none.
+QString workingFolder();
+
+QString workingProjectFile();     // the project being edited, as plain INI text
+QString setupIniFile();           // "setupscreensaverIni.ini": the copy packed into a build
+QString previewScreenSaverFile(); // "previewscreensaver.scr": the player the preview starts
+
+// The first "<N>.txt", N = 1, 2, 3, ..., that does not exist yet in the folder for
+// per-installation state (the program's folder, or the per-user data folder when that
+// cannot be written). Nothing is written to it.
+QString chooseReadmeTextFile();
+
+} // namespace gf
