@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "glimmerfold/version.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
 
@@ -8,8 +9,8 @@ namespace gf
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Glimmerfold"));
-    setApplicationVersion(QStringLiteral("1.2"));
+    setApplicationName(QString::fromLatin1(kApplicationName));
+    setApplicationVersion(QString::fromLatin1(kVersion));
     setOrganizationName(QStringLiteral("Glimmerfold"));
 }
 

@@ -14,6 +14,10 @@ set(GF_GENERATED_INCLUDE ${PROJECT_BINARY_DIR}/generated)
 file(REMOVE_RECURSE ${GF_INCLUDE_ROOT})
 file(MAKE_DIRECTORY ${GF_INCLUDE_ROOT}/core ${GF_INCLUDE_ROOT}/ui)
 
+# Texts made from project(): the version and the name the windows show.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
+               ${GF_GENERATED_INCLUDE}/glimmerfold/version.h @ONLY)
+
 function(gf_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
