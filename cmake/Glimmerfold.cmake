@@ -18,6 +18,16 @@ file(MAKE_DIRECTORY ${GF_INCLUDE_ROOT}/core ${GF_INCLUDE_ROOT}/ui)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
                ${GF_GENERATED_INCLUDE}/glimmerfold/version.h @ONLY)
 
+# Where an installed tree keeps its files, seen from the folder of the program. The tool finds
+# the stub files and tells an installed copy from a build tree through these.
+file(RELATIVE_PATH GF_DATA_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR})
+if(GF_DATA_FROM_PROGRAM STREQUAL "")
+  set(GF_DATA_FROM_PROGRAM ".")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/installdirs.h.in
+               ${GF_GENERATED_INCLUDE}/glimmerfold/installdirs.h @ONLY)
+
 function(gf_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
