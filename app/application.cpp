@@ -1,14 +1,15 @@
 #include "app/application.h"
 
 #include "app/commandguard.h"
+#include "glimmerfold/version.h"
 
 namespace gf
 {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Glimmerfold"));
-    setApplicationVersion(QStringLiteral("1.2"));
+    setApplicationName(QString::fromLatin1(kApplicationName));
+    setApplicationVersion(QString::fromLatin1(kVersion));
     setOrganizationName(QStringLiteral("Glimmerfold"));
 }
 

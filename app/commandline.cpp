@@ -1,9 +1,12 @@
 #include "app/commandline.h"
 
+#include "glimmerfold/version.h"
 #include "output/buildcli.h"
 #include "picshow/transitioncli.h"
 #include "project/projectcli.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
@@ -19,7 +22,7 @@ int runHelp(CliContext& cli);
 
 int runVersion(CliContext& cli)
 {
-    cli.out << "Glimmerfold 1.2\n";
+    cli.out << kDisplayName << "\n";
     return CliOk;
 }
 
@@ -41,14 +44,39 @@ const CliCommand kCommands[] = {
      "draw all 128 transition styles at one progress", true, &runTransitionSheet},
 };
 
+// The option's name as the parser knows it: "export-ini" for "--export-ini".
+QString optionName(const CliCommand& c)
+{
+    return QString::fromLatin1(c.option + 2);
+}
+
+// One option per command. A command's own arguments follow it and are the command's to read,
+// so every option is a bare switch; its description shows the whole command.
+void describeCommands(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QString::fromLatin1(kDisplayName) +
+                                     QStringLiteral(" - slide-show screen savers from your "
+                                                    "pictures"));
+    parser.addPositionalArgument(QStringLiteral("PROJECT.sca"),
+                                 QStringLiteral("start the tool, opening the project"),
+                                 QStringLiteral("[PROJECT.sca]"));
+    for (const CliCommand& c : kCommands) {
+        QStringList names{optionName(c)};
+        if (c.run == &runHelp)
+            names.prepend(QStringLiteral("h"));
+        const QString usage = QString::fromLatin1(c.usage);
+        QString description = QString::fromLatin1(c.summary);
+        if (usage != QLatin1String(c.option))
+            description += QStringLiteral(":\n") + usage;
+        parser.addOption(QCommandLineOption(names, description));
+    }
+}
+
 int runHelp(CliContext& cli)
 {
-    cli.out << "Glimmerfold 1.2 - slide-show screen savers from your pictures\n\n"
-            << "Usage:\n"
-            << "  glimmerfold [PROJECT.sca]\n"
-            << "      start the tool, opening the project\n";
-    for (const CliCommand& c : kCommands)
-        cli.out << "  glimmerfold " << c.usage << "\n      " << c.summary << "\n";
+    QCommandLineParser parser;
+    describeCommands(parser);
+    cli.out << parser.helpText();
     return CliOk;
 }
 
@@ -56,10 +84,13 @@ int runHelp(CliContext& cli)
 
 const CliCommand* findCliCommand(const QString& first)
 {
-    if (first == QLatin1String("-h"))
-        return &kCommands[0];
+    QCommandLineParser parser;
+    describeCommands(parser);
+    // Only the first argument names the command: whatever follows is the command's own.
+    if (!parser.parse({QStringLiteral("glimmerfold"), first}) || parser.optionNames().isEmpty())
+        return nullptr;
     for (const CliCommand& c : kCommands) {
-        if (first == QLatin1String(c.option))
+        if (parser.isSet(optionName(c)))
             return &c;
     }
     return nullptr;
@@ -67,7 +98,8 @@ const CliCommand* findCliCommand(const QString& first)
 
 int runCommandLine(int argc, char** argv)
 {
-    // Options start with "--"; "-h" is the one short form. Anything else starts the window.
+    // Options start with "--"; "-h" is the one short form. Anything else, a project path or
+    // one of Qt's own options such as -platform, starts the window.
     const QByteArray first = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
     if (!first.startsWith("--") && first != "-h")
         return -1;

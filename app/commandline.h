@@ -16,11 +16,13 @@ struct CliCommand {
     int (*run)(CliContext& cli);
 };
 
-// The command for the first argument, or null when the arguments start the window.
+// The command the first argument names ("-h" is --help), or null when it names none.
 const CliCommand* findCliCommand(const QString& firstArgument);
 
 // Runs the command line when it names a command (--help, --version and the headless
-// commands). Returns the exit code, or -1 when the window should start.
+// commands). Returns the exit code, or -1 when the window should start: no argument, or a first
+// argument that is not an option (a project path). --help is made by QCommandLineParser from
+// the table of commands.
 int runCommandLine(int argc, char** argv);
 
 } // namespace gf

@@ -5,6 +5,7 @@
 #include "app/progresswindow.h"
 #include "app/startupstate.h"
 #include "app/windowsizerule.h"
+#include "glimmerfold/version.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
 #include "project/project.h"
@@ -29,7 +30,7 @@ MainWindow::MainWindow(Project& project, const QString& commandLinePath, QWidget
     : QMainWindow(parent), m_project(project), m_commandLinePath(commandLinePath)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Glimmerfold 1.2"));
+    setWindowTitle(QString::fromLatin1(kDisplayName));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // Dropped files are taken by the scene list's window.

@@ -59,6 +59,11 @@ bool writeText(const QString& path, const QByteArray& text)
 
 bool registerProjectFileType(const QString& programPath)
 {
+    // An installed copy brought its own desktop entry and MIME package; per-user copies
+    // would only shadow them.
+    if (isInstalledProgram(programPath))
+        return true;
+
     const QString base = folders().userDesktop;
     const QString mimeDir = base + QStringLiteral("mime");
     const QString appsDir = base + QStringLiteral("applications");

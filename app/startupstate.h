@@ -19,7 +19,8 @@ bool showTipAtStart();
 
 // Registers the .sca type for the current user: a shared-mime-info package for "*.sca" and a
 // .desktop entry that opens such files with this program, then asks the desktop databases to
-// update when their tools are installed. Returns false when a file could not be written;
+// update when their tools are installed. An installed program (isInstalledProgram) has both in
+// its prefix already and writes nothing. Returns false when a file could not be written;
 // never throws.
 bool registerProjectFileType(const QString& programPath);
 

@@ -9,7 +9,8 @@ namespace gf
 // A stub file (SS.dat, ST.dat) holds a packed program image: the 32-bit little-endian length
 // N of the image, then a zlib stream that inflates to exactly those N bytes.
 
-// The stub files beside the running program.
+// The stub files of the running program: beside it, or in the data folder of its installed tree
+// (<prefix>/share/glimmerfold).
 QString playerStubFile(); // SS.dat: the screen-saver player
 QString setupStubFile();  // ST.dat: the installer
 

@@ -1,7 +1,6 @@
 # The slide-show control: the TPicShow widget, its animation thread and the pieces that build
 # the new image of a transition (picture placement, background, caption).
-# It draws its frames with the renderer, so it is built once the renderer's library is there.
-if(TARGET gf_picshow_core)
+# It draws its frames with the renderer (renderer.cmake, included first).
 gf_ui_library(gf_picshow_ui
   ${CMAKE_CURRENT_LIST_DIR}/PicShow.cpp ${CMAKE_CURRENT_LIST_DIR}/PicShow.h
   ${CMAKE_CURRENT_LIST_DIR}/animatethread.cpp ${CMAKE_CURRENT_LIST_DIR}/animatethread.h
@@ -11,4 +10,3 @@ gf_ui_library(gf_picshow_ui
   ${CMAKE_CURRENT_LIST_DIR}/picturelayout.cpp ${CMAKE_CURRENT_LIST_DIR}/picturelayout.h
 )
 target_link_libraries(gf_picshow_ui PUBLIC gf_picshow_core gf_platform)
-endif()

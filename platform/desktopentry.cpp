@@ -1,5 +1,10 @@
 #include "platform/desktopentry.h"
 
+#include "glimmerfold/installdirs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace gf
 {
 
@@ -26,6 +31,14 @@ QString desktopStringValue(const QString& value)
     v.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     v.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
     return v;
+}
+
+bool isInstalledProgram(const QString& programPath)
+{
+    const QString data = QFileInfo(programPath).absolutePath() + QLatin1Char('/') +
+                         QLatin1String(kDataFromProgram) + QLatin1Char('/');
+    return QFileInfo::exists(data + QLatin1String(kDesktopEntryFile)) &&
+           QFileInfo::exists(data + QLatin1String(kMimePackageFile));
 }
 
 } // namespace gf

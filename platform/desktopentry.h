@@ -13,4 +13,10 @@ QString desktopExecArgument(const QString& argument);
 // escaped, so the value stays on its one line.
 QString desktopStringValue(const QString& value);
 
+// True when the program at programPath runs from an installed tree: the installation put the
+// desktop entry and the MIME package for project files into the data folder of the program's
+// prefix ("<prefix>/share" for "<prefix>/bin/glimmerfold"), so the desktop knows the program
+// without copies of them per user. A build tree has neither.
+bool isInstalledProgram(const QString& programPath);
+
 } // namespace gf

@@ -2,5 +2,6 @@
 gf_ui_library(gf_scenes_ui
   cardlayout.cpp cardlayout.h
   scenelistview.cpp scenelistview.h
+  scenetexts.h
 )
 target_link_libraries(gf_scenes_ui PUBLIC gf_scenes_core gf_project)

@@ -13,6 +13,8 @@
 #include "setup/setuppackage.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTextStream>
@@ -29,27 +31,67 @@ struct Options {
     QString problem;
 };
 
+// The first argument that the parser could not take: an unknown option, or the last one when
+// it is an option whose value is missing.
+QString rejectedArgument(const QCommandLineParser& parser, const QStringList& args)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    for (const QString& a : args) {
+        if (!a.startsWith(QLatin1Char('-')))
+            continue;
+        const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1).section('=', 0, 0);
+        if (unknown.contains(name))
+            return a;
+    }
+    return args.isEmpty() ? QString() : args.last();
+}
+
+// True for the switch the building wizard starts its output with: "/s", and the same with a
+// backslash, in either case. ("-s" is an option of the parser.)
+bool isScreenSaverSwitch(const QString& a)
+{
+    return a.compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0 ||
+           a.compare(QLatin1String("\\s"), Qt::CaseInsensitive) == 0;
+}
+
 Options parse(const QStringList& args)
 {
+    QCommandLineParser parser;
+    // A single-dash word is one option, as the installer always took "-s" whole.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("show what it carries"));
+    const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("install without asking"));
+    const QCommandLineOption no(QStringLiteral("no"), QStringLiteral("install nothing"));
+    const QCommandLineOption installDir(QStringLiteral("install-dir"),
+                                        QStringLiteral("install the screen saver there"),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption desktopDir(QStringLiteral("desktop-dir"),
+                                        QStringLiteral("put the launcher there"),
+                                        QStringLiteral("DIR"));
+    QCommandLineOption wizardSwitch({QStringLiteral("s"), QStringLiteral("S")},
+                                    QStringLiteral("start as a screen saver"));
+    wizardSwitch.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({list, yes, no, installDir, desktopDir, wizardSwitch});
+
     Options o;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--list"))
-            o.list = true;
-        else if (a == QLatin1String("--yes"))
-            o.answer = true;
-        else if (a == QLatin1String("--no"))
-            o.answer = false;
-        else if ((a == QLatin1String("--install-dir") || a == QLatin1String("--desktop-dir")) &&
-                 i + 1 < args.size())
-            (a == QLatin1String("--install-dir") ? o.installDir : o.desktopDir) = args[++i];
-        else if (a.compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0 ||
-                 a.compare(QLatin1String("\\s"), Qt::CaseInsensitive) == 0 ||
-                 a.compare(QLatin1String("-s"), Qt::CaseInsensitive) == 0)
-            continue; // the building wizard starts its output with "/s"
-        else
+    if (!parser.parse(QStringList{QStringLiteral("setup")} + args)) {
+        o.problem = QStringLiteral("Unknown argument %1.").arg(rejectedArgument(parser, args));
+        return o;
+    }
+    for (const QString& a : parser.positionalArguments()) {
+        if (!isScreenSaverSwitch(a))
             o.problem = QStringLiteral("Unknown argument %1.").arg(a);
     }
+    o.list = parser.isSet(list);
+    // Of --yes and --no, the last one given answers.
+    for (const QString& name : parser.optionNames()) {
+        if (name == yes.names().first())
+            o.answer = true;
+        else if (name == no.names().first())
+            o.answer = false;
+    }
+    o.installDir = parser.value(installDir);
+    o.desktopDir = parser.value(desktopDir);
     return o;
 }
 

@@ -1,5 +1,9 @@
+#include "app/commandline.h"
+#include "glimmerfold/version.h"
 #include "project/projectcipher.h"
 #include "tests/support/testfolders.h"
+
+#include <vector>
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -53,6 +57,93 @@ TEST_F(CommandLineTest, VersionAndHelpWithoutADisplay)
     ProgramRun bad = runProgram({"--no-such-thing"});
     EXPECT_NE(bad.code, 0);
     EXPECT_TRUE(bad.err.contains("--no-such-thing"));
+}
+
+TEST_F(CommandLineTest, HelpIsMadeFromTheTableOfCommands)
+{
+    const ProgramRun help = runProgram({"--help"});
+    ASSERT_EQ(help.code, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith("Usage: ")) << help.out.toStdString();
+    const char* const shown[] = {
+        "[PROJECT.sca]",
+        "Glimmerfold 1.2 - slide-show screen savers from your pictures",
+        "-h, --help",
+        "--version",
+        "--export-ini PROJECT.sca OUT.ini",
+        "--import-ini IN.ini PROJECT.sca",
+        "--build PROJECT.sca --output OUT.scr|OUT.exe",
+        "--render-transition STYLE --progress P",
+        "--transition-sheet --progress P --out SHEET.png",
+    };
+    for (const char* text : shown)
+        EXPECT_TRUE(help.out.contains(text)) << text << "\n" << help.out.toStdString();
+    EXPECT_EQ(runProgram({"-h"}).out, help.out);
+}
+
+TEST_F(CommandLineTest, VersionComesFromTheBuild)
+{
+    EXPECT_STREQ(gf::kVersion, "1.2");
+    EXPECT_STREQ(gf::kDisplayName, "Glimmerfold 1.2");
+    const ProgramRun v = runProgram({"--version"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, QString::fromLatin1(gf::kDisplayName) + "\n");
+    EXPECT_TRUE(v.err.isEmpty()) << v.err.toStdString();
+}
+
+TEST_F(CommandLineTest, AnythingButACommandIsAnUnknownOptionWithExitTwo)
+{
+    // A command's option takes no value of its own, and "-h" is the only short form.
+    for (const char* arg :
+         {"--no-such-thing", "--export-ini=a.sca", "--version=2", "--", "--HELP"}) {
+        const ProgramRun r = runProgram({arg, "more"});
+        EXPECT_EQ(r.code, 2) << arg;
+        EXPECT_EQ(r.err, QString("Unknown option %1. Try glimmerfold --help.\n").arg(arg)) << arg;
+        EXPECT_TRUE(r.out.isEmpty()) << arg;
+    }
+}
+
+TEST_F(CommandLineTest, NoArgumentOrAProjectPathStartsTheWindow)
+{
+    const std::vector<std::vector<const char*>> starts = {
+        {"glimmerfold"},
+        {"glimmerfold", "show.sca"},
+        {"glimmerfold", "/home/me/My Shows/--build.sca"},
+        {"glimmerfold", "-platform", "offscreen"},
+        {"glimmerfold", "show.sca", "--version"},
+    };
+    for (const auto& args : starts) {
+        std::vector<char*> argv;
+        for (const char* a : args)
+            argv.push_back(const_cast<char*>(a));
+        argv.push_back(nullptr);
+        EXPECT_EQ(gf::runCommandLine(int(args.size()), argv.data()), -1) << args.back();
+    }
+}
+
+TEST_F(CommandLineTest, TheFirstArgumentNamesTheCommand)
+{
+    struct Case {
+        const char* first;
+        const char* command; // null: none
+    };
+    const Case cases[] = {{"-h", "--help"},
+                          {"--help", "--help"},
+                          {"--version", "--version"},
+                          {"--build", "--build"},
+                          {"--export-ini", "--export-ini"},
+                          {"--bui", nullptr},
+                          {"build", nullptr},
+                          {"-v", nullptr}};
+    for (const Case& c : cases) {
+        const gf::CliCommand* found = gf::findCliCommand(c.first);
+        if (!c.command) {
+            EXPECT_EQ(found, nullptr) << c.first;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.first;
+        EXPECT_STREQ(found->option, c.command);
+    }
 }
 
 TEST_F(CommandLineTest, ImportThenExportGivesTheSameText)

@@ -1,6 +1,5 @@
 # The slide-show control: picture placement, the new image, the animation thread and the
 # widget's runs.
-if(TARGET gf_picshow_ui)
 gf_add_test(test_picshow_control
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/picshow_layout_test.cpp
@@ -9,4 +8,3 @@ gf_add_test(test_picshow_control
     ${CMAKE_CURRENT_LIST_DIR}/picshow_control_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picshow_run_test.cpp
   LIBS gf_picshow_ui)
-endif()

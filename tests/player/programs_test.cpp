@@ -202,5 +202,46 @@ TEST_F(ProgramsTest, SetupInstallsOnYesAndNothingOnNo)
         << cut.err.toStdString();
 }
 
+TEST_F(ProgramsTest, SetupRefusesWhatItDoesNotKnowWithItsUsage)
+{
+    // The usage is checked before the installer reads what it carries, so the bare program
+    // answers as a built installer would.
+    const QString setup = QStringLiteral(GF_PROGRAM_DIR "/glimmerfold-setup");
+    struct Case {
+        QStringList args;
+        const char* rejected;
+    };
+    const Case cases[] = {{{"--frobnicate"}, "--frobnicate"},
+                          {{"/s", "--yes", "stray"}, "stray"},
+                          {{"--no", "--install-dir"}, "--install-dir"},
+                          {{"-sx"}, "-sx"},
+                          {{"/x"}, "/x"}};
+    for (const Case& c : cases) {
+        const ProgramRun r = run(setup, c.args);
+        EXPECT_EQ(r.code, 2) << c.rejected;
+        EXPECT_TRUE(r.err.startsWith(QString("Unknown argument %1.\nUsage: ").arg(c.rejected)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("[/s] [--list] [--yes|--no] [--install-dir DIR] "
+                                   "[--desktop-dir DIR]\n"))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+TEST_F(ProgramsTest, SetupTakesTheWizardSwitchInEveryForm)
+{
+    const QString exe = buildReal(OutputType::SelfInstaller);
+    for (const char* form : {"/s", "/S", "\\s", "-s", "-S"}) {
+        const ProgramRun r = run(exe, {form, "--list"});
+        EXPECT_EQ(r.code, 0) << form << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("ScreensaverName: Lights\n")) << form;
+    }
+    // Of --yes and --no, the last one answers.
+    const ProgramRun no = run(exe, {"--yes", "--no", "--install-dir", dirs.path("none"),
+                                    "--desktop-dir", dirs.path("desk")});
+    EXPECT_EQ(no.code, 0) << no.err.toStdString();
+    EXPECT_TRUE(no.out.contains("Nothing was installed.")) << no.out.toStdString();
+}
+
 } // namespace
 } // namespace gf::test

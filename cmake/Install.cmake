@@ -1,0 +1,31 @@
+# What `cmake --install` puts below the prefix: the tool in bin/, the stub files in
+# share/glimmerfold/ (gf_pack_stub), and what the desktop needs to offer the tool and open
+# project files with it. The tool sees the desktop entry and the MIME package there and then
+# registers nothing per user.
+
+install(TARGETS glimmerfold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/glimmerfold-sca.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PROJECT_SOURCE_DIR}/data/glimmerfold.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The desktop entry starts the tool by its full path, which is known only once the prefix is:
+# `cmake --install --prefix DIR` may choose another one than the configure step did. So it is
+# written at install time, straight into its place.
+install(CODE "
+  set(bin \"${CMAKE_INSTALL_BINDIR}\")
+  if(NOT IS_ABSOLUTE \"\${bin}\")
+    set(bin \"\${CMAKE_INSTALL_PREFIX}/\${bin}\")
+  endif()
+  set(data \"${CMAKE_INSTALL_DATADIR}\")
+  if(NOT IS_ABSOLUTE \"\${data}\")
+    set(data \"\${CMAKE_INSTALL_PREFIX}/\${data}\")
+  endif()
+  set(GF_PROGRAM \"\${bin}/glimmerfold\")
+  set(GF_DISPLAY_NAME \"${PROJECT_NAME}\")
+  set(entry \"\$ENV{DESTDIR}\${data}/applications/glimmerfold.desktop\")
+  message(STATUS \"Installing: \${entry}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/data/glimmerfold.desktop.in\" \"\${entry}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
+")

@@ -1,0 +1,113 @@
+// An installed tree: what `cmake --install` puts below the prefix, and the installed tool
+// finding its stub files there and leaving the per-user registration alone.
+#include "app/startupstate.h"
+#include "glimmerfold/version.h"
+#include "platform/folders.h"
+#include "project/projectcipher.h"
+#include "tests/support/testfolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace gf::test
+{
+namespace
+{
+
+struct ProgramRun {
+    int code = -1;
+    QString out, err;
+};
+
+class InstallTest : public FoldersTest
+{
+protected:
+    void SetUp() override
+    {
+        prefix = dirs.path("prefix");
+        const ProgramRun install = run(GF_CMAKE, {"--install", GF_BUILD_DIR, "--prefix", prefix});
+        ASSERT_EQ(install.code, 0) << install.out.toStdString() << install.err.toStdString();
+    }
+
+    // Runs a program without a display, its temporary files below the test folder.
+    ProgramRun run(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", dirs.path("childtmp"));
+        QDir().mkpath(dirs.path("childtmp"));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        ProgramRun r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << program.toStdString() << " did not finish";
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QString tool() const { return prefix + "/bin/glimmerfold"; }
+
+    QString prefix;
+};
+
+TEST_F(InstallTest, ThePrefixHoldsTheToolItsStubFilesAndTheDesktopFiles)
+{
+    const char* const files[] = {
+        "bin/glimmerfold",
+        "share/glimmerfold/SS.dat",
+        "share/glimmerfold/ST.dat",
+        "share/applications/glimmerfold.desktop",
+        "share/icons/hicolor/scalable/apps/glimmerfold.svg",
+        "share/mime/packages/glimmerfold-sca.xml",
+    };
+    for (const char* file : files)
+        EXPECT_TRUE(QFileInfo(prefix + "/" + file).isFile()) << file;
+    // Only the tool is a program of bin/: the stub files are data.
+    EXPECT_EQ(QDir(prefix + "/bin").entryList(QDir::Files), QStringList{"glimmerfold"});
+
+    const QByteArray entry = readFile(prefix + "/share/applications/glimmerfold.desktop");
+    EXPECT_TRUE(entry.contains("Exec=\"" + QFile::encodeName(tool()) + "\" %f\n"))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains("MimeType=application/x-glimmerfold-project;\n"));
+    EXPECT_TRUE(entry.contains("Icon=glimmerfold\n"));
+    EXPECT_TRUE(readFile(prefix + "/share/mime/packages/glimmerfold-sca.xml")
+                    .contains("<glob pattern=\"*.sca\"/>"));
+
+    const ProgramRun version = run(tool(), {"--version"});
+    EXPECT_EQ(version.code, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out, QString::fromLatin1(kDisplayName) + "\n");
+}
+
+TEST_F(InstallTest, TheInstalledToolBuildsFromItsDataFolderAndRegistersNothingPerUser)
+{
+    const QString picture = dirs.writeFile("media/a.jpg", "<scene0>");
+    const QString ini = dirs.writeFile(
+        "show.ini", "[Picture]\nImageCount=1\n[Pictures]\nFile0=" + picture.toUtf8() + "\n");
+    const QString sca = dirs.path("show.sca");
+    encipherFile(ini, sca);
+    const QString scr = dirs.path("out/show.scr");
+    const ProgramRun build = run(tool(), {"--build", sca, "--output", scr});
+    ASSERT_EQ(build.code, 0) << build.out.toStdString() << build.err.toStdString();
+
+    // The screen saver starts from the installed player: it lists its one picture.
+    const ProgramRun list = run(scr, {"--list"});
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("scene picture 0")) << list.out.toStdString();
+
+    EXPECT_TRUE(registerProjectFileType(tool()));
+    EXPECT_TRUE(QDir(folders().userDesktop).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+} // namespace
+} // namespace gf::test
