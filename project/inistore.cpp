@@ -423,6 +423,16 @@ QString clampValue(const QByteArray& raw)
     return s;
 }
 
+// Only the ASCII digits count, whatever the locale: '0'-'9', and for base 16 'a'-'f' and
+// 'A'-'F' as well.
+bool isAsciiDigit(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return true;
+    return base == 16 && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
+}
+
 } // namespace
 
 bool parseIniInteger(const QString& text, int* value)
@@ -448,8 +458,7 @@ bool parseIniInteger(const QString& text, int* value)
     if (digits.isEmpty())
         return false;
     for (QChar c : digits) {
-        bool ok = base == 10 ? c.isDigit() && c.unicode() < 128 : isxdigit(c.toLatin1());
-        if (!ok || c.unicode() >= 128)
+        if (!isAsciiDigit(c, base))
             return false;
     }
     bool ok = false;

@@ -46,6 +46,26 @@ TEST_F(IniStoreTest, IntegersReadByTheProfileRules)
     EXPECT_EQ(s.readInteger("S", "Missing", 7), 7);
 }
 
+TEST_F(IniStoreTest, CharactersBeyondAsciiAreNoDigits)
+{
+    // Latin-1 letters (U+0080..U+00FF), digits of other scripts and full-width letters make the
+    // value not parse, like any other bad digit, so the default is read.
+    const char16_t* cases[] = {
+        u"0x1\u00e9", u"\u00ff",   u"$\u00ff", u"0x\u00bd",   u"$a\u00c0", u"1\u0080",
+        u"\u0661",    u"0x\u0661", u"$\uff21", u"-0x1\u00aa", u"\u00b2",
+    };
+    QString path = dirs.path("latin.ini");
+    IniStore s(path);
+    for (const char16_t* text : cases) {
+        const QString value = QString::fromUtf16(text);
+        int parsed = 5;
+        EXPECT_FALSE(parseIniInteger(value, &parsed)) << value.toStdString();
+        EXPECT_EQ(parsed, 5) << value.toStdString();
+        s.writeString("S", "K", value);
+        EXPECT_EQ(s.readInteger("S", "K", 99), 99) << value.toStdString();
+    }
+}
+
 TEST_F(IniStoreTest, BooleansAreOneAndZeroAndAnyNonZeroIsTrue)
 {
     IniStore s(dirs.path("bools.ini"));
