@@ -367,15 +367,26 @@ namespace
 struct Registry {
     std::recursive_mutex mutex;
     QHash<QString, std::weak_ptr<IniDocument>> documents;
-    QSet<IniDocument*> pending; // documents with writes held by a batch
-    std::vector<std::shared_ptr<IniDocument>> pendingKeep;
-    int batchDepth = 0;
 };
 
 Registry& registry()
 {
     static Registry r;
     return r;
+}
+
+// The batches open on one thread. Each thread batches its own writes: a batch on the user
+// interface thread neither holds back nor writes what a thumbnail thread or the build writes.
+struct ThreadBatch {
+    int depth = 0;
+    QSet<IniDocument*> pending; // documents with writes held by the batch
+    std::vector<std::shared_ptr<IniDocument>> pendingKeep;
+};
+
+ThreadBatch& threadBatch()
+{
+    thread_local ThreadBatch batch;
+    return batch;
 }
 
 QString absolutePath(const QString& path)
@@ -397,14 +408,14 @@ std::shared_ptr<IniDocument> documentFor(const QString& absPath)
     return doc;
 }
 
-// After a write: to disk at once, or held until the outermost batch ends.
+// After a write: to disk at once, or held until this thread's outermost batch ends.
 void afterWrite(const std::shared_ptr<IniDocument>& doc)
 {
-    Registry& r = registry();
-    if (r.batchDepth > 0) {
-        if (!r.pending.contains(doc.get())) {
-            r.pending.insert(doc.get());
-            r.pendingKeep.push_back(doc);
+    ThreadBatch& b = threadBatch();
+    if (b.depth > 0) {
+        if (!b.pending.contains(doc.get())) {
+            b.pending.insert(doc.get());
+            b.pendingKeep.push_back(doc);
         }
         return;
     }
@@ -578,7 +589,7 @@ bool IniStore::removeFile(const QString& path)
     if (it != r.documents.end()) {
         if (auto doc = it->lock()) {
             doc->forget();
-            r.pending.remove(doc.get());
+            threadBatch().pending.remove(doc.get());
         }
     }
     if (!QFileInfo::exists(abs) && !QFileInfo(abs).isSymLink())
@@ -588,22 +599,18 @@ bool IniStore::removeFile(const QString& path)
 
 IniBatch::IniBatch() : m_uncaught(std::uncaught_exceptions())
 {
-    Registry& r = registry();
-    std::lock_guard<std::recursive_mutex> lock(r.mutex);
-    ++r.batchDepth;
+    ++threadBatch().depth;
 }
 
 IniBatch::~IniBatch() noexcept(false)
 {
-    Registry& r = registry();
+    ThreadBatch& b = threadBatch();
+    if (--b.depth > 0)
+        return;
     std::vector<std::shared_ptr<IniDocument>> docs;
-    {
-        std::lock_guard<std::recursive_mutex> lock(r.mutex);
-        if (--r.batchDepth > 0)
-            return;
-        docs.swap(r.pendingKeep);
-        r.pending.clear();
-    }
+    docs.swap(b.pendingKeep);
+    b.pending.clear();
+    Registry& r = registry();
     QString failure;
     for (auto& doc : docs) {
         std::lock_guard<std::recursive_mutex> lock(r.mutex);

@@ -20,7 +20,8 @@ class IniDocument;
 // A store object only names the file: every store object on the same path in this process
 // shares one parsed copy, and every write reaches the disk at once, so another store object
 // and another process (the preview player) see it. Inside an IniBatch, writes reach the disk
-// when the outermost batch ends, which keeps bulk work linear in the number of keys.
+// when the outermost batch of the writing thread ends, which keeps bulk work linear in the
+// number of keys.
 //
 // A write that cannot reach the disk throws gf::Error naming the file and the cause.
 class IniStore
@@ -61,8 +62,10 @@ private:
     std::shared_ptr<IniDocument> m_doc;
 };
 
-// Holds every store write of the process back until the outermost batch ends, then writes
-// each changed file once. Wrap a user operation that writes many keys in one batch.
+// Holds every store write of the calling thread back until the thread's outermost batch ends,
+// then writes each changed file once. Wrap a user operation that writes many keys in one batch.
+// Writes of other threads are neither held back nor written by it. A batch ends on the thread
+// that opened it.
 class IniBatch
 {
 public:

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace gf;
 using gf::test::readFile;
@@ -125,6 +127,39 @@ TEST_F(IniStoreTest, ABatchWritesOnceAtItsEnd)
         EXPECT_EQ(IniStore(path).readInteger("Picture", "ImageCount", 0), 3);
     }
     EXPECT_EQ(readFile(path), QByteArray("[Picture]\r\nImageCount=3\r\n"));
+}
+
+TEST_F(IniStoreTest, ABatchHoldsBackOnlyTheWritesOfItsOwnThread)
+{
+    const QString mine = dirs.path("mine.ini");
+    const QString theirs = dirs.path("theirs.ini");
+    IniStore s(mine);
+    auto batch = std::make_unique<IniBatch>();
+    s.writeInteger("Picture", "ImageCount", 1);
+
+    // Another thread, while our batch is open: its plain write reaches the disk at once, and
+    // its own batch writes its file when it ends, without writing ours.
+    QByteArray afterWrite;
+    QByteArray afterItsBatch;
+    bool oursOnDisk = true;
+    std::thread other([&] {
+        IniStore t(theirs);
+        t.writeInteger("A", "One", 1);
+        afterWrite = readFile(theirs);
+        {
+            IniBatch itsBatch;
+            t.writeInteger("A", "Two", 2);
+        }
+        afterItsBatch = readFile(theirs);
+        oursOnDisk = QFile::exists(mine);
+    });
+    other.join();
+    EXPECT_EQ(afterWrite, QByteArray("[A]\r\nOne=1\r\n"));
+    EXPECT_EQ(afterItsBatch, QByteArray("[A]\r\nOne=1\r\nTwo=2\r\n"));
+    EXPECT_FALSE(oursOnDisk);
+    EXPECT_FALSE(QFile::exists(mine));
+    batch.reset();
+    EXPECT_EQ(readFile(mine), QByteArray("[Picture]\r\nImageCount=1\r\n"));
 }
 
 TEST_F(IniStoreTest, DeleteKeyAndDuplicatesReadTheFirst)
