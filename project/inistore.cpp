@@ -367,6 +367,10 @@ namespace
 struct Registry {
     std::recursive_mutex mutex;
     QHash<QString, std::weak_ptr<IniDocument>> documents;
+    // Documents whose held-back writes could not reach the disk when their batch ended. They
+    // are kept, changes and all, even when no store object names them any more, until a later
+    // write or flush of the file succeeds or the file is removed.
+    QHash<IniDocument*, std::shared_ptr<IniDocument>> unsaved;
 };
 
 Registry& registry()
@@ -408,6 +412,13 @@ std::shared_ptr<IniDocument> documentFor(const QString& absPath)
     return doc;
 }
 
+// Writes the document's changes; called with the registry locked.
+void saveDocument(const std::shared_ptr<IniDocument>& doc)
+{
+    doc->save();
+    registry().unsaved.remove(doc.get());
+}
+
 // After a write: to disk at once, or held until this thread's outermost batch ends.
 void afterWrite(const std::shared_ptr<IniDocument>& doc)
 {
@@ -419,7 +430,40 @@ void afterWrite(const std::shared_ptr<IniDocument>& doc)
         }
         return;
     }
-    doc->save();
+    saveDocument(doc);
+}
+
+// Ends one level of this thread's batch. The outermost level writes every document the batch
+// held back and returns the text of the first failure (empty when all reached the disk). A
+// document that could not be written keeps its changes, so its next write or flush tries again
+// and reports the error when it fails again.
+QString endBatch()
+{
+    ThreadBatch& b = threadBatch();
+    if (--b.depth > 0)
+        return QString();
+    std::vector<std::shared_ptr<IniDocument>> docs;
+    docs.swap(b.pendingKeep);
+    b.pending.clear();
+    Registry& r = registry();
+    QString failure;
+    for (const std::shared_ptr<IniDocument>& doc : docs) {
+        std::lock_guard<std::recursive_mutex> lock(r.mutex);
+        QString error;
+        try {
+            saveDocument(doc);
+            continue;
+        } catch (const Error& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QStringLiteral("Cannot write file %1: %2")
+                        .arg(doc->path(), QString::fromLocal8Bit(e.what()));
+        }
+        r.unsaved.insert(doc.get(), doc);
+        if (failure.isEmpty())
+            failure = error;
+    }
+    return failure;
 }
 
 QString clampValue(const QByteArray& raw)
@@ -577,7 +621,7 @@ void IniStore::deleteKey(const QString& section, const QString& key)
 void IniStore::flush()
 {
     std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    m_doc->save();
+    saveDocument(m_doc);
 }
 
 bool IniStore::removeFile(const QString& path)
@@ -590,6 +634,7 @@ bool IniStore::removeFile(const QString& path)
         if (auto doc = it->lock()) {
             doc->forget();
             threadBatch().pending.remove(doc.get());
+            r.unsaved.remove(doc.get());
         }
     }
     if (!QFileInfo::exists(abs) && !QFileInfo(abs).isSymLink())
@@ -597,31 +642,30 @@ bool IniStore::removeFile(const QString& path)
     return QFile::remove(abs);
 }
 
-IniBatch::IniBatch() : m_uncaught(std::uncaught_exceptions())
+IniBatch::IniBatch()
 {
     ++threadBatch().depth;
 }
 
-IniBatch::~IniBatch() noexcept(false)
+IniBatch::~IniBatch()
 {
-    ThreadBatch& b = threadBatch();
-    if (--b.depth > 0)
+    if (!m_open)
         return;
-    std::vector<std::shared_ptr<IniDocument>> docs;
-    docs.swap(b.pendingKeep);
-    b.pending.clear();
-    Registry& r = registry();
-    QString failure;
-    for (auto& doc : docs) {
-        std::lock_guard<std::recursive_mutex> lock(r.mutex);
-        try {
-            doc->save();
-        } catch (const Error& e) {
-            if (failure.isEmpty())
-                failure = e.text();
-        }
+    m_open = false;
+    try {
+        endBatch(); // a failure stays with the documents, for their next write or flush
+    } catch (...) {
+        // Nothing must leave a destructor; what was not written is still pending.
     }
-    if (!failure.isEmpty() && std::uncaught_exceptions() == m_uncaught)
+}
+
+void IniBatch::commit()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    const QString failure = endBatch();
+    if (!failure.isEmpty())
         throw Error(failure);
 }
 

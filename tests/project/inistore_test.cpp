@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 using namespace gf;
@@ -213,13 +214,91 @@ TEST_F(IniStoreTest, AFailedWriteSaysWhichFile)
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().contains(blocker + "/x.ini")) << e.text().toStdString();
     }
-    // Inside a batch the error comes when the batch ends.
+    // Inside a batch the error comes when the batch is committed.
     EXPECT_THROW(
         {
             IniBatch batch;
             s.writeInteger("A", "C", 2);
+            batch.commit();
         },
         Error);
+}
+
+TEST_F(IniStoreTest, WhatABatchCouldNotWriteStaysPendingUntilItCan)
+{
+    // The "folder" is a file, so nothing can be written below it, whatever our rights.
+    const QString blocker = dirs.writeFile("blocker", "not a folder");
+    const QString committed = blocker + "/committed.ini";
+    const QString dropped = blocker + "/dropped.ini";
+    {
+        IniStore s(committed);
+        IniBatch batch;
+        s.writeInteger("A", "One", 1);
+        try {
+            batch.commit();
+            FAIL() << "no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(committed)) << e.text().toStdString();
+        }
+    }
+    {
+        IniStore s(dropped);
+        // A batch that ends without commit() throws nothing...
+        EXPECT_NO_THROW({
+            IniBatch batch;
+            s.writeInteger("A", "One", 1);
+        });
+        EXPECT_EQ(s.readInteger("A", "One", 0), 1);
+        // ...and the next flush or write of the file reports what it could not write.
+        EXPECT_THROW(s.flush(), Error);
+        EXPECT_THROW(s.writeInteger("A", "Two", 2), Error);
+    }
+    // No store object names the files any more; once the folder can be made, a new one on the
+    // path still holds the changes and writes them.
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    IniStore c(committed);
+    EXPECT_EQ(c.readInteger("A", "One", 0), 1);
+    c.flush();
+    EXPECT_EQ(readFile(committed), QByteArray("[A]\r\nOne=1\r\n"));
+    IniStore d(dropped);
+    d.writeInteger("A", "Three", 3);
+    EXPECT_EQ(readFile(dropped), QByteArray("[A]\r\nOne=1\r\nTwo=2\r\nThree=3\r\n"));
+}
+
+TEST_F(IniStoreTest, CommitWritesAtTheOutermostBatchOnly)
+{
+    const QString path = dirs.path("nested.ini");
+    IniStore s(path);
+    IniBatch outer;
+    {
+        IniBatch inner;
+        s.writeInteger("A", "B", 1);
+        inner.commit();
+        EXPECT_FALSE(QFile::exists(path));
+        inner.commit(); // already ended: nothing more happens
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    outer.commit();
+    EXPECT_EQ(readFile(path), QByteArray("[A]\r\nB=1\r\n"));
+    // An ended batch holds nothing back.
+    s.writeInteger("A", "C", 2);
+    EXPECT_EQ(readFile(path), QByteArray("[A]\r\nB=1\r\nC=2\r\n"));
+}
+
+TEST_F(IniStoreTest, AnExceptionLeavingABatchIsTheOneTheCallerSees)
+{
+    const QString blocker = dirs.writeFile("blocker", "not a folder");
+    IniStore s(blocker + "/x.ini");
+    try {
+        IniBatch batch;
+        s.writeInteger("A", "B", 1);
+        throw std::runtime_error("stopped by the user");
+    } catch (const Error&) {
+        FAIL() << "the batch's write error replaced the exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "stopped by the user");
+    }
 }
 
 TEST_F(IniStoreTest, RemoveFileForgetsTheCachedCopy)
