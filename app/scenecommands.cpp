@@ -136,6 +136,7 @@ void MainWindow::addPictures(const QStringList& paths)
             }
         }
         list.writeCount();
+        batch.commit();
     }
     m_project.setModified();
     scenesChanged();

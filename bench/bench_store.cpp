@@ -26,6 +26,7 @@ static void BM_WriteSceneKeySets(benchmark::State& state)
                                           .arg(i, 5, 10, QLatin1Char('0')));
                 store.writeInteger(gf::ini::section::Picture, gf::ini::key::ImageCount, i + 1);
             }
+            batch.commit();
         }
     }
     state.counters["keys"] = n * 19;
@@ -46,6 +47,7 @@ static void BM_DeleteFirstScene(benchmark::State& state)
             gf::IniBatch batch;
             for (int i = 0; i < n; ++i)
                 gf::writeNewSceneKeys(store, i, QStringLiteral("/p/%1.jpg").arg(i));
+            batch.commit();
         }
         state.ResumeTiming();
         {
@@ -53,6 +55,7 @@ static void BM_DeleteFirstScene(benchmark::State& state)
             for (int i = 1; i < n; ++i)
                 gf::copySceneKeys(store, i, i - 1);
             gf::deleteSceneKeys(store, n - 1);
+            batch.commit();
         }
     }
 }

@@ -202,6 +202,7 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
                 counter.advance();
         }
         copy.writeString(section::Identify, key::Id, buildTimeStamp());
+        batch.commit();
     }
     IniStore(r.projectCopyFile).flush();
 
@@ -243,6 +244,7 @@ void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QStr
         setup.writeString(section::Setup, key::InstallMessage, r.messageLines.join(QString()));
         setup.writeString(section::Setup, key::InstallTitle, r.installTitle);
         setup.writeString(section::Setup, key::ScreensaverName, screensaverName);
+        batch.commit();
     }
     IniStore(r.projectCopyFile).flush();
     const QByteArray ini = readWholeFile(r.projectCopyFile);

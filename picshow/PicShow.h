@@ -66,10 +66,10 @@ public:
     // It keeps the last frame after a transition ends.
     const QImage& frameBitmap() const { return m_frame; }
 
-    // Where the styles that draw at random take their numbers; nullptr selects the
-    // application's source (the default).
+    // Where the styles that draw at random take their numbers; nullptr selects the source of
+    // the thread that renders the frames (the default), shared with no other thread.
     void setRandomSource(RandomSource* source) { m_random = source; }
-    RandomSource& randomSource() const { return m_random ? *m_random : appRandom(); }
+    RandomSource& randomSource() const { return m_random ? *m_random : threadRandom(); }
 
     // Frame events, raised only when assigned. OnBeforeNewFrame: at the start of every frame,
     // after the old image was copied into Screen; OnAfterNewFrame: at the end of every frame,

@@ -125,7 +125,7 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
     const ProgressExtents e = progressExtents(W, H, p, step);
     thread_local ClipRegion region;
     thread_local ClipRegion scratch;
-    RandomSource& random = input.random ? *input.random : appRandom();
+    RandomSource& random = input.random ? *input.random : threadRandom();
     StyleFrame f(frame, newImage, p, step, e, random, hooks, region, scratch);
 
     // The style's step and the composition. At 0 the frame is the old image and at 100

@@ -39,8 +39,8 @@ struct FrameInput {
 // W x H is the new image's size. Images in another format are converted on the way; an old
 // image of another size is drawn at (0, 0) over black; a frame of the wrong size or format is
 // replaced. Progress is taken into 0..100, the step into 1..100 and the style into 0..127 (any
-// other style number draws style 0). Without a random source the application's shared one is
-// used.
+// other style number draws style 0). Without a random source the calling thread's own one
+// (threadRandom()) is used, so frames may be rendered on several threads at once.
 QRect renderTransitionFrame(QImage& frame, const FrameInput& input);
 
 } // namespace gf

@@ -8,6 +8,7 @@ namespace gf
 
 // One seedable source of random numbers for everything that draws at random (transition
 // styles, random transitions, shuffled shows), so a run can be repeated from its seed.
+// A source is not safe to share between threads: each thread draws from its own.
 class RandomSource
 {
 public:
@@ -25,7 +26,9 @@ private:
     std::mt19937 m_engine;
 };
 
-// The application's shared source, seeded from the clock at start; tests seed it.
-RandomSource& appRandom();
+// The calling thread's own source, seeded from the clock and the thread when the thread first
+// asks for it, for the draws of a caller that brings no source of its own. Never hand it to
+// another thread.
+RandomSource& threadRandom();
 
 } // namespace gf

@@ -367,15 +367,30 @@ namespace
 struct Registry {
     std::recursive_mutex mutex;
     QHash<QString, std::weak_ptr<IniDocument>> documents;
-    QSet<IniDocument*> pending; // documents with writes held by a batch
-    std::vector<std::shared_ptr<IniDocument>> pendingKeep;
-    int batchDepth = 0;
+    // Documents whose held-back writes could not reach the disk when their batch ended. They
+    // are kept, changes and all, even when no store object names them any more, until a later
+    // write or flush of the file succeeds or the file is removed.
+    QHash<IniDocument*, std::shared_ptr<IniDocument>> unsaved;
 };
 
 Registry& registry()
 {
     static Registry r;
     return r;
+}
+
+// The batches open on one thread. Each thread batches its own writes: a batch on the user
+// interface thread neither holds back nor writes what a thumbnail thread or the build writes.
+struct ThreadBatch {
+    int depth = 0;
+    QSet<IniDocument*> pending; // documents with writes held by the batch
+    std::vector<std::shared_ptr<IniDocument>> pendingKeep;
+};
+
+ThreadBatch& threadBatch()
+{
+    thread_local ThreadBatch batch;
+    return batch;
 }
 
 QString absolutePath(const QString& path)
@@ -397,18 +412,58 @@ std::shared_ptr<IniDocument> documentFor(const QString& absPath)
     return doc;
 }
 
-// After a write: to disk at once, or held until the outermost batch ends.
+// Writes the document's changes; called with the registry locked.
+void saveDocument(const std::shared_ptr<IniDocument>& doc)
+{
+    doc->save();
+    registry().unsaved.remove(doc.get());
+}
+
+// After a write: to disk at once, or held until this thread's outermost batch ends.
 void afterWrite(const std::shared_ptr<IniDocument>& doc)
 {
-    Registry& r = registry();
-    if (r.batchDepth > 0) {
-        if (!r.pending.contains(doc.get())) {
-            r.pending.insert(doc.get());
-            r.pendingKeep.push_back(doc);
+    ThreadBatch& b = threadBatch();
+    if (b.depth > 0) {
+        if (!b.pending.contains(doc.get())) {
+            b.pending.insert(doc.get());
+            b.pendingKeep.push_back(doc);
         }
         return;
     }
-    doc->save();
+    saveDocument(doc);
+}
+
+// Ends one level of this thread's batch. The outermost level writes every document the batch
+// held back and returns the text of the first failure (empty when all reached the disk). A
+// document that could not be written keeps its changes, so its next write or flush tries again
+// and reports the error when it fails again.
+QString endBatch()
+{
+    ThreadBatch& b = threadBatch();
+    if (--b.depth > 0)
+        return QString();
+    std::vector<std::shared_ptr<IniDocument>> docs;
+    docs.swap(b.pendingKeep);
+    b.pending.clear();
+    Registry& r = registry();
+    QString failure;
+    for (const std::shared_ptr<IniDocument>& doc : docs) {
+        std::lock_guard<std::recursive_mutex> lock(r.mutex);
+        QString error;
+        try {
+            saveDocument(doc);
+            continue;
+        } catch (const Error& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QStringLiteral("Cannot write file %1: %2")
+                        .arg(doc->path(), QString::fromLocal8Bit(e.what()));
+        }
+        r.unsaved.insert(doc.get(), doc);
+        if (failure.isEmpty())
+            failure = error;
+    }
+    return failure;
 }
 
 QString clampValue(const QByteArray& raw)
@@ -421,6 +476,16 @@ QString clampValue(const QByteArray& raw)
     if (s.size() > kMaxValueLength)
         s.truncate(kMaxValueLength);
     return s;
+}
+
+// Only the ASCII digits count, whatever the locale: '0'-'9', and for base 16 'a'-'f' and
+// 'A'-'F' as well.
+bool isAsciiDigit(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return true;
+    return base == 16 && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
 }
 
 } // namespace
@@ -448,8 +513,7 @@ bool parseIniInteger(const QString& text, int* value)
     if (digits.isEmpty())
         return false;
     for (QChar c : digits) {
-        bool ok = base == 10 ? c.isDigit() && c.unicode() < 128 : isxdigit(c.toLatin1());
-        if (!ok || c.unicode() >= 128)
+        if (!isAsciiDigit(c, base))
             return false;
     }
     bool ok = false;
@@ -557,7 +621,7 @@ void IniStore::deleteKey(const QString& section, const QString& key)
 void IniStore::flush()
 {
     std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    m_doc->save();
+    saveDocument(m_doc);
 }
 
 bool IniStore::removeFile(const QString& path)
@@ -569,7 +633,8 @@ bool IniStore::removeFile(const QString& path)
     if (it != r.documents.end()) {
         if (auto doc = it->lock()) {
             doc->forget();
-            r.pending.remove(doc.get());
+            threadBatch().pending.remove(doc.get());
+            r.unsaved.remove(doc.get());
         }
     }
     if (!QFileInfo::exists(abs) && !QFileInfo(abs).isSymLink())
@@ -577,35 +642,30 @@ bool IniStore::removeFile(const QString& path)
     return QFile::remove(abs);
 }
 
-IniBatch::IniBatch() : m_uncaught(std::uncaught_exceptions())
+IniBatch::IniBatch()
 {
-    Registry& r = registry();
-    std::lock_guard<std::recursive_mutex> lock(r.mutex);
-    ++r.batchDepth;
+    ++threadBatch().depth;
 }
 
-IniBatch::~IniBatch() noexcept(false)
+IniBatch::~IniBatch()
 {
-    Registry& r = registry();
-    std::vector<std::shared_ptr<IniDocument>> docs;
-    {
-        std::lock_guard<std::recursive_mutex> lock(r.mutex);
-        if (--r.batchDepth > 0)
-            return;
-        docs.swap(r.pendingKeep);
-        r.pending.clear();
+    if (!m_open)
+        return;
+    m_open = false;
+    try {
+        endBatch(); // a failure stays with the documents, for their next write or flush
+    } catch (...) {
+        // Nothing must leave a destructor; what was not written is still pending.
     }
-    QString failure;
-    for (auto& doc : docs) {
-        std::lock_guard<std::recursive_mutex> lock(r.mutex);
-        try {
-            doc->save();
-        } catch (const Error& e) {
-            if (failure.isEmpty())
-                failure = e.text();
-        }
-    }
-    if (!failure.isEmpty() && std::uncaught_exceptions() == m_uncaught)
+}
+
+void IniBatch::commit()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    const QString failure = endBatch();
+    if (!failure.isEmpty())
         throw Error(failure);
 }
 

@@ -20,9 +20,12 @@ class IniDocument;
 // A store object only names the file: every store object on the same path in this process
 // shares one parsed copy, and every write reaches the disk at once, so another store object
 // and another process (the preview player) see it. Inside an IniBatch, writes reach the disk
-// when the outermost batch ends, which keeps bulk work linear in the number of keys.
+// when the outermost batch of the writing thread ends, which keeps bulk work linear in the
+// number of keys.
 //
-// A write that cannot reach the disk throws gf::Error naming the file and the cause.
+// A write that cannot reach the disk throws gf::Error naming the file and the cause. Changes
+// that a batch could not write stay pending: the next write or flush of the file writes them
+// or throws.
 class IniStore
 {
 public:
@@ -61,20 +64,28 @@ private:
     std::shared_ptr<IniDocument> m_doc;
 };
 
-// Holds every store write of the process back until the outermost batch ends, then writes
-// each changed file once. Wrap a user operation that writes many keys in one batch.
+// Holds every store write of the calling thread back until the thread's outermost batch ends,
+// then writes each changed file once. Wrap a user operation that writes many keys in one batch
+// and end it with commit() where a failed write must reach the caller. Writes of other threads
+// are neither held back nor written by it. A batch ends on the thread that opened it.
 class IniBatch
 {
 public:
     IniBatch();
-    // Writes the changed files; throws gf::Error when one cannot be written (unless the
-    // batch ends because of another exception).
-    ~IniBatch() noexcept(false);
+    // Ends the batch if commit() did not: writes the changed files like commit() but throws
+    // nothing. What could not be written stays pending, and the next write or flush of that
+    // file throws when it still cannot be written.
+    ~IniBatch();
     IniBatch(const IniBatch&) = delete;
     IniBatch& operator=(const IniBatch&) = delete;
 
+    // Ends the batch now. The outermost batch writes the changed files and throws gf::Error
+    // when one cannot be written (the others are still written); inside another batch the
+    // writes stay held for that one. Does nothing on a batch already ended.
+    void commit();
+
 private:
-    int m_uncaught;
+    bool m_open = true;
 };
 
 // Integer parsing of the store: optional sign, then decimal digits, "0x"/"0X" hex digits or

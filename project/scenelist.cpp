@@ -28,6 +28,7 @@ void SceneList::setScene(int n, const Scene& scene)
     {
         IniBatch batch;
         s.write(m_project.store(), n);
+        batch.commit();
     }
     emit changed(n);
 }
@@ -67,6 +68,7 @@ void SceneList::move(int from, int to)
         }
         copySceneKeys(store, temp, QString::number(to));
         deleteSceneKeys(store, temp);
+        batch.commit();
     }
     emit moved(from, to);
 }
@@ -81,6 +83,7 @@ void SceneList::remove(int n)
         for (int i = n; i <= count() - 2; ++i)
             copySceneKeys(store, i + 1, i);
         deleteSceneKeys(store, count() - 1);
+        batch.commit();
     }
     m_paths.removeAt(n);
     m_thumbnails.removeAt(n);

@@ -15,6 +15,7 @@ void createFreshWorkingProject(const QString& path)
     IniBatch batch;
     for (int style = 119; style <= 122; ++style)
         store.writeInteger(ini::section::Transition, QString::number(style), 0);
+    batch.commit();
 }
 
 } // namespace gf

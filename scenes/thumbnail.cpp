@@ -15,7 +15,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace gf
 {
@@ -111,6 +113,14 @@ ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound, const Q
 std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
                                             const std::function<void(int done)>& progress)
 {
+    return loadThumbnails(paths, progress, QThread::idealThreadCount(),
+                          [](std::function<void()> work) { return std::thread(std::move(work)); });
+}
+
+std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
+                                            const std::function<void(int done)>& progress,
+                                            int threads, const ThreadStarter& start)
+{
     const int count = static_cast<int>(paths.size());
     std::vector<ThumbnailResult> results(static_cast<std::size_t>(count));
     if (count == 0)
@@ -134,16 +144,34 @@ std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
             finished.notify_one();
         }
     };
-    const int workerCount = std::clamp(QThread::idealThreadCount(), 1, count);
+    const int workerCount = std::clamp(threads, 1, count);
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(workerCount));
-    for (int w = 0; w < workerCount; ++w)
-        workers.emplace_back(work);
-
     auto joinAll = [&] {
         for (std::thread& worker : workers)
             worker.join();
     };
+    try {
+        for (int w = 0; w < workerCount; ++w)
+            workers.push_back(start(work)); // reserved: only the start can throw
+    } catch (const std::system_error&) {
+        // The system gave fewer threads than asked for: the started ones take every path.
+    } catch (...) {
+        next = count;
+        joinAll();
+        throw;
+    }
+
+    if (workers.empty()) {
+        // Not one thread: the work is done here, reported as it goes.
+        for (int i = 0; i < count; ++i) {
+            results[static_cast<std::size_t>(i)] = thumbnailOf(paths[i], notFound, background);
+            if (progress)
+                progress(i + 1);
+        }
+        return results;
+    }
+
     try {
         for (int done = 0; done < count; ++done) {
             {

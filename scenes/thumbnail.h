@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace gf
@@ -36,5 +37,16 @@ struct ThumbnailResult {
 // the calling thread as results complete, in order.
 std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
                                             const std::function<void(int done)>& progress = {});
+
+// Starts a thread that runs `work`; throws std::system_error when the system gives no more
+// threads, as the std::thread constructor does.
+using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
+
+// loadThumbnails on at most `threads` workers, each started by `start`. When a worker cannot be
+// started the work goes on with the workers that did start, or on the calling thread when none
+// did. Any other failure to start one ends the started workers and reaches the caller.
+std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
+                                            const std::function<void(int done)>& progress,
+                                            int threads, const ThreadStarter& start);
 
 } // namespace gf

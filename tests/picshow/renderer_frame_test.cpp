@@ -1,10 +1,16 @@
 // One frame as a whole: p = 0 and p = 100 for every style, style 0, the frame callbacks and
-// the inputs the renderer is forgiving about.
+// the inputs the renderer is forgiving about, and frames rendered on several threads at once.
 
 #include "picshow/transitionstyles.h"
 #include "tests/picshow/renderer_fixture.h"
 
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace gf
 {
@@ -151,6 +157,82 @@ TEST(Frame, ForgivingInputs)
     EXPECT_EQ(frame, newImage);
     in.newImage = nullptr;
     EXPECT_EQ(renderTransitionFrame(frame, in), QRect());
+}
+
+TEST(Frame, RandomStylesRenderOnSeveralThreadsAtOnce)
+{
+    // The styles that draw random numbers: shreds across and down, speckles from the left and
+    // from the bottom, random squares.
+    const int randomStyles[] = {65, 76, 124, 125, 127};
+    const int W = 60;
+    const int H = 40;
+    std::vector<QImage> seeded;
+    for (int style : randomStyles)
+        seeded.push_back(render(style, W, H, 50, 4, 7).frame);
+
+    // Every pixel shows the old image or the new image's own pixel.
+    auto wellFormed = [&](const QImage& frame) {
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                if (!test::showsOld(frame, x, y) &&
+                    !(test::showsNew(frame, x, y) && test::sourceOf(frame, x, y) == QPoint(x, y)))
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    constexpr int kThreads = 4;
+    struct Outcome {
+        RandomSource* own = nullptr;
+        int badFrames = 0;
+        int changedSeededFrames = 0;
+    };
+    Outcome outcomes[kThreads];
+    // All threads are alive together, so each one's own source is told from the others'.
+    std::mutex mutex;
+    std::condition_variable allStarted;
+    int started = 0;
+    std::vector<std::thread> threads;
+    for (Outcome& outcome : outcomes) {
+        threads.emplace_back([&] {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++started;
+                allStarted.notify_all();
+                allStarted.wait(lock, [&] { return started == kThreads; });
+            }
+            outcome.own = &threadRandom();
+            const QImage oldImage = test::oldPicture(W, H);
+            const QImage newImage = test::newPicture(W, H);
+            QImage frame;
+            for (std::size_t i = 0; i < std::size(randomStyles); ++i) {
+                for (int p = 5; p < 100; p += 5) {
+                    FrameInput in;
+                    in.oldImage = &oldImage;
+                    in.newImage = &newImage;
+                    in.style = randomStyles[i];
+                    in.progress = p;
+                    renderTransitionFrame(frame, in); // no source: the thread's own
+                    if (!wellFormed(frame))
+                        ++outcome.badFrames;
+                }
+                if (render(randomStyles[i], W, H, 50, 4, 7).frame != seeded[i])
+                    ++outcome.changedSeededFrames;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+
+    std::set<RandomSource*> sources{&threadRandom()};
+    for (const Outcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.badFrames, 0);
+        EXPECT_EQ(outcome.changedSeededFrames, 0);
+        sources.insert(outcome.own);
+    }
+    EXPECT_EQ(sources.size(), std::size_t(kThreads + 1));
+    EXPECT_EQ(&threadRandom(), &threadRandom());
 }
 
 } // namespace

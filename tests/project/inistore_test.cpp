@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 
 using namespace gf;
 using gf::test::readFile;
@@ -44,6 +47,26 @@ TEST_F(IniStoreTest, IntegersReadByTheProfileRules)
         EXPECT_EQ(s.readInteger("S", "K", 99), c.expected) << c.text;
     }
     EXPECT_EQ(s.readInteger("S", "Missing", 7), 7);
+}
+
+TEST_F(IniStoreTest, CharactersBeyondAsciiAreNoDigits)
+{
+    // Latin-1 letters (U+0080..U+00FF), digits of other scripts and full-width letters make the
+    // value not parse, like any other bad digit, so the default is read.
+    const char16_t* cases[] = {
+        u"0x1\u00e9", u"\u00ff",   u"$\u00ff", u"0x\u00bd",   u"$a\u00c0", u"1\u0080",
+        u"\u0661",    u"0x\u0661", u"$\uff21", u"-0x1\u00aa", u"\u00b2",
+    };
+    QString path = dirs.path("latin.ini");
+    IniStore s(path);
+    for (const char16_t* text : cases) {
+        const QString value = QString::fromUtf16(text);
+        int parsed = 5;
+        EXPECT_FALSE(parseIniInteger(value, &parsed)) << value.toStdString();
+        EXPECT_EQ(parsed, 5) << value.toStdString();
+        s.writeString("S", "K", value);
+        EXPECT_EQ(s.readInteger("S", "K", 99), 99) << value.toStdString();
+    }
 }
 
 TEST_F(IniStoreTest, BooleansAreOneAndZeroAndAnyNonZeroIsTrue)
@@ -107,6 +130,39 @@ TEST_F(IniStoreTest, ABatchWritesOnceAtItsEnd)
     EXPECT_EQ(readFile(path), QByteArray("[Picture]\r\nImageCount=3\r\n"));
 }
 
+TEST_F(IniStoreTest, ABatchHoldsBackOnlyTheWritesOfItsOwnThread)
+{
+    const QString mine = dirs.path("mine.ini");
+    const QString theirs = dirs.path("theirs.ini");
+    IniStore s(mine);
+    auto batch = std::make_unique<IniBatch>();
+    s.writeInteger("Picture", "ImageCount", 1);
+
+    // Another thread, while our batch is open: its plain write reaches the disk at once, and
+    // its own batch writes its file when it ends, without writing ours.
+    QByteArray afterWrite;
+    QByteArray afterItsBatch;
+    bool oursOnDisk = true;
+    std::thread other([&] {
+        IniStore t(theirs);
+        t.writeInteger("A", "One", 1);
+        afterWrite = readFile(theirs);
+        {
+            IniBatch itsBatch;
+            t.writeInteger("A", "Two", 2);
+        }
+        afterItsBatch = readFile(theirs);
+        oursOnDisk = QFile::exists(mine);
+    });
+    other.join();
+    EXPECT_EQ(afterWrite, QByteArray("[A]\r\nOne=1\r\n"));
+    EXPECT_EQ(afterItsBatch, QByteArray("[A]\r\nOne=1\r\nTwo=2\r\n"));
+    EXPECT_FALSE(oursOnDisk);
+    EXPECT_FALSE(QFile::exists(mine));
+    batch.reset();
+    EXPECT_EQ(readFile(mine), QByteArray("[Picture]\r\nImageCount=1\r\n"));
+}
+
 TEST_F(IniStoreTest, DeleteKeyAndDuplicatesReadTheFirst)
 {
     IniStore s(file("[A]\nk=1\nK=2\n[a]\nk=3\nother=4\n"));
@@ -158,13 +214,91 @@ TEST_F(IniStoreTest, AFailedWriteSaysWhichFile)
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().contains(blocker + "/x.ini")) << e.text().toStdString();
     }
-    // Inside a batch the error comes when the batch ends.
+    // Inside a batch the error comes when the batch is committed.
     EXPECT_THROW(
         {
             IniBatch batch;
             s.writeInteger("A", "C", 2);
+            batch.commit();
         },
         Error);
+}
+
+TEST_F(IniStoreTest, WhatABatchCouldNotWriteStaysPendingUntilItCan)
+{
+    // The "folder" is a file, so nothing can be written below it, whatever our rights.
+    const QString blocker = dirs.writeFile("blocker", "not a folder");
+    const QString committed = blocker + "/committed.ini";
+    const QString dropped = blocker + "/dropped.ini";
+    {
+        IniStore s(committed);
+        IniBatch batch;
+        s.writeInteger("A", "One", 1);
+        try {
+            batch.commit();
+            FAIL() << "no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(committed)) << e.text().toStdString();
+        }
+    }
+    {
+        IniStore s(dropped);
+        // A batch that ends without commit() throws nothing...
+        EXPECT_NO_THROW({
+            IniBatch batch;
+            s.writeInteger("A", "One", 1);
+        });
+        EXPECT_EQ(s.readInteger("A", "One", 0), 1);
+        // ...and the next flush or write of the file reports what it could not write.
+        EXPECT_THROW(s.flush(), Error);
+        EXPECT_THROW(s.writeInteger("A", "Two", 2), Error);
+    }
+    // No store object names the files any more; once the folder can be made, a new one on the
+    // path still holds the changes and writes them.
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    IniStore c(committed);
+    EXPECT_EQ(c.readInteger("A", "One", 0), 1);
+    c.flush();
+    EXPECT_EQ(readFile(committed), QByteArray("[A]\r\nOne=1\r\n"));
+    IniStore d(dropped);
+    d.writeInteger("A", "Three", 3);
+    EXPECT_EQ(readFile(dropped), QByteArray("[A]\r\nOne=1\r\nTwo=2\r\nThree=3\r\n"));
+}
+
+TEST_F(IniStoreTest, CommitWritesAtTheOutermostBatchOnly)
+{
+    const QString path = dirs.path("nested.ini");
+    IniStore s(path);
+    IniBatch outer;
+    {
+        IniBatch inner;
+        s.writeInteger("A", "B", 1);
+        inner.commit();
+        EXPECT_FALSE(QFile::exists(path));
+        inner.commit(); // already ended: nothing more happens
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    outer.commit();
+    EXPECT_EQ(readFile(path), QByteArray("[A]\r\nB=1\r\n"));
+    // An ended batch holds nothing back.
+    s.writeInteger("A", "C", 2);
+    EXPECT_EQ(readFile(path), QByteArray("[A]\r\nB=1\r\nC=2\r\n"));
+}
+
+TEST_F(IniStoreTest, AnExceptionLeavingABatchIsTheOneTheCallerSees)
+{
+    const QString blocker = dirs.writeFile("blocker", "not a folder");
+    IniStore s(blocker + "/x.ini");
+    try {
+        IniBatch batch;
+        s.writeInteger("A", "B", 1);
+        throw std::runtime_error("stopped by the user");
+    } catch (const Error&) {
+        FAIL() << "the batch's write error replaced the exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "stopped by the user");
+    }
 }
 
 TEST_F(IniStoreTest, RemoveFileForgetsTheCachedCopy)

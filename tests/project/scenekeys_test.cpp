@@ -1,3 +1,4 @@
+#include "platform/error.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 #include "project/scenekeys.h"
@@ -24,6 +25,13 @@ TEST_F(SceneKeysTest, FreshWorkingProjectHoldsOnlyTheFourTransitionKeys)
     createFreshWorkingProject(path);
     EXPECT_EQ(readFile(path), QByteArray("[Transition]\r\n119=0\r\n120=0\r\n121=0\r\n122=0\r\n"));
     EXPECT_EQ(before.readInteger(section::Picture, key::ImageCount, 0), 0);
+}
+
+TEST_F(SceneKeysTest, FreshWorkingProjectThatCannotBeWrittenThrows)
+{
+    // The "folder" is a file, so nothing can be written below it, whatever our rights.
+    const QString blocker = dirs.writeFile("blocker", "not a folder");
+    EXPECT_THROW(createFreshWorkingProject(blocker + "/globalscreensaverini.ini"), Error);
 }
 
 TEST_F(SceneKeysTest, NewSceneTakesDefaultsOrBuiltIns)

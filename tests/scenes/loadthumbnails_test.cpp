@@ -6,6 +6,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -107,6 +112,65 @@ TEST_F(LoadThumbnails, AProgressThatThrowsStopsTheBatchCleanly)
                                             throw std::runtime_error("cancelled");
                                     }),
                  std::runtime_error);
+}
+
+TEST_F(LoadThumbnails, FewerThreadsThanAskedForStillDoAllTheWork)
+{
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths << picture(QStringLiteral("p%1.bmp").arg(i), QColor(i * 30, 0, 0), "bmp");
+    const std::system_error noThread =
+        std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    struct Case {
+        int asked;
+        int started; // the start after these throws
+    } cases[] = {{4, 2}, {4, 1}, {3, 0}};
+    for (const Case& c : cases) {
+        int starts = 0;
+        const gf::ThreadStarter start = [&](std::function<void()> work) {
+            if (starts == c.started)
+                throw noThread;
+            ++starts;
+            return std::thread(std::move(work));
+        };
+        std::vector<int> reported;
+        const Qt::HANDLE caller = QThread::currentThreadId();
+        bool onCaller = true;
+        const std::vector<ThumbnailResult> results = gf::loadThumbnails(
+            paths,
+            [&](int done) {
+                reported.push_back(done);
+                onCaller = onCaller && QThread::currentThreadId() == caller;
+            },
+            c.asked, start);
+        ASSERT_EQ(results.size(), 6u) << c.asked << " " << c.started;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(results[i].status, ThumbnailResult::Ok) << c.started << ": " << i;
+            EXPECT_EQ(centreOf(results[i].thumbnail), QColor(i * 30, 0, 0)) << c.started;
+        }
+        EXPECT_EQ(reported, (std::vector<int>{1, 2, 3, 4, 5, 6})) << c.started;
+        EXPECT_TRUE(onCaller) << c.started;
+    }
+}
+
+TEST_F(LoadThumbnails, AnotherFailureToStartAThreadReachesTheCaller)
+{
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths << picture(QStringLiteral("p%1.jpg").arg(i), Qt::gray, "jpg");
+    int starts = 0;
+    const gf::ThreadStarter start = [&](std::function<void()> work) {
+        if (starts == 2)
+            throw std::bad_alloc();
+        ++starts;
+        return std::thread(std::move(work));
+    };
+    bool called = false;
+    // The two started workers are finished before the error leaves.
+    EXPECT_THROW(gf::loadThumbnails(
+                     paths, [&](int) { called = true; }, 4, start),
+                 std::bad_alloc);
+    EXPECT_FALSE(called);
 }
 
 } // namespace
