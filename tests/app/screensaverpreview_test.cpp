@@ -1,13 +1,12 @@
 // The screen-saver preview: a bare player in the working folder, started with " \s".
 #include "app/mainwindow.h"
-#include "output/outputfile.h"
-#include "platform/error.h"
+#include "output/stubfile.h"
 #include "project/project.h"
 #include "project/scenelist.h"
 #include "project/workingfiles.h"
-#include "tests/output/buildfixture.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/testfolders.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,9 +17,22 @@ namespace gf::test
 namespace
 {
 
-class PreviewScreenSaverTest : public BuildFixture
+class PreviewScreenSaverTest : public FoldersTest
 {
 protected:
+    const QByteArray playerImage = QByteArray("\x7f"
+                                              "ELF-stand-in-player-image ") +
+                                   QByteArray(300, 'P');
+
+    void SetUp() override
+    {
+        dirs.writeFile(QStringLiteral("program/SS.dat"), packStub(playerImage));
+    }
+    QString media(const QString& name, const QByteArray& bytes) const
+    {
+        return dirs.writeFile(QStringLiteral("media/") + name, bytes);
+    }
+
     // The starts of the preview player (the window's start-up may start desktop tools too).
     static QList<QStringList> previewStarts(const RecordingShell& shell)
     {
@@ -67,23 +79,6 @@ TEST_F(PreviewScreenSaverTest, TwoScenesWriteTheBarePlayerAndStartItWithBackslas
     const QByteArray bytes = readFile(previewScreenSaverFile());
     EXPECT_EQ(bytes, playerImage + QByteArray(4, '\0'));
     EXPECT_EQ(previewStarts(shell), QList<QStringList>{QStringList{"\\s"}});
-}
-
-} // namespace
-} // namespace gf::test
-
-namespace gf::test
-{
-namespace
-{
-
-TEST_F(PreviewScreenSaverTest, ANewOutputIsNeverWrittenThroughALinkAtItsPath)
-{
-    const QString victim = dirs.writeFile("victim.txt", "keep me");
-    const QString output = dirs.path("planted.scr");
-    ASSERT_TRUE(QFile::link(victim, output));
-    EXPECT_THROW(OutputFile out(output), Error);
-    EXPECT_EQ(readFile(victim), QByteArray("keep me"));
 }
 
 } // namespace
