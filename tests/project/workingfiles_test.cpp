@@ -1,0 +1,109 @@
+#include "platform/error.h"
+#include "platform/folders.h"
+#include "project/project.h"
+#include "project/workingfiles.h"
+#include "tests/support/testfolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace gf;
+
+namespace
+{
+
+class WorkingFilesTest : public gf::test::FoldersTest
+{
+protected:
+    QString runtime = dirs.path("run/");
+    QString temp = dirs.path("shared-tmp/");
+    QString cache = dirs.path("home/.cache/");
+    QString tempCandidate() const { return temp + QStringLiteral("glimmerfold-%1").arg(geteuid()); }
+
+    static int mode(const QString& path)
+    {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return -1;
+        return int(st.st_mode & 0777);
+    }
+};
+
+TEST_F(WorkingFilesTest, TheFirstCandidateThatCanBePrivateIsTaken)
+{
+    QDir().mkpath(runtime);
+    QDir().mkpath(temp);
+    // The runtime folder when there is one, made private.
+    EXPECT_EQ(privateFolder(runtime, temp, cache), runtime + "glimmerfold/");
+    EXPECT_EQ(mode(runtime + "glimmerfold"), 0700);
+    // Without it, a folder of our own in the temporary folder.
+    EXPECT_EQ(privateFolder(QString(), temp, cache), tempCandidate() + "/");
+    EXPECT_EQ(mode(tempCandidate()), 0700);
+    // A folder of ours that others could enter is closed first.
+    ASSERT_EQ(::chmod(QFile::encodeName(tempCandidate()).constData(), 0755), 0);
+    EXPECT_EQ(privateFolder(QString(), temp, cache), tempCandidate() + "/");
+    EXPECT_EQ(mode(tempCandidate()), 0700);
+}
+
+TEST_F(WorkingFilesTest, TrapsInTheSharedTemporaryFolderAreNeverUsed)
+{
+    QDir().mkpath(temp);
+    const QString elsewhere = dirs.path("elsewhere/");
+    QDir().mkpath(elsewhere);
+    // A link put in the folder's place, then a plain file: the cache folder is taken instead.
+    ASSERT_TRUE(QFile::link(elsewhere, tempCandidate()));
+    EXPECT_EQ(privateFolder(QString(), temp, cache), cache + "glimmerfold/");
+    QFile::remove(tempCandidate());
+    dirs.writeFile("shared-tmp/" + QFileInfo(tempCandidate()).fileName(), "a trap");
+    EXPECT_EQ(privateFolder(QString(), temp, cache), cache + "glimmerfold/");
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+
+    // A folder that belongs to somebody else (only root can make one here).
+    if (geteuid() == 0) {
+        QFile::remove(tempCandidate());
+        QDir().mkpath(tempCandidate());
+        ASSERT_EQ(::chown(QFile::encodeName(tempCandidate()).constData(), 65534, 65534), 0);
+        EXPECT_EQ(privateFolder(QString(), temp, cache), cache + "glimmerfold/");
+    }
+
+    // Nothing usable at all: no folder, and the working files say why.
+    EXPECT_EQ(privateFolder(QString(), QString(), QString()), QString());
+}
+
+TEST_F(WorkingFilesTest, WithoutAPrivateFolderTheProjectCannotStartAndSaysWhy)
+{
+    Folders f = folders();
+    f.working.clear();
+    setFolders(f);
+    try {
+        Project project;
+        FAIL() << "a project started without a working folder";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith("No private working folder")) << e.what();
+    }
+}
+
+TEST_F(WorkingFilesTest, ASecondUserStartsBesideTheFirstOnesFiles)
+{
+    // The first user's working project lies in the shared temporary folder under the old
+    // fixed name, and cannot be deleted by us (here: a folder with something in it).
+    QDir().mkpath(temp + "globalscreensaverini.ini/held");
+    QDir().mkpath(temp + "previewscreensaver.scr");
+    Folders f = folders();
+    f.temp = temp;
+    f.working = privateFolder(QString(), temp, cache);
+    ASSERT_FALSE(f.working.isEmpty());
+    setFolders(f);
+
+    Project project;
+    EXPECT_EQ(workingProjectFile(), tempCandidate() + "/globalscreensaverini.ini");
+    EXPECT_EQ(mode(tempCandidate()), 0700);
+    EXPECT_TRUE(QFileInfo(workingProjectFile()).isFile());
+    EXPECT_TRUE(QFileInfo(temp + "globalscreensaverini.ini/held").isDir());
+}
+
+} // namespace
