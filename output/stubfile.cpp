@@ -61,7 +61,7 @@ QByteArray packStub(const QByteArray& image)
     return out;
 }
 
-void UnpackStub(QByteArray& stream, const QString& name)
+void unpackStub(QByteArray& stream, const QString& name)
 {
     if (stream.size() < 4)
         throw Error(QStringLiteral("The stub file %1 is damaged: it is only %2 bytes long.")
@@ -108,7 +108,7 @@ void UnpackStub(QByteArray& stream, const QString& name)
 QByteArray loadStub(const QString& path)
 {
     QByteArray stream = readWholeFile(path);
-    UnpackStub(stream, path);
+    unpackStub(stream, path);
     return stream;
 }
 

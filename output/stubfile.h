@@ -20,7 +20,7 @@ QByteArray packStub(const QByteArray& image);
 // Unpacks the bytes of a stub file in place: afterwards `stream` holds the program image.
 // A stream shorter than its announced length, a damaged zlib stream or a length that cannot
 // be right throw gf::Error naming `name` and the cause.
-void UnpackStub(QByteArray& stream, const QString& name);
+void unpackStub(QByteArray& stream, const QString& name);
 
 // Reads a stub file and returns its program image; a missing or unreadable file throws
 // gf::Error "Cannot open file <path>: <cause>".

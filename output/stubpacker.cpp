@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         QByteArray packed = gf::packStub(image);
         // Check the packed file before it is used: it must unpack to the same program.
         QByteArray check = packed;
-        gf::UnpackStub(check, args[2]);
+        gf::unpackStub(check, args[2]);
         if (check != image)
             throw gf::Error(QStringLiteral("%1 does not unpack to %2").arg(args[2], args[1]));
         gf::writeWholeFile(args[2], packed);

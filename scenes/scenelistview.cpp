@@ -95,19 +95,19 @@ QImage SceneListView::cardImage(int n) const
 void SceneListView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    ListView1CustomDraw(p, event->rect());
+    drawGrid(p, event->rect());
     const int n = count();
     const int cols = columns();
     // Only the rows that the exposed rectangle touches.
     const int firstRow = std::max(0, event->rect().top() / kCellSize);
     const int lastRow = event->rect().bottom() / kCellSize;
     for (int i = firstRow * cols; i < n && i < (lastRow + 1) * cols; ++i)
-        ListView1CustomDrawItem(p, i);
+        drawCardAt(p, i);
 }
 
 // The engraved grid: a light and a dark line after every 120-pixel card, across and down.
 // The lines reach at least 1500 x 1200 pixels and always the whole list.
-void SceneListView::ListView1CustomDraw(QPainter& p, const QRect& exposed)
+void SceneListView::drawGrid(QPainter& p, const QRect& exposed)
 {
     p.fillRect(exposed, palette().color(QPalette::Button));
     const QColor light = palette().color(QPalette::Light);
@@ -132,7 +132,7 @@ void SceneListView::ListView1CustomDraw(QPainter& p, const QRect& exposed)
     }
 }
 
-void SceneListView::ListView1CustomDrawItem(QPainter& p, int n)
+void SceneListView::drawCardAt(QPainter& p, int n)
 {
     p.drawImage(cellOrigin(n, columns()), cardImage(n));
 }
@@ -140,17 +140,17 @@ void SceneListView::ListView1CustomDrawItem(QPainter& p, int n)
 void SceneListView::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    ListView1MouseDown(event->button(), event->position().toPoint());
+    pressAt(event->button(), event->position().toPoint());
 }
 
 void SceneListView::mouseMoveEvent(QMouseEvent* event)
 {
-    ListView1MouseMove(event->buttons(), event->position().toPoint());
+    moveOver(event->buttons(), event->position().toPoint());
 }
 
 void SceneListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    ListView1MouseUp(event->button(), event->position().toPoint());
+    releaseAt(event->button(), event->position().toPoint());
 }
 
 void SceneListView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -164,7 +164,7 @@ void SceneListView::contextMenuEvent(QContextMenuEvent* event)
     emit contextMenuRequested(event->globalPos());
 }
 
-void SceneListView::ListView1MouseDown(Qt::MouseButton button, const QPoint& pos)
+void SceneListView::pressAt(Qt::MouseButton button, const QPoint& pos)
 {
     // As in any icon list, a press on a card selects it and a press on empty space clears the
     // selection.
@@ -179,14 +179,14 @@ void SceneListView::ListView1MouseDown(Qt::MouseButton button, const QPoint& pos
     updateCursor(pos);
 }
 
-void SceneListView::ListView1MouseMove(Qt::MouseButtons buttons, const QPoint& pos)
+void SceneListView::moveOver(Qt::MouseButtons buttons, const QPoint& pos)
 {
     if (!(buttons & Qt::LeftButton))
         m_dragging = false;
     updateCursor(pos);
 }
 
-void SceneListView::ListView1MouseUp(Qt::MouseButton button, const QPoint& pos)
+void SceneListView::releaseAt(Qt::MouseButton button, const QPoint& pos)
 {
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;

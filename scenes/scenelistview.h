@@ -70,11 +70,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ListView1CustomDraw(QPainter& p, const QRect& exposed);
-    void ListView1CustomDrawItem(QPainter& p, int n);
-    void ListView1MouseDown(Qt::MouseButton button, const QPoint& pos);
-    void ListView1MouseMove(Qt::MouseButtons buttons, const QPoint& pos);
-    void ListView1MouseUp(Qt::MouseButton button, const QPoint& pos);
+    void drawGrid(QPainter& p, const QRect& exposed);
+    void drawCardAt(QPainter& p, int n);
+    void pressAt(Qt::MouseButton button, const QPoint& pos);
+    void moveOver(Qt::MouseButtons buttons, const QPoint& pos);
+    void releaseAt(Qt::MouseButton button, const QPoint& pos);
     void updateCursor(const QPoint& pos);
     void selectByUser(int n);
 

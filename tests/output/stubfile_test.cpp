@@ -26,11 +26,11 @@ TEST(StubFileTest, PackedImageUnpacksToTheSameBytes)
     QByteArray stream = packStub(image);
     EXPECT_EQ(le32At(stream, 0), image.size());
     EXPECT_EQ(quint8(stream[4]), 0x78); // a zlib header
-    UnpackStub(stream, "SS.dat");
+    unpackStub(stream, "SS.dat");
     EXPECT_EQ(stream, image);
 
     QByteArray empty = packStub(QByteArray());
-    UnpackStub(empty, "SS.dat");
+    unpackStub(empty, "SS.dat");
     EXPECT_TRUE(empty.isEmpty());
 }
 
@@ -60,7 +60,7 @@ TEST(StubFileTest, DamagedStreamsAreErrorsNamingTheFile)
     for (const Case& c : cases) {
         QByteArray stream = c.stream;
         try {
-            UnpackStub(stream, "/opt/gf/SS.dat");
+            unpackStub(stream, "/opt/gf/SS.dat");
             ADD_FAILURE() << c.name << ": no error";
         } catch (const Error& e) {
             EXPECT_TRUE(e.text().contains("/opt/gf/SS.dat")) << c.name << ": " << e.what();
