@@ -52,7 +52,12 @@ MainWindow::MainWindow(Project& project, const QString& commandLinePath, QWidget
     resize(672, 534);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The list view follows this window's selection: it goes first, while the selection is
+    // still there.
+    delete takeCentralWidget();
+}
 
 SceneList& MainWindow::scenes()
 {

@@ -6,6 +6,7 @@
 #include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
+#include "project/scene.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -276,11 +277,10 @@ std::vector<EmbedStep> embedSteps(const IniStore& store, const QString& readmeTe
     std::vector<EmbedStep> steps;
     const int images = readCount(store, section::Picture, key::ImageCount);
     for (int n = images - 1; n >= 0; --n) {
-        const QString sound = store.readString(section::Pictures, sceneKey(n, SceneKey::Sound));
-        if (!sound.isEmpty())
-            steps.push_back({PieceRole::SceneSound, n, sound, false});
-        steps.push_back({PieceRole::ScenePicture, n,
-                         store.readString(section::Pictures, sceneKey(n, SceneKey::Path)), true});
+        const Scene scene = Scene::read(store, n);
+        if (!scene.sound.isEmpty())
+            steps.push_back({PieceRole::SceneSound, n, scene.sound, false});
+        steps.push_back({PieceRole::ScenePicture, n, scene.path, true});
     }
     const QString splash = store.readString(section::Splash, key::SplashScreenImage);
     if (!splash.isEmpty())

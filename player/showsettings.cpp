@@ -4,6 +4,7 @@
 #include "platform/randomsource.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
+#include "project/scene.h"
 
 #include <algorithm>
 
@@ -11,23 +12,6 @@ namespace gf
 {
 
 using namespace gf::ini;
-
-namespace
-{
-int sceneInt(const IniStore& ini, int n, SceneKey k)
-{
-    return ini.readInteger(section::Pictures, sceneKey(n, k),
-                           QString::fromLatin1(info(k).newScene).toInt());
-}
-bool sceneBool(const IniStore& ini, int n, SceneKey k)
-{
-    return sceneInt(ini, n, k) != 0;
-}
-QString sceneString(const IniStore& ini, int n, SceneKey k)
-{
-    return ini.readString(section::Pictures, sceneKey(n, k), QString::fromLatin1(info(k).newScene));
-}
-} // namespace
 
 QColor colorFromColorRef(int value)
 {
@@ -43,23 +27,24 @@ ShowSettings readShowSettings(const IniStore& ini)
     for (int n = 0; n < count; ++n) {
         SceneSettings c;
         c.index = n;
-        c.size = sceneInt(ini, n, SceneKey::Size);
-        c.duration = std::clamp(sceneInt(ini, n, SceneKey::SceneDuration), 0, 24 * 3600);
-        c.showCaption = sceneBool(ini, n, SceneKey::ShowCaption);
-        c.captionShadow = sceneBool(ini, n, SceneKey::CaptionShadow);
-        c.caption = sceneString(ini, n, SceneKey::Caption);
-        QFont font(sceneString(ini, n, SceneKey::CaptionFontName));
-        font.setPointSize(std::clamp(sceneInt(ini, n, SceneKey::CaptionFontSize), 1, 500));
-        font.setBold(sceneBool(ini, n, SceneKey::FfsBold));
-        font.setItalic(sceneBool(ini, n, SceneKey::FfsItalic));
-        font.setUnderline(sceneBool(ini, n, SceneKey::FfsUnderline));
-        font.setStrikeOut(sceneBool(ini, n, SceneKey::FfsStrikeOut));
+        const Scene scene = Scene::read(ini, n);
+        c.size = scene.size;
+        c.duration = std::clamp(scene.duration, 0, 24 * 3600);
+        c.showCaption = scene.showCaption;
+        c.captionShadow = scene.captionShadow;
+        c.caption = scene.caption;
+        QFont font(scene.captionFontName);
+        font.setPointSize(std::clamp(scene.captionFontSize, 1, 500));
+        font.setBold(scene.bold);
+        font.setItalic(scene.italic);
+        font.setUnderline(scene.underline);
+        font.setStrikeOut(scene.strikeOut);
         c.font = font;
-        c.fontColor = colorFromColorRef(sceneInt(ini, n, SceneKey::FontColor));
-        c.captionPosition = sceneInt(ini, n, SceneKey::CaptionPosition);
-        c.captionX = sceneInt(ini, n, SceneKey::CaptionX);
-        c.captionY = sceneInt(ini, n, SceneKey::CaptionY);
-        c.transitionMode = sceneInt(ini, n, SceneKey::TransitionMode);
+        c.fontColor = colorFromColorRef(scene.fontColor);
+        c.captionPosition = scene.captionPosition;
+        c.captionX = scene.captionX;
+        c.captionY = scene.captionY;
+        c.transitionMode = scene.transitionMode;
         s.scenes.push_back(c);
     }
     s.random = ini.readBool(section::Picture, key::ShowImageRandomly, true);
