@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "project/project.h"
 #include "project/scenelist.h"
+#include "properties/propertieswindows.h"
 #include "scenes/scenelistview.h"
 
 #include <QCloseEvent>
@@ -48,14 +49,18 @@ MainWindow::MainWindow(Project& project, const QString& commandLinePath, QWidget
     connectActions();
     createStatusBar();
     m_progress = new ProgressWindow(this);
+    m_properties = std::make_unique<PropertiesWindows>(project, m_selection, this);
+    m_properties->setTransitionOptionsAction(m_actions.transitionOptions);
+    m_sceneWindows = m_properties.get();
 
     resize(672, 534);
 }
 
 MainWindow::~MainWindow()
 {
-    // The list view follows this window's selection: it goes first, while the selection is
-    // still there.
+    // The list view and the properties dialog follow this window's selection: they go first,
+    // while the selection is still there.
+    m_properties.reset();
     delete takeCentralWidget();
 }
 
@@ -66,7 +71,7 @@ SceneList& MainWindow::scenes()
 
 void MainWindow::setSceneWindows(SceneWindows* windows)
 {
-    m_sceneWindows = windows ? windows : &m_noSceneWindows;
+    m_sceneWindows = windows ? windows : m_properties.get();
 }
 
 void MainWindow::connectActions()

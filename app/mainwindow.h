@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/mainactions.h"
-#include "app/scenewindows.h"
 #include "project/sceneselection.h"
+#include "properties/scenewindows.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QScrollArea;
@@ -21,6 +22,7 @@ namespace gf
 
 class Project;
 class ProgressWindow;
+class PropertiesWindows;
 class SceneList;
 class SceneListView;
 
@@ -49,9 +51,10 @@ public:
     QMenu* scenePopupMenu() const { return m_popup; }
     ProgressWindow* progressWindow() const { return m_progress; }
 
-    // The properties dialog and the full-screen preview (not owned); null hands back the
-    // do-nothing default.
+    // The properties dialog and the full-screen preview. The window makes its own; another
+    // (not owned) can take their place, and null hands back the window's own.
     void setSceneWindows(SceneWindows* windows);
+    PropertiesWindows& propertiesWindows() { return *m_properties; }
 
     // The status bar's three panels.
     QString statusPanel(int index) const;
@@ -164,8 +167,8 @@ private:
 
     Project& m_project;
     SceneSelection m_selection;
-    SceneWindows m_noSceneWindows;
-    SceneWindows* m_sceneWindows = &m_noSceneWindows;
+    std::unique_ptr<PropertiesWindows> m_properties;
+    SceneWindows* m_sceneWindows = nullptr;
     MainActions m_actions;
     SceneListView* m_listView = nullptr;
     QScrollArea* m_scrollBox = nullptr;

@@ -7,9 +7,12 @@
 namespace gf
 {
 
-// options/: the options dialog with its five pages, opened on `page`; the status bar's
-// panels 1 and 2 are refreshed afterwards.
-void MainWindow::showOptions(OptionsPage) {}
+// options/: the options dialog with its five pages, opened on `page`. The status bar's panels
+// follow whatever it changed, also when it was opened from the properties dialog.
+void MainWindow::showOptions(OptionsPage)
+{
+    refreshStatusBar();
+}
 
 // output/: the setting-dialog and preview-monitor customisation dialogs and the building
 // wizard.

@@ -2,6 +2,7 @@
 
 #include "picshow/transitionstyles.h"
 #include "platform/randomsource.h"
+#include "project/colorref.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 #include "project/scene.h"
@@ -12,12 +13,6 @@ namespace gf
 {
 
 using namespace gf::ini;
-
-QColor colorFromColorRef(int value)
-{
-    const auto v = static_cast<unsigned>(value);
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
-}
 
 ShowSettings readShowSettings(const IniStore& ini)
 {

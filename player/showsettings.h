@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/colorref.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -43,9 +45,6 @@ struct ShowSettings {
 };
 
 ShowSettings readShowSettings(const IniStore& ini);
-
-// A COLORREF (0x00BBGGRR) as a colour.
-QColor colorFromColorRef(int value);
 
 // The percent a transition advances per frame for a speed of 1 (slowest) to 10 (fastest);
 // speeds outside that range are taken as the nearest end.

@@ -83,7 +83,12 @@ auto fields(const Scene& s)
 
 Scene Scene::read(const IniStore& store, int n)
 {
-    Scene s;
+    return read(store, n, Scene());
+}
+
+Scene Scene::read(const IniStore& store, int n, const Scene& whenMissing)
+{
+    Scene s = whenMissing;
     forEachField(s, Reader{store, n});
     return s;
 }

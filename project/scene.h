@@ -32,6 +32,9 @@ struct Scene {
 
     // Scene n of the store; missing keys give the defaults above.
     static Scene read(const IniStore& store, int n);
+    // The same, with the values a missing key reads as taken from whenMissing (some windows
+    // show other values for missing keys than a new scene gets).
+    static Scene read(const IniStore& store, int n, const Scene& whenMissing);
     // Writes all nineteen keys of scene n, in the order a new scene writes them.
     void write(IniStore& store, int n) const;
 

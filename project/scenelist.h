@@ -31,6 +31,8 @@ public:
     Scene scene(int n) const;
     // Writes every key of scene n but its picture, which replacePicture() changes.
     void setScene(int n, const Scene& scene);
+    // Tells the windows that a key of scene n was written directly into the store.
+    void sceneEdited(int n) { emit changed(n); }
 
     // A new scene at the end for the picture at path: the key set a new scene gets (from the
     // scene defaults). [Picture] ImageCount is left to writeCount(), so that adding many

@@ -1,4 +1,4 @@
-#include "app/scenewindows.h"
+#include "properties/scenewindows.h"
 #include "scenes/cardlayout.h"
 #include "scenes/scenetexts.h"
 #include "scenes/thumbnail.h"

@@ -3,7 +3,7 @@
 namespace gf
 {
 
-// The windows the scene list drives: the modeless properties dialog (properties/), which
+// The windows the scene list drives: the modeless properties dialog, which
 // follows the selection, and the full-screen preview of the selected scene. The main window
 // calls them through this interface; until they are handed to it the calls do nothing.
 class SceneWindows
