@@ -5,10 +5,13 @@
 #include "tests/app/scenes_fixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QUrl>
 
 using namespace gf;
@@ -459,4 +462,29 @@ TEST_F(ScenesTest, ContextMenuShowsSceneEntriesOnlyWithASelection)
     EXPECT_TRUE(entry("ChangeImageFile2"));
     EXPECT_TRUE(entry("MoveToThePreviousPosition2"));
     form->scenePopupMenu()->hide();
+}
+
+using PropertiesFromTheListTest = gf::test::SceneWindowTest;
+
+TEST_F(PropertiesFromTheListTest, ThePropertiesDialogFollowsTheListsSelection)
+{
+    addScenes(3);
+    prompts().clear();
+    trigger("ImageProperties1");
+    auto* dialog = form->findChild<QDialog*>("PropertiesDlg");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label1")->text(), "Scene 1 of 3");
+
+    // A click on another card shows that scene; the keys it writes show on the card.
+    form->listView()->setSelectedIndex(2);
+    form->followUserSelection();
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label1")->text(), "Scene 3 of 3");
+    dialog->findChild<QScrollBar*>("SceneDurationScrollBar")->setValue(61);
+    EXPECT_EQ(sceneValue(2, SceneKey::SceneDuration), "61");
+    EXPECT_TRUE(model->isModified());
+
+    // Removing every scene hides it.
+    trigger("RemoveAll2");
+    EXPECT_FALSE(dialog->isVisible());
 }

@@ -1,0 +1,85 @@
+#include "properties/previewgeometry.h"
+
+#include <gtest/gtest.h>
+
+using namespace gf;
+
+TEST(PreviewGeometry, TheSmallPreviewPlacesThePictureByItsSizeCode)
+{
+    struct Case {
+        int code;
+        QSize picture;
+        QSize screen;
+        QRect expected;
+    };
+    const QSize box(260, 195);
+    const Case cases[] = {
+        // Actual size: the picture's share of the screen, centred.
+        {1, {1024, 768}, {1024, 768}, {0, 0, 260, 195}},
+        {1, {512, 384}, {1024, 768}, {65, 49, 130, 97}},
+        // Larger than the screen: cut on both sides.
+        {1, {2048, 1536}, {1024, 768}, {-130, -97, 520, 390}},
+        // Stretched: the whole box.
+        {2, {400, 800}, {1024, 768}, {0, 0, 260, 195}},
+        // Fitted: taller than the box, one pixel wider than the quotient.
+        {3, {400, 800}, {1024, 768}, {81, 0, 98, 195}},
+        // Fitted: wider than the box.
+        {3, {800, 200}, {1024, 768}, {0, 64, 260, 66}},
+        // Exactly the box's ratio takes the second rule.
+        {3, {800, 600}, {1024, 768}, {0, 0, 261, 195}},
+        // Any other code fits too.
+        {7, {400, 800}, {1024, 768}, {81, 0, 98, 195}},
+        // An empty picture has no place.
+        {3, {0, 0}, {1024, 768}, QRect()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(smallPreviewRect(c.code, c.picture, box, c.screen), c.expected)
+            << c.code << " " << c.picture.width() << "x" << c.picture.height();
+}
+
+TEST(PreviewGeometry, TheFullScreenPicturePlacesThePictureByItsSizeCode)
+{
+    struct Case {
+        int code;
+        QSize picture;
+        QRect expected;
+    };
+    const QSize screen(1024, 768);
+    const Case cases[] = {
+        {1, {400, 300}, {312, 234, 400, 300}},
+        {1, {2000, 1000}, {-488, -116, 2000, 1000}},
+        {2, {400, 300}, {0, 0, 1024, 768}},
+        // The screen's own ratio: the extra column falls off the right edge.
+        {3, {800, 600}, {0, 0, 1025, 768}},
+        {3, {400, 800}, {319, 0, 385, 768}},
+        {3, {1600, 400}, {0, 255, 1024, 257}},
+        {3, {0, 10}, QRect()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fullScreenPictureRect(c.code, c.picture, screen), c.expected) << c.code;
+}
+
+TEST(PreviewGeometry, CaptionsKeepToTheirCornerOrTheirPercent)
+{
+    struct Case {
+        int position, x, y;
+        QPoint expected;
+    };
+    const QSize screen(1024, 768);
+    const int tw = 100;
+    const int points = 20;
+    const Case cases[] = {
+        {0, 0, 0, {8, 8}},
+        {1, 0, 0, {462, 8}},
+        {2, 0, 0, {916, 8}},
+        {3, 0, 0, {8, 732}},
+        {4, 0, 0, {462, 732}},
+        {5, 0, 0, {916, 732}},
+        {6, 50, 50, {512, 384}},
+        // Kept on the screen.
+        {6, 100, 100, {916, 732}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fullScreenCaptionOrigin(c.position, c.x, c.y, screen, tw, points), c.expected)
+            << c.position << " " << c.x;
+}
