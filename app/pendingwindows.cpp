@@ -11,12 +11,6 @@ namespace gf
 // panels 1 and 2 are refreshed afterwards.
 void MainWindow::showOptions(OptionsPage) {}
 
-// output/: the setting-dialog and preview-monitor customisation dialogs and the building
-// wizard.
-void MainWindow::customizeSettingWindow() {}
-void MainWindow::customizePreviewMonitor() {}
-void MainWindow::showBuildingWizard() {}
-
 // misc/: the tip of the day and the about box.
 void MainWindow::showTipOfTheDay() {}
 void MainWindow::showAbout() {}
