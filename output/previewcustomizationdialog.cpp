@@ -101,6 +101,7 @@ PreviewCustomizationDialog::PreviewCustomizationDialog(Project& project, QWidget
     layout->addWidget(title);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    setMinimumWidth(380);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -43,8 +43,9 @@ QString SettingCustomizationDialog::initialReadmeText()
 {
     return QStringLiteral("Thank you for choosing this screen saver.\n"
                           "\n"
-                          "It was made with Glimmerfold 1.2. To make slide-show screen savers "
-                          "of your own pictures, visit https://glimmerfold.example.org/");
+                          "It was made with Glimmerfold 1.2. To make slide-show\n"
+                          "screen savers of your own pictures, visit\n"
+                          "https://glimmerfold.example.org/");
 }
 
 SettingCustomizationDialog::SettingCustomizationDialog(Project& project, QWidget* parent)
