@@ -14,12 +14,6 @@ void MainWindow::showOptions(OptionsPage)
     refreshStatusBar();
 }
 
-// output/: the setting-dialog and preview-monitor customisation dialogs and the building
-// wizard.
-void MainWindow::customizeSettingWindow() {}
-void MainWindow::customizePreviewMonitor() {}
-void MainWindow::showBuildingWizard() {}
-
 // misc/: the tip of the day and the about box.
 void MainWindow::showTipOfTheDay() {}
 void MainWindow::showAbout() {}

@@ -134,8 +134,10 @@ int runBuild(CliContext& cli)
         if (!QFileInfo(o.project).isFile())
             throw Error(QStringLiteral("Cannot open file %1: No such file").arg(o.project));
         decipherFile(o.project, r.workingProjectFile);
-        r.readmeTextFile =
-            IniStore(r.workingProjectFile).readString(ini::section::Readme, ini::key::ReadmeFile);
+        // Only one of this tool's readme files is embedded, never another file the project
+        // names.
+        r.readmeTextFile = acceptedReadmeTextFile(
+            IniStore(r.workingProjectFile).readString(ini::section::Readme, ini::key::ReadmeFile));
 
         cli.out << "Building " << r.outputPath << " from " << o.project << "\n";
         cli.out.flush();

@@ -10,6 +10,7 @@
 #include "project/workingproject.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace gf
 {
@@ -26,6 +27,7 @@ Project::Project(QObject* parent) : QObject(parent), m_scenes(std::make_unique<S
 Project::~Project()
 {
     // The working files go with the project; nothing here may throw.
+    releaseReadmeTextFile();
     m_store.reset();
     const QString dir = folders().working;
     if (!dir.isEmpty()) {
@@ -47,8 +49,20 @@ void Project::setModified(bool modified)
     emit modifiedChanged(modified);
 }
 
+void Project::releaseReadmeTextFile()
+{
+    // A new project's readme file is made when its name is chosen; while nothing was written
+    // to it and no project file names it, it goes with the project instead of piling up.
+    if (!m_path.isEmpty() || m_readmeTextFile.isEmpty())
+        return;
+    const QFileInfo info(m_readmeTextFile);
+    if (info.isFile() && !info.isSymLink() && info.size() == 0)
+        QFile::remove(m_readmeTextFile);
+}
+
 void Project::startNew()
 {
+    releaseReadmeTextFile();
     m_scenes->clearLoaded();
     createFreshWorkingProject(workingProjectFile());
     reopenStore();
@@ -68,9 +82,12 @@ void Project::open(const QString& path)
     if (!IniStore::removeFile(working))
         throw Error(QStringLiteral("Cannot delete file %1").arg(working));
     writeWholeFile(working, decipher(enciphered));
+    releaseReadmeTextFile();
     reopenStore();
 
-    m_readmeTextFile = store().readString(section::Readme, key::ReadmeFile);
+    // A project file may come from anyone: its readme path is used only when it names one of
+    // this tool's readme files, never some other file to read, rewrite and embed.
+    m_readmeTextFile = acceptedReadmeTextFile(store().readString(section::Readme, key::ReadmeFile));
     if (m_readmeTextFile.isEmpty())
         m_readmeTextFile = chooseReadmeTextFile();
     setModified(false);

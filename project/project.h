@@ -59,6 +59,7 @@ signals:
 
 private:
     void reopenStore();
+    void releaseReadmeTextFile();
 
     std::unique_ptr<IniStore> m_store;
     std::unique_ptr<SceneList> m_scenes;

@@ -3,7 +3,10 @@
 #include "platform/error.h"
 #include "platform/folders.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace gf
 {
@@ -43,9 +46,39 @@ QString chooseReadmeTextFile()
     const QString dir = stateFolder();
     for (int n = 1;; ++n) {
         QString path = dir + QString::number(n) + QStringLiteral(".txt");
-        if (!QFileInfo::exists(path))
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;
+        // Created only if it is still free: another tool may take the same number meanwhile.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
+        if (QFileInfo::exists(path))
+            continue;
+        // The folder cannot be written: the name is still this project's, and the
+        // customisation dialog reports the cause when it writes the text.
+        return path;
     }
+}
+
+bool isReadmeTextFile(const QString& path)
+{
+    static const QRegularExpression name(QStringLiteral("^[1-9][0-9]{0,8}\\.txt$"));
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !name.match(info.fileName()).hasMatch())
+        return false;
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    for (const QString& allowed : {folders().program, folders().userData}) {
+        if (!allowed.isEmpty() && QDir::cleanPath(allowed) == folder)
+            return true;
+    }
+    return false;
+}
+
+QString acceptedReadmeTextFile(const QString& stored)
+{
+    return isReadmeTextFile(stored) ? stored : QString();
 }
 
 } // namespace gf

@@ -21,7 +21,16 @@ QString previewScreenSaverFile(); // "previewscreensaver.scr": the player the pr
 
 // The first "<N>.txt", N = 1, 2, 3, ..., that does not exist yet in the folder for
 // per-installation state (the program's folder, or the per-user data folder when that
-// cannot be written). Nothing is written to it.
+// cannot be written). The file is created empty at once, so a second project (or a second
+// tool) cannot choose the same name and overwrite this project's readme.
 QString chooseReadmeTextFile();
+
+// Whether a readme path read from a project file may be used: a "<N>.txt" directly in the
+// program's folder or the per-user data folder, where this tool keeps readme text files. A
+// shared project naming any other file must not make the tool read, rewrite or embed it.
+bool isReadmeTextFile(const QString& path);
+
+// The readme path stored in an opened project when it passes isReadmeTextFile, else empty.
+QString acceptedReadmeTextFile(const QString& stored);
 
 } // namespace gf

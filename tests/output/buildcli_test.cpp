@@ -42,7 +42,7 @@ TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
 {
     const QString p0 = media("a.jpg", "<scene0>");
     const QString p1 = media("b.jpg", "<scene1>");
-    const QString readme = dirs.writeFile("proj/readme.txt", "<readme>");
+    const QString readme = dirs.writeFile("program/7.txt", "<readme>");
     const QString sca =
         saveProject("[Picture]\nImageCount=2\n[Pictures]\nFile0=" + p0.toUtf8() +
                     "\nFile1=" + p1.toUtf8() + "\n[Readme]\nReadmeFile=" + readme.toUtf8() + "\n");
@@ -63,6 +63,25 @@ TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
         QDir(dirs.path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(QDir(workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"globalscreensaverini.ini"});
+}
+
+TEST_F(BuildCliTest, AReadmePathOutsideTheReadmeFolderIsNotEmbedded)
+{
+    const QString p0 = media("a.jpg", "<scene0>");
+    const QString p1 = media("b.jpg", "<scene1>");
+    const QStringList refused = {dirs.writeFile("proj/1.txt", "<secret>"),
+                                 dirs.writeFile("program/notes.txt", "<secret>"),
+                                 dirs.path("program/sub/../../proj/1.txt"), "1.txt"};
+    for (const QString& readme : refused) {
+        const QString sca = saveProject(
+            "[Picture]\nImageCount=2\n[Pictures]\nFile0=" + p0.toUtf8() + "\nFile1=" + p1.toUtf8() +
+            "\n[Readme]\nReadmeFile=" + readme.toUtf8() + "\n");
+        const QString scr = dirs.path("out/cli.scr");
+        ASSERT_EQ(run({sca, "--output", scr}), CliOk) << err.toStdString();
+        const QByteArray bytes = readFile(scr);
+        EXPECT_FALSE(bytes.contains("<secret>")) << readme.toStdString();
+        EXPECT_FALSE(embeddedIni(bytes).contains("TxtFileDiskSize")) << readme.toStdString();
+    }
 }
 
 TEST_F(BuildCliTest, SelfInstallerTakesTitleAndMessage)

@@ -107,3 +107,90 @@ TEST_F(WorkingFilesTest, ASecondUserStartsBesideTheFirstOnesFiles)
 }
 
 } // namespace
+
+namespace
+{
+
+class ReadmeFileTest : public gf::test::FoldersTest
+{
+};
+
+TEST_F(ReadmeFileTest, AChosenReadmeFileIsCreatedSoTheNextChoiceDiffers)
+{
+    const QString first = chooseReadmeTextFile();
+    EXPECT_TRUE(first.endsWith("/program/1.txt"));
+    EXPECT_TRUE(QFileInfo(first).isFile());
+    EXPECT_EQ(QFileInfo(first).size(), 0);
+    EXPECT_TRUE(chooseReadmeTextFile().endsWith("/program/2.txt"));
+}
+
+TEST_F(ReadmeFileTest, OnlyNumberedTextFilesInTheReadmeFoldersAreAccepted)
+{
+    const struct {
+        QString path;
+        bool accepted;
+    } cases[] = {
+        {folders().program + "1.txt", true},
+        {folders().program + "42.txt", true},
+        {folders().userData + "3.txt", true},
+        {folders().program + "0.txt", false},
+        {folders().program + "01.txt", false},
+        {folders().program + "readme.txt", false},
+        {folders().program + "1.txt.sh", false},
+        {folders().program + "sub/1.txt", false},
+        {folders().program + "sub/../../1.txt", false},
+        {dirs.path("elsewhere/1.txt"), false},
+        {"/etc/passwd", false},
+        {"1.txt", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isReadmeTextFile(c.path), c.accepted) << c.path.toStdString();
+}
+
+TEST_F(ReadmeFileTest, AnOpenedProjectNamingAnotherFileGetsAFreshReadme)
+{
+    const QString outside = dirs.writeFile("elsewhere/7.txt", "someone else's file");
+    const QString sca = dirs.path("projects/shared.sca");
+    {
+        Project project;
+        project.setReadmeTextFile(outside);
+        project.saveTo(sca);
+    }
+    Project project;
+    project.open(sca);
+    EXPECT_NE(project.readmeTextFile(), outside);
+    EXPECT_TRUE(isReadmeTextFile(project.readmeTextFile()));
+    EXPECT_EQ(gf::test::readFile(outside), QByteArray("someone else's file"));
+
+    // One of the tool's own readme files is taken as it is.
+    const QString own = dirs.writeFile("program/5.txt", "text");
+    project.setReadmeTextFile(own);
+    project.saveTo(sca);
+    Project again;
+    again.open(sca);
+    EXPECT_EQ(again.readmeTextFile(), own);
+}
+
+TEST_F(ReadmeFileTest, AnUnusedReadmeOfANewProjectGoesWithIt)
+{
+    QString unused, written;
+    {
+        Project project;
+        unused = project.readmeTextFile();
+    }
+    EXPECT_FALSE(QFileInfo::exists(unused));
+    {
+        Project project;
+        written = project.readmeTextFile();
+        QFile f(written);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept\n");
+        f.close();
+        project.startNew();
+        EXPECT_NE(project.readmeTextFile(), written);
+    }
+    EXPECT_EQ(gf::test::readFile(written), QByteArray("kept\n"));
+}
+
+} // namespace

@@ -1,0 +1,498 @@
+#include "output/buildingwizard.h"
+
+#include "output/backgroundbuild.h"
+#include "output/containerlayout.h"
+#include "output/installertexts.h"
+#include "output/previewcustomizationdialog.h"
+#include "output/settingcustomizationdialog.h"
+#include "output/toolbuildrequest.h"
+#include "platform/error.h"
+#include "platform/prompts.h"
+#include "platform/shell.h"
+#include "project/project.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace gf
+{
+
+namespace
+{
+constexpr int kMessageLimit = 300;
+
+QLabel* text(const QString& caption)
+{
+    auto* label = new QLabel(caption);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* panel(const char* name)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The picture on the wizard's left: a night sky with a few glints.
+QPixmap sidePicture()
+{
+    QPixmap pixmap(130, 300);
+    QPainter p(&pixmap);
+    QLinearGradient sky(0, 0, 0, 300);
+    sky.setColorAt(0, QColor(16, 24, 72));
+    sky.setColorAt(1, QColor(70, 110, 170));
+    p.fillRect(pixmap.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF glints[] = {{24, 40}, {96, 70}, {58, 118}, {108, 160}, {34, 200}, {82, 246}};
+    for (const QPointF& g : glints) {
+        p.setPen(QPen(QColor(255, 244, 200), 1.5));
+        p.drawLine(g - QPointF(6, 0), g + QPointF(6, 0));
+        p.drawLine(g - QPointF(0, 6), g + QPointF(0, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 230));
+        p.drawEllipse(g, 2, 2);
+    }
+    return pixmap;
+}
+} // namespace
+
+BuildingWizard::BuildingWizard(Project& project, QWidget* parent)
+    : QDialog(parent), m_project(project), m_build(new BackgroundBuild(this))
+{
+    setObjectName(QStringLiteral("BuildingDlg"));
+    setWindowTitle(QStringLiteral("Screensaver Building Wizard"));
+
+    auto* side = new QLabel;
+    side->setPixmap(sidePicture());
+    side->setAlignment(Qt::AlignTop);
+    auto* heading = new QLabel(QStringLiteral("Building Wizard"));
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+
+    m_pages = new QStackedWidget;
+    createPages();
+
+    m_backButton = new QPushButton(QStringLiteral("<<&Back"));
+    m_backButton->setObjectName(QStringLiteral("BackButton"));
+    m_nextButton = new QPushButton(QStringLiteral("&Next>>"));
+    m_nextButton->setObjectName(QStringLiteral("NextButton"));
+    m_nextButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"));
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(heading);
+    right->addWidget(m_pages, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(side);
+    top->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_nextButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    setMinimumSize(560, 380);
+
+    // The build needs no pause before it: it runs beside the window, which paints page 4
+    // meanwhile.
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(0);
+
+    connect(m_nextButton, &QPushButton::clicked, this, &BuildingWizard::next);
+    connect(m_backButton, &QPushButton::clicked, this, &BuildingWizard::back);
+    connect(m_cancelButton, &QPushButton::clicked, this, &BuildingWizard::cancel);
+    connect(m_timer, &QTimer::timeout, this, &BuildingWizard::startBuild);
+    connect(m_build, &BackgroundBuild::maximumChanged, m_progress, &QProgressBar::setMaximum);
+    connect(m_build, &BackgroundBuild::positionChanged, m_progress, &QProgressBar::setValue);
+    connect(m_build, &BackgroundBuild::succeeded, this, &BuildingWizard::buildSucceeded);
+    connect(m_build, &BackgroundBuild::failed, this, &BuildingWizard::buildFailed);
+
+    showPage(1);
+}
+
+BuildingWizard::~BuildingWizard() = default;
+
+void BuildingWizard::createPages()
+{
+    // Page 1: the two customisation dialogs.
+    QWidget* step1 = panel("Step1Panel");
+    auto* settingButton = new QPushButton(QStringLiteral("Customize Setting Dialog..."));
+    settingButton->setObjectName(QStringLiteral("CustomizeSettingButton"));
+    m_settingChecked =
+        new QCheckBox(QStringLiteral("I have already customized the setting dialog"));
+    m_settingChecked->setObjectName(QStringLiteral("CustomizeSettingCheckBox"));
+    auto* previewButton = new QPushButton(QStringLiteral("Customize Preview Monitor..."));
+    previewButton->setObjectName(QStringLiteral("CustomizePreviewButton"));
+    m_previewChecked =
+        new QCheckBox(QStringLiteral("I have already customized the preview monitor."));
+    m_previewChecked->setObjectName(QStringLiteral("CustomizePreviewCheckBox"));
+    auto* l1 = new QVBoxLayout(step1);
+    l1->addWidget(text(QStringLiteral("Please customize the screen saver setting dialog and "
+                                      "preview monitor. After that, click 'Next' button to "
+                                      "continue.")));
+    l1->addSpacing(12);
+    l1->addWidget(settingButton, 0, Qt::AlignLeft);
+    l1->addWidget(m_settingChecked);
+    l1->addSpacing(12);
+    l1->addWidget(previewButton, 0, Qt::AlignLeft);
+    l1->addWidget(m_previewChecked);
+    l1->addStretch();
+    connect(settingButton, &QPushButton::clicked, this, [this] {
+        SettingCustomizationDialog dialog(m_project, this);
+        dialog.exec();
+    });
+    connect(previewButton, &QPushButton::clicked, this, [this] {
+        PreviewCustomizationDialog dialog(m_project, this);
+        dialog.exec();
+    });
+    connect(m_settingChecked, &QCheckBox::toggled, this, &BuildingWizard::updateNext);
+    connect(m_previewChecked, &QCheckBox::toggled, this, &BuildingWizard::updateNext);
+
+    // Page 2: the output type and file.
+    QWidget* step2 = panel("Step2Panel");
+    m_scrType = new QRadioButton(QStringLiteral("Screen Saver (.scr)"));
+    m_scrType->setObjectName(QStringLiteral("ScrTypeRadioButton"));
+    m_scrType->setChecked(true);
+    m_exeType = new QRadioButton(QStringLiteral("Self-Installing Executable (.exe)"));
+    m_exeType->setObjectName(QStringLiteral("ExeTypeRadioButton"));
+    m_outputFile = new QLineEdit;
+    m_outputFile->setObjectName(QStringLiteral("OutputFileEdit"));
+    m_outputFile->setReadOnly(true);
+    QPalette grey = m_outputFile->palette();
+    grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+    m_outputFile->setPalette(grey);
+    auto* chooseButton = new QToolButton;
+    chooseButton->setObjectName(QStringLiteral("SpeedButton1"));
+    chooseButton->setText(QStringLiteral("..."));
+    m_outputFilter = QStringLiteral("Screen Saver (*.scr)|*.scr");
+    auto* l2 = new QVBoxLayout(step2);
+    l2->addWidget(text(QStringLiteral("Select the type of distribute file you want to create.")));
+    l2->addWidget(m_scrType);
+    l2->addWidget(text(QStringLiteral("A stand alone screen saver (.scr) is a single file, ready "
+                                      "to placed in the Windows folder.")));
+    l2->addWidget(m_exeType);
+    l2->addWidget(text(QStringLiteral(
+        "A self-installing executable (.exe) will install the screen saver to the Windows "
+        "folder. When you create a self-installing executable, the wizard first create a "
+        "stand-alone screensaver (.scr) and then wraps it in a self-installer. ")));
+    l2->addWidget(text(QStringLiteral("You need only distribute the executable (.exe) file.")));
+    l2->addSpacing(8);
+    l2->addWidget(text(QStringLiteral("Please specify the output file to continue:")));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_outputFile, 1);
+    fileRow->addWidget(chooseButton);
+    l2->addLayout(fileRow);
+    l2->addStretch();
+    connect(m_scrType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
+    connect(chooseButton, &QToolButton::clicked, this, &BuildingWizard::chooseOutputFile);
+
+    // Page 3: what the installer says before it installs.
+    QWidget* step3 = panel("Step3Panel");
+    m_title = new QLineEdit(defaultInstallTitle());
+    m_title->setObjectName(QStringLiteral("TitleEdit"));
+    m_message = new QPlainTextEdit;
+    m_message->setObjectName(QStringLiteral("MessageMemo"));
+    m_message->setPlainText(defaultInstallMessageLines().join(QLatin1Char('\n')));
+    auto* l3 = new QVBoxLayout(step3);
+    l3->addWidget(text(QStringLiteral(
+        "Installer information is displayed when your screensaver is about to be installed. "
+        "You can specify the message box title and the prompt the user sees prior to "
+        "installation.")));
+    l3->addWidget(new QLabel(QStringLiteral("Title:")));
+    l3->addWidget(m_title);
+    l3->addWidget(new QLabel(QStringLiteral("Message (300 charactors limit):")));
+    l3->addWidget(m_message, 1);
+    connect(m_message, &QPlainTextEdit::textChanged, this, &BuildingWizard::limitMessage);
+
+    // Page 4: the build.
+    QWidget* step4 = panel("Step4Panel");
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setValue(0);
+    m_success = new QLabel(QStringLiteral("Success!"));
+    m_success->setObjectName(QStringLiteral("SuccessLabel"));
+    QFont bold = m_success->font();
+    bold.setBold(true);
+    m_success->setFont(bold);
+    m_testNow = text(QStringLiteral("To test the output file immediately, click 'Next' button."));
+    m_testNow->setObjectName(QStringLiteral("Labela"));
+    m_testLater = text(QStringLiteral("To test the output file later, click 'Close' button."));
+    m_testLater->setObjectName(QStringLiteral("Labelb"));
+    auto* l4 = new QVBoxLayout(step4);
+    l4->addWidget(text(QStringLiteral("Please waiting...")));
+    l4->addWidget(text(QStringLiteral("Screensaver Building Progress...")));
+    l4->addWidget(m_progress);
+    l4->addSpacing(12);
+    l4->addWidget(m_success);
+    l4->addWidget(m_testNow);
+    l4->addWidget(m_testLater);
+    l4->addStretch();
+    m_success->hide();
+    m_testNow->hide();
+    m_testLater->hide();
+
+    m_pages->addWidget(step1);
+    m_pages->addWidget(step2);
+    m_pages->addWidget(step3);
+    m_pages->addWidget(step4);
+}
+
+bool BuildingWizard::isBuilding() const
+{
+    return m_build->isRunning() || m_timer->isActive();
+}
+
+QString BuildingWizard::outputPath() const
+{
+    return m_outputFile->text();
+}
+
+OutputType BuildingWizard::outputType() const
+{
+    return m_scrType->isChecked() ? OutputType::ScreenSaver : OutputType::SelfInstaller;
+}
+
+QString BuildingWizard::extension() const
+{
+    return m_scrType->isChecked() ? QStringLiteral(".scr") : QStringLiteral(".exe");
+}
+
+void BuildingWizard::showPage(int page)
+{
+    m_page = page;
+    m_pages->setCurrentIndex(page - 1);
+    switch (page) {
+    case 1:
+        m_backButton->setEnabled(false);
+        break;
+    case 2:
+    case 3:
+        m_backButton->setEnabled(true);
+        break;
+    case 4:
+        m_backButton->setEnabled(false);
+        m_nextButton->setEnabled(false);
+        m_cancelButton->setEnabled(false);
+        m_success->hide();
+        m_testNow->hide();
+        m_testLater->hide();
+        m_progress->setValue(0);
+        m_timer->start();
+        return;
+    }
+    updateNext();
+}
+
+void BuildingWizard::updateNext()
+{
+    switch (m_page) {
+    case 1:
+        m_nextButton->setEnabled(m_settingChecked->isChecked() && m_previewChecked->isChecked());
+        break;
+    case 2:
+        m_nextButton->setEnabled(!m_outputFile->text().isEmpty());
+        break;
+    case 3:
+        m_nextButton->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void BuildingWizard::next()
+{
+    switch (m_page) {
+    case 1:
+        showPage(2);
+        break;
+    case 2:
+        if (m_scrType->isChecked()) {
+            if (mayReplaceOutput())
+                showPage(4);
+        } else {
+            showPage(3);
+        }
+        break;
+    case 3:
+        if (mayReplaceOutput())
+            showPage(4);
+        break;
+    case 4: {
+        m_closingAllowed = true;
+        const QString built = m_builtFile;
+        accept();
+        // The program and its argument go as a list: a path with blanks stays one argument.
+        if (!shell().startDetached(built, {QStringLiteral("/s")}))
+            showError(QStringLiteral("Cannot start %1.").arg(built));
+        break;
+    }
+    }
+}
+
+void BuildingWizard::back()
+{
+    switch (m_page) {
+    case 2:
+        showPage(1);
+        break;
+    case 3:
+        showPage(2);
+        break;
+    case 4:
+        showPage(m_scrType->isChecked() ? 2 : 3);
+        break;
+    default:
+        break;
+    }
+}
+
+void BuildingWizard::cancel()
+{
+    if (m_page == 4)
+        m_closingAllowed = true;
+    reject();
+}
+
+void BuildingWizard::chooseOutputFile()
+{
+    Prompts::FileDialog dialog;
+    dialog.title = QStringLiteral("Output");
+    dialog.filter = m_outputFilter;
+    dialog.directory = m_outputFile->text();
+    dialog.mustExist = false;
+    // The extension may still change: the question about a file already there comes just
+    // before the build, about the file the build will really write.
+    dialog.confirmOverwrite = false;
+    const QString chosen = prompts().saveFile(dialog);
+    if (chosen.isEmpty())
+        return;
+    const QString path = changeFileExtension(chosen, extension());
+    m_outputFile->setText(path);
+    m_outputFile->setToolTip(path);
+    updateNext();
+}
+
+void BuildingWizard::typeChosen()
+{
+    if (!m_outputFile->text().isEmpty()) {
+        const QString path = changeFileExtension(m_outputFile->text(), extension());
+        m_outputFile->setText(path);
+        m_outputFile->setToolTip(path);
+    }
+    m_outputFilter = m_scrType->isChecked()
+                         ? QStringLiteral("Screen Saver (*.scr)|*.scr")
+                         : QStringLiteral("Self-Installing Executable (.exe)|*.exe");
+}
+
+void BuildingWizard::limitMessage()
+{
+    const QString all = m_message->toPlainText();
+    if (all.size() <= kMessageLimit)
+        return;
+    // Typed or pasted beyond the limit: what does not fit is refused.
+    QTextCursor cursor = m_message->textCursor();
+    const int position = qMin(cursor.position(), kMessageLimit);
+    {
+        const QSignalBlocker blocker(m_message);
+        m_message->setPlainText(all.left(kMessageLimit));
+    }
+    cursor = m_message->textCursor();
+    cursor.setPosition(position);
+    m_message->setTextCursor(cursor);
+}
+
+bool BuildingWizard::mayReplaceOutput()
+{
+    const QString path = m_outputFile->text();
+    if (!QFileInfo::exists(path))
+        return true;
+    return prompts().message(Prompts::Kind::Question, QStringLiteral("Output"),
+                             QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                 .arg(QDir::toNativeSeparators(path)),
+                             Prompts::Yes | Prompts::No) == Prompts::Yes;
+}
+
+void BuildingWizard::startBuild()
+{
+    BuildRequest request;
+    try {
+        request =
+            toolBuildRequest(m_project.readmeTextFile(), outputPath(), outputType(),
+                             m_title->text(), m_message->toPlainText().split(QLatin1Char('\n')));
+    } catch (const Error& e) {
+        buildFailed(e.text());
+        return;
+    }
+    m_build->start(request);
+}
+
+void BuildingWizard::buildSucceeded(const QString& path)
+{
+    m_builtFile = path;
+    m_progress->setValue(m_progress->maximum());
+    m_success->show();
+    m_testNow->show();
+    m_testLater->show();
+    m_nextButton->setEnabled(true);
+    m_cancelButton->setEnabled(true);
+    m_cancelButton->setText(QStringLiteral("Close"));
+    emit buildFinished(true);
+}
+
+void BuildingWizard::buildFailed(const QString& message)
+{
+    // The build removed what it wrote; the wizard stays on this page and is left through the
+    // close box.
+    showError(message);
+    emit buildFinished(false);
+}
+
+bool BuildingWizard::mayClose()
+{
+    if (isBuilding()) {
+        showInformation(QStringLiteral("The screen saver is being built. Please wait until the "
+                                       "build is finished."));
+        return false;
+    }
+    if (m_closingAllowed)
+        return true;
+    return prompts().message(Prompts::Kind::Question, QStringLiteral("Confirm"),
+                             QStringLiteral("Are you sure to exit screen saver Building Wizard?"),
+                             Prompts::Yes | Prompts::No) == Prompts::Yes;
+}
+
+void BuildingWizard::done(int result)
+{
+    if (result != Accepted && !mayClose())
+        return;
+    QDialog::done(result);
+}
+
+} // namespace gf

@@ -1,0 +1,321 @@
+// The building wizard: its pages, the output file, the build beside the window and the start
+// of the result.
+#include "output/buildingwizard.h"
+#include "output/containerlayout.h"
+#include "project/workingfiles.h"
+#include "tests/output/outputwindows_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+namespace gf::test
+{
+namespace
+{
+
+class BuildingWizardTest : public OutputWindowsTest
+{
+protected:
+    std::unique_ptr<BuildingWizard> wizard;
+
+    void SetUp() override
+    {
+        OutputWindowsTest::SetUp();
+        scenes({picture("a.bmp", Qt::red), picture("b.bmp", Qt::blue)});
+        wizard = std::make_unique<BuildingWizard>(*model);
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        OutputWindowsTest::TearDown();
+    }
+
+    bool enabled(const char* name) { return child<QWidget>(wizard.get(), name)->isEnabled(); }
+    QString output() { return child<QLineEdit>(wizard.get(), "OutputFileEdit")->text(); }
+    void check(const char* name, bool on) { child<QCheckBox>(wizard.get(), name)->setChecked(on); }
+    // Page 1 done, page 2 with the output chosen through the save dialog.
+    void toPage2(const QString& chosen, bool exe = false)
+    {
+        check("CustomizeSettingCheckBox", true);
+        check("CustomizePreviewCheckBox", true);
+        click(wizard.get(), "NextButton");
+        if (exe)
+            click(wizard.get(), "ExeTypeRadioButton");
+        prompts().answerSave(chosen);
+        click(wizard.get(), "SpeedButton1");
+    }
+    // Next up to the build and waits for its end; true when it succeeded.
+    bool build()
+    {
+        QSignalSpy finished(wizard.get(), &BuildingWizard::buildFinished);
+        click(wizard.get(), "NextButton");
+        if (wizard->currentPage() == 3)
+            click(wizard.get(), "NextButton");
+        EXPECT_EQ(wizard->currentPage(), 4);
+        EXPECT_TRUE(finished.wait(60000));
+        return !finished.isEmpty() && finished.first().first().toBool();
+    }
+};
+
+TEST_F(BuildingWizardTest, NextOnPageOneWaitsForBothCheckBoxes)
+{
+    EXPECT_EQ(wizard->currentPage(), 1);
+    EXPECT_FALSE(enabled("BackButton"));
+    const struct {
+        bool setting, preview, next;
+    } cases[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                 {true, true, true},    {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        check("CustomizeSettingCheckBox", c.setting);
+        check("CustomizePreviewCheckBox", c.preview);
+        EXPECT_EQ(enabled("NextButton"), c.next) << c.setting << c.preview;
+    }
+}
+
+TEST_F(BuildingWizardTest, PagesFollowTheOutputType)
+{
+    const struct {
+        bool exe;
+        QList<int> forward; // pages after each Next from page 1 up to the build
+    } cases[] = {{false, {2, 4}}, {true, {2, 3, 4}}};
+    for (const auto& c : cases) {
+        wizard = std::make_unique<BuildingWizard>(*model);
+        check("CustomizeSettingCheckBox", true);
+        check("CustomizePreviewCheckBox", true);
+        click(wizard.get(), "NextButton");
+        EXPECT_EQ(wizard->currentPage(), 2);
+        EXPECT_TRUE(enabled("BackButton"));
+        EXPECT_FALSE(enabled("NextButton")) << "no output file yet";
+        if (c.exe)
+            click(wizard.get(), "ExeTypeRadioButton");
+        prompts().answerSave(dirs.path(c.exe ? "out/nav.exe" : "out/nav.scr"));
+        click(wizard.get(), "SpeedButton1");
+        EXPECT_TRUE(enabled("NextButton"));
+        if (c.exe) {
+            click(wizard.get(), "NextButton");
+            EXPECT_EQ(wizard->currentPage(), 3);
+            click(wizard.get(), "BackButton");
+            EXPECT_EQ(wizard->currentPage(), 2);
+            EXPECT_TRUE(enabled("NextButton")) << "the output chosen earlier counts";
+            click(wizard.get(), "BackButton");
+            EXPECT_EQ(wizard->currentPage(), 1);
+            EXPECT_FALSE(enabled("BackButton"));
+            click(wizard.get(), "NextButton");
+        }
+        QSignalSpy finished(wizard.get(), &BuildingWizard::buildFinished);
+        for (int i = 1; i < c.forward.size(); ++i) {
+            click(wizard.get(), "NextButton");
+            EXPECT_EQ(wizard->currentPage(), c.forward[i]);
+        }
+        EXPECT_FALSE(enabled("BackButton"));
+        EXPECT_FALSE(enabled("NextButton"));
+        EXPECT_FALSE(enabled("CancelButton"));
+        ASSERT_TRUE(finished.wait(60000));
+        EXPECT_FALSE(enabled("BackButton")) << "never Back from page 4";
+    }
+}
+
+TEST_F(BuildingWizardTest, TheOutputExtensionFollowsTheType)
+{
+    toPage2(dirs.path("out/my.scr"));
+    const QString base = dirs.path("out/my");
+    EXPECT_EQ(output(), base + ".scr");
+    click(wizard.get(), "ExeTypeRadioButton");
+    EXPECT_EQ(output(), base + ".exe");
+    EXPECT_EQ(child<QLineEdit>(wizard.get(), "OutputFileEdit")->toolTip(), base + ".exe");
+    click(wizard.get(), "ScrTypeRadioButton");
+    EXPECT_EQ(output(), base + ".scr");
+
+    // A name typed without (or with another) extension gets the chosen type's.
+    const struct {
+        QString typed;
+        bool exe;
+        QString result;
+    } cases[] = {{"out/demo", true, "out/demo.exe"},
+                 {"out/demo", false, "out/demo.scr"},
+                 {"out/demo.txt", true, "out/demo.exe"},
+                 {"out/my.show.scr", true, "out/my.show.exe"}};
+    for (const auto& c : cases) {
+        click(wizard.get(), c.exe ? "ExeTypeRadioButton" : "ScrTypeRadioButton");
+        prompts().answerSave(dirs.path(c.typed));
+        click(wizard.get(), "SpeedButton1");
+        EXPECT_EQ(output(), dirs.path(c.result)) << c.typed.toStdString();
+        EXPECT_EQ(prompts().saveDialogs.last().filter,
+                  c.exe ? "Self-Installing Executable (.exe)|*.exe" : "Screen Saver (*.scr)|*.scr");
+        EXPECT_EQ(prompts().saveDialogs.last().title, "Output");
+    }
+    // Cancelling the save dialog changes nothing.
+    prompts().answerSave(QString());
+    click(wizard.get(), "SpeedButton1");
+    EXPECT_EQ(output(), dirs.path("out/my.show.exe"));
+}
+
+TEST_F(BuildingWizardTest, AScreenSaverIsBuiltAndStartedWithItsPathAsOneProgram)
+{
+    const QString scr = dirs.path("my output/a screen saver.scr");
+    toPage2(scr);
+    ASSERT_TRUE(build());
+    auto* progress = child<QProgressBar>(wizard.get(), "ProgressBar1");
+    EXPECT_EQ(progress->value(), progress->maximum());
+    EXPECT_EQ(progress->maximum(), 3); // two scenes, no music, one
+    EXPECT_FALSE(child<QLabel>(wizard.get(), "SuccessLabel")->isHidden());
+    EXPECT_FALSE(child<QLabel>(wizard.get(), "Labela")->isHidden());
+    EXPECT_FALSE(child<QLabel>(wizard.get(), "Labelb")->isHidden());
+    EXPECT_TRUE(enabled("NextButton"));
+    EXPECT_TRUE(enabled("CancelButton"));
+    EXPECT_FALSE(enabled("BackButton"));
+    EXPECT_EQ(child<QPushButton>(wizard.get(), "CancelButton")->text(), "Close");
+    EXPECT_TRUE(readFile(scr).startsWith(playerImage));
+
+    click(wizard.get(), "NextButton");
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    ASSERT_EQ(shell.started.size(), 1);
+    EXPECT_EQ(shell.started[0].first, scr);
+    EXPECT_EQ(shell.started[0].second, QStringList{"/s"});
+    EXPECT_TRUE(prompts().boxes.isEmpty()) << "no question after success";
+}
+
+TEST_F(BuildingWizardTest, AnInstallerCarriesTheTitleAndTheJoinedMessage)
+{
+    const QString exe = dirs.path("out/setup.exe");
+    toPage2(exe, true);
+    click(wizard.get(), "NextButton");
+    child<QLineEdit>(wizard.get(), "TitleEdit")->setText("My title");
+    child<QPlainTextEdit>(wizard.get(), "MessageMemo")->setPlainText("Press OK \nto install.");
+    ASSERT_TRUE(build());
+    const QByteArray bytes = readFile(exe);
+    EXPECT_TRUE(bytes.startsWith(setupImage));
+    const qsizetype k = qsizetype(quint8(bytes[bytes.size() - 4])) |
+                        qsizetype(quint8(bytes[bytes.size() - 3])) << 8;
+    const QByteArray setupIni = bytes.mid(bytes.size() - 4 - k, k);
+    EXPECT_TRUE(setupIni.contains("InstallMessage=Press OK to install.")) << setupIni.data();
+    EXPECT_TRUE(setupIni.contains("InstallTitle=My title")) << setupIni.data();
+    EXPECT_FALSE(QFileInfo::exists(dirs.path("out/setup.scr")));
+
+    // Close after success asks nothing and starts nothing.
+    click(wizard.get(), "CancelButton");
+    EXPECT_EQ(wizard->result(), QDialog::Rejected);
+    EXPECT_TRUE(prompts().boxes.isEmpty());
+    EXPECT_TRUE(shell.started.isEmpty());
+}
+
+TEST_F(BuildingWizardTest, AFailedBuildShowsTheErrorLeavesNoOutputAndOnlyTheCloseBox)
+{
+    QFile::remove(dirs.path("pics/b.bmp"));
+    const QString scr = dirs.path("out/broken.scr");
+    toPage2(scr);
+    EXPECT_FALSE(build());
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_TRUE(prompts().boxes[0].text.contains(dirs.path("pics/b.bmp")));
+    EXPECT_TRUE(child<QLabel>(wizard.get(), "SuccessLabel")->isHidden());
+    EXPECT_FALSE(QFileInfo::exists(scr));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+    EXPECT_EQ(wizard->currentPage(), 4);
+    EXPECT_FALSE(enabled("BackButton"));
+    EXPECT_FALSE(enabled("NextButton"));
+    EXPECT_FALSE(enabled("CancelButton"));
+
+    // The close box asks; No keeps the wizard, Yes closes it.
+    wizard->show();
+    prompts().clear();
+    prompts().answerMessage(Prompts::No);
+    wizard->close();
+    EXPECT_TRUE(wizard->isVisible());
+    prompts().answerMessage(Prompts::Yes);
+    wizard->close();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(prompts().texts(),
+              QStringList(2, "Are you sure to exit screen saver Building Wizard?"));
+    EXPECT_TRUE(shell.started.isEmpty());
+}
+
+TEST_F(BuildingWizardTest, ClosingIsRefusedWhileTheBuildRuns)
+{
+    toPage2(dirs.path("out/busy.scr"));
+    QSignalSpy finished(wizard.get(), &BuildingWizard::buildFinished);
+    wizard->show();
+    click(wizard.get(), "NextButton");
+    ASSERT_TRUE(wizard->isBuilding());
+    wizard->close();
+    wizard->reject();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(prompts().boxes.size(), 2);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Information);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(finished.first().first().toBool());
+}
+
+TEST_F(BuildingWizardTest, AnExistingOutputIsReplacedOnlyWhenTheUserSaysSo)
+{
+    // Chosen as "old.txt": the file that would be replaced is old.scr, asked about before the
+    // build.
+    const QString scr = dirs.writeFile("out/old.scr", "an older file");
+    toPage2(dirs.path("out/old.txt"));
+    EXPECT_FALSE(prompts().saveDialogs.last().confirmOverwrite);
+    prompts().answerMessage(Prompts::No);
+    click(wizard.get(), "NextButton");
+    EXPECT_EQ(wizard->currentPage(), 2);
+    EXPECT_EQ(readFile(scr), QByteArray("an older file"));
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_TRUE(prompts().boxes[0].text.contains(QDir::toNativeSeparators(scr)));
+
+    prompts().answerMessage(Prompts::Yes);
+    ASSERT_TRUE(build());
+    EXPECT_TRUE(readFile(scr).startsWith(playerImage));
+}
+
+TEST_F(BuildingWizardTest, CancelBeforeTheBuildAsksFirst)
+{
+    wizard->show();
+    prompts().answerMessage(Prompts::No);
+    click(wizard.get(), "CancelButton");
+    EXPECT_TRUE(wizard->isVisible());
+    prompts().answerMessage(Prompts::Yes);
+    click(wizard.get(), "CancelButton");
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(prompts().boxes.size(), 2);
+    EXPECT_EQ(prompts().boxes[0].buttons, Prompts::Yes | Prompts::No);
+}
+
+TEST_F(BuildingWizardTest, TheMessageTakesAtMostThreeHundredCharacters)
+{
+    auto* memo = child<QPlainTextEdit>(wizard.get(), "MessageMemo");
+    EXPECT_EQ(memo->toPlainText(), "Press OK to install this screen saver on your computer. \n"
+                                   "Press Cancel if you do not want to install this screen \n"
+                                   "saver.");
+    EXPECT_EQ(child<QLineEdit>(wizard.get(), "TitleEdit")->text(), "Install Screen Saver");
+    memo->setPlainText(QString(299, 'a'));
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText("bcd");
+    EXPECT_EQ(memo->toPlainText(), QString(299, 'a') + "b");
+}
+
+TEST_F(BuildingWizardTest, TheCustomiseButtonsOpenTheirDialogs)
+{
+    const struct {
+        const char* button;
+        const char* dialog;
+    } cases[] = {{"CustomizeSettingButton", "BuildSettingDlg"},
+                 {"CustomizePreviewButton", "BuildingPreviewDlg"}};
+    for (const auto& c : cases) {
+        QString shown;
+        whenModal([&shown](QDialog* d) {
+            shown = d->objectName();
+            d->reject();
+        });
+        click(wizard.get(), c.button);
+        EXPECT_EQ(shown, c.dialog);
+    }
+}
+
+} // namespace
+} // namespace gf::test
