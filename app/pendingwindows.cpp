@@ -17,8 +17,4 @@ void MainWindow::customizeSettingWindow() {}
 void MainWindow::customizePreviewMonitor() {}
 void MainWindow::showBuildingWizard() {}
 
-// misc/: the tip of the day and the about box.
-void MainWindow::showTipOfTheDay() {}
-void MainWindow::showAbout() {}
-
 } // namespace gf
