@@ -1,24 +1,53 @@
 #include "app/mainwindow.h"
 
+#include "app/modalrunner.h"
+#include "app/startupstate.h"
+#include "misc/aboutdialog.h"
+#include "misc/tipform.h"
+#include "misc/webaddresses.h"
 #include "platform/folders.h"
+#include "platform/prompts.h"
 #include "platform/shell.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace gf
 {
 
-namespace
+QString helpManualPath()
 {
-const char* const kHomePage = "https://glimmerfold.example.org/";
-const char* const kDownloadPage = "https://glimmerfold.example.org/download/";
-const char* const kSupportMail = "mailto:support@glimmerfold.example.org";
-} // namespace
+    return toolDataPath(QStringLiteral("help/index.html"));
+}
+
+QString tipsFilePath()
+{
+    return toolDataPath(QStringLiteral("tips.txt"));
+}
 
 void MainWindow::showHelpContents()
 {
-    // Nothing is reported when there is no help file or nothing to open it with.
-    shell().openUrl(QUrl::fromLocalFile(folders().program + QStringLiteral("help.chm")));
+    // The manual's first page, in the desktop's browser.
+    const QString index = helpManualPath();
+    if (!QFileInfo::exists(index)) {
+        showInformation(QStringLiteral("The help manual is not installed: %1 was not found.")
+                            .arg(QDir::toNativeSeparators(index)));
+        return;
+    }
+    shell().openUrl(QUrl::fromLocalFile(index));
+}
+
+void MainWindow::showTipOfTheDay()
+{
+    TipForm form(tipsFilePath(), runsIniPath(), this);
+    runModal(form);
+}
+
+void MainWindow::showAbout()
+{
+    AboutDialog box(this);
+    runModal(box);
 }
 
 void MainWindow::visitWebsite()

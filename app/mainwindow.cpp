@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -32,8 +33,13 @@ MainWindow::MainWindow(Project& project, const QString& commandLinePath, QWidget
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kDisplayName));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(applicationIcon());
+    // No maximise box: with CustomizeWindowHint the flags are taken as they are, and on X11 Qt
+    // sends them as Motif hints without the maximise function. A window manager that ignores
+    // those may still maximise the window; changeEvent undoes that.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     // Dropped files are taken by the scene list's window.
     setAcceptDrops(true);
 
@@ -193,6 +199,19 @@ void MainWindow::activated()
         runCommand([this]() { showTipOfTheDay(); });
 }
 
+void MainWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // The window has no maximised state (its size follows the size rule); a maximise the
+    // window manager did anyway is taken back once it is done.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        QTimer::singleShot(0, this, [this]() {
+            if (windowState() & Qt::WindowMaximized)
+                setWindowState(windowState() & ~Qt::WindowMaximized);
+        });
+    }
+}
+
 bool MainWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
@@ -239,6 +258,12 @@ void MainWindow::updateListHeight()
 {
     if (m_listView)
         m_listView->setFixedHeight(sceneListHeight(m_columns, m_rows, m_project.scenes().count()));
+}
+
+void MainWindow::showListFromTop()
+{
+    m_scrollBox->verticalScrollBar()->setValue(0);
+    m_scrollBox->horizontalScrollBar()->setValue(0);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)

@@ -23,6 +23,11 @@ namespace gf
 class Project;
 class ProgressWindow;
 class PropertiesWindows;
+
+// What the Help menu opens: the first page of the help manual and the tips, beside the program
+// or in the installed tree's data folder (toolDataPath).
+QString helpManualPath();
+QString tipsFilePath();
 class SceneList;
 class SceneListView;
 
@@ -106,8 +111,10 @@ public:
     void showOptions(OptionsPage page);
     void showTransitionOptions() { showOptions(OptionsPage::Transitions); }
 
-    // Build commands.
+    // Build commands. The preview runs one player at a time; a Preview while it runs does
+    // nothing.
     void previewScreenSaver();
+    bool previewRunning() const;
     void customizeSettingWindow();
     void customizePreviewMonitor();
     void showBuildingWizard();
@@ -123,6 +130,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     // Pictures dropped from a file manager become scenes.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -141,6 +149,8 @@ private:
     // After the number of scenes changed: the list's height, its repaint and panel 0.
     void scenesChanged();
     void updateListHeight();
+    // After New or Open: the rebuilt list shows from its first row.
+    void showListFromTop();
     // Rebuilds the list from the store; missing and undecodable pictures keep their place
     // with the file-not-found card. Returns true when a picture was missing.
     bool loadScenesFromStore(const QString& progressCaption);
@@ -176,6 +186,7 @@ private:
     ProgressWindow* m_progress = nullptr;
     QString m_commandLinePath;
     bool m_firstActivation = true;
+    bool m_previewRunning = false;
     bool m_applyingSize = false;
     bool m_initialSize = true;
     int m_columns = 5;

@@ -14,8 +14,4 @@ void MainWindow::showOptions(OptionsPage)
     refreshStatusBar();
 }
 
-// misc/: the tip of the day and the about box.
-void MainWindow::showTipOfTheDay() {}
-void MainWindow::showAbout() {}
-
 } // namespace gf

@@ -37,6 +37,7 @@ void MainWindow::newProject()
     m_listView->setSelectedIndex(-1);
     m_project.startNew();
     scenesChanged();
+    showListFromTop();
     refreshStatusBar();
 }
 
@@ -84,6 +85,7 @@ void MainWindow::openProjectFile(const QString& path)
     scenesChanged();
     const bool missing = loadScenesFromStore(scenetext::LoadingCaption);
     scenesChanged();
+    showListFromTop();
     refreshStatusBar();
     if (missing)
         showInformation(scenetext::missingPictures());

@@ -4,9 +4,15 @@
 #include "output/stubfile.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "player/playerproject.h"
+#include "player/showcheck.h"
+#include "player/showsettings.h"
 #include "project/project.h"
 #include "project/scenelist.h"
 #include "project/workingfiles.h"
+
+#include <QDir>
+#include <QPointer>
 
 namespace gf
 {
@@ -16,13 +22,46 @@ namespace gf
 // project file, which always holds the latest change.
 void MainWindow::previewScreenSaver()
 {
+    // One preview at a time: a second full-screen player would only hide the first, and the
+    // running one's file cannot be written anew.
+    if (m_previewRunning)
+        return;
     if (scenes().count() < 2) {
         showInformation(QStringLiteral("Please add at least 2 images in the list!"));
         return;
     }
     const QString player = previewScreenSaverFile();
     writeBarePlayer(playerStubFile(), player);
-    shell().startDetached(player, {QStringLiteral("\\s")});
+
+    // The player's own reading, in-process: when it would show nothing, say why here instead
+    // of starting a player that ends at once.
+    {
+        PlayerProject check(player, workingProjectFile());
+        const QString why = whyNothingToShow(check, readShowSettings(check.ini()));
+        if (!why.isEmpty()) {
+            showInformation(QStringLiteral("The preview cannot start.\n\n") + why);
+            return;
+        }
+    }
+
+    QPointer<MainWindow> self(this);
+    m_previewRunning = shell().startWatched(
+        player, {QStringLiteral("\\s")}, [self](int code, const QString& errors) {
+            if (!self)
+                return;
+            self->m_previewRunning = false;
+            // A player that fails says why on its error output.
+            if (code != 0 && !errors.trimmed().isEmpty())
+                showInformation(QStringLiteral("The preview ended early.\n\n") + errors.trimmed());
+        });
+    if (!m_previewRunning)
+        showInformation(QStringLiteral("The preview player %1 could not be started.")
+                            .arg(QDir::toNativeSeparators(player)));
+}
+
+bool MainWindow::previewRunning() const
+{
+    return m_previewRunning;
 }
 
 } // namespace gf

@@ -9,8 +9,16 @@
 #include "project/projectkeys.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStandardPaths>
+
+// The resource of a static library is loaded by name, from outside any namespace.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace gf
 {
@@ -57,6 +65,30 @@ bool writeText(const QString& path, const QByteArray& text)
 
 } // namespace
 
+QStringList iconThemeFiles()
+{
+    QStringList files;
+    const QString app = QString::fromLatin1(kAppIconName);
+    const QString project = QString::fromLatin1(kProjectIconName);
+    for (int size : kIconSizes) {
+        const QString folder = QStringLiteral("%1x%1/").arg(size);
+        files << folder + QStringLiteral("apps/") + app + QStringLiteral(".png")
+              << folder + QStringLiteral("mimetypes/") + project + QStringLiteral(".png");
+    }
+    files << QStringLiteral("scalable/apps/") + app + QStringLiteral(".svg")
+          << QStringLiteral("scalable/mimetypes/") + project + QStringLiteral(".svg");
+    return files;
+}
+
+QIcon applicationIcon()
+{
+    initIconResources();
+    QIcon icon;
+    for (int size : kIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(kAppIconName));
+    return icon;
+}
+
 bool registerProjectFileType(const QString& programPath)
 {
     // An installed copy brought its own desktop entry and MIME package; per-user copies
@@ -75,6 +107,9 @@ bool registerProjectFileType(const QString& programPath)
         QByteArray(kProjectMimeType) +
         "\">\n"
         "    <comment>Glimmerfold Project</comment>\n"
+        "    <icon name=\"" +
+        QByteArray(kProjectIconName) +
+        "\"/>\n"
         "    <glob pattern=\"*.sca\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
@@ -82,6 +117,9 @@ bool registerProjectFileType(const QString& programPath)
                                "Type=Application\n"
                                "Name=Glimmerfold\n"
                                "Comment=Glimmerfold Project\n"
+                               "Icon=" +
+                               QByteArray(kAppIconName) +
+                               "\n"
                                "Exec=" +
                                desktopExecArgument(programPath).toUtf8() +
                                " %f\n"
@@ -93,6 +131,13 @@ bool registerProjectFileType(const QString& programPath)
 
     bool ok = writeText(mimeDir + QStringLiteral("/packages/glimmerfold-sca.xml"), mime);
     ok = writeText(appsDir + QStringLiteral("/glimmerfold.desktop"), desktop) && ok;
+    // The icons both name, in the user's hicolor theme.
+    initIconResources();
+    for (const QString& icon : iconThemeFiles()) {
+        QFile resource(QStringLiteral(":/icons/") + icon);
+        ok = resource.open(QIODevice::ReadOnly) &&
+             writeText(base + QStringLiteral("icons/hicolor/") + icon, resource.readAll()) && ok;
+    }
 
     // Tell the desktop that file associations changed.
     const QString updateMime =

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
+#include <QStringList>
 
 namespace gf
 {
@@ -23,6 +25,18 @@ bool showTipAtStart();
 // its prefix already and writes nothing. Returns false when a file could not be written;
 // never throws.
 bool registerProjectFileType(const QString& programPath);
+
+// The icons, built into the program: ":/icons/<size>/<context>/<name>.png" for the sizes
+// below and ":/icons/scalable/<context>/<name>.svg", as in the hicolor theme. The
+// application's icon is "glimmerfold" (apps), the project files' "application-x-glimmerfold-
+// project" (mimetypes). registerProjectFileType also puts them into the user's hicolor theme.
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+inline const char* const kAppIconName = "glimmerfold";
+inline const char* const kProjectIconName = "application-x-glimmerfold-project";
+// Every icon file below the theme folder, relative ("48x48/apps/glimmerfold.png", ...).
+QStringList iconThemeFiles();
+// The application's icon in every size, for the windows.
+QIcon applicationIcon();
 
 // The MIME type the project files are registered under.
 inline const char* const kProjectMimeType = "application/x-glimmerfold-project";

@@ -7,8 +7,25 @@ install(TARGETS glimmerfold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/glimmerfold-sca.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# The tips and the help manual, where toolDataPath() finds them from bin/.
+install(FILES ${PROJECT_SOURCE_DIR}/data/tips.txt
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/glimmerfold)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/help
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/glimmerfold)
+
+# The application icon and the project-file icon, scalable and in every drawn size.
 install(FILES ${PROJECT_SOURCE_DIR}/data/glimmerfold.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/data/application-x-glimmerfold-project.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+file(GLOB GF_ICON_SIZES RELATIVE ${PROJECT_SOURCE_DIR}/data/icons
+     ${PROJECT_SOURCE_DIR}/data/icons/*x*)
+foreach(size ${GF_ICON_SIZES})
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/${size}/glimmerfold.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/${size}/application-x-glimmerfold-project.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/mimetypes)
+endforeach()
 
 # The desktop entry starts the tool by its full path, which is known only once the prefix is:
 # `cmake --install --prefix DIR` may choose another one than the configure step did. So it is

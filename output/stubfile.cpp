@@ -1,6 +1,5 @@
 #include "output/stubfile.h"
 
-#include "glimmerfold/installdirs.h"
 #include "output/littleendian.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -20,31 +19,15 @@ namespace
 constexpr std::int64_t kMaxImageLength = 1024ll * 1024 * 1024;
 } // namespace
 
-namespace
-{
-// Beside the program, as in a build tree; otherwise in the tool's data folder of an installed
-// tree (<prefix>/share/glimmerfold). A file found in neither is named beside the program, so
-// the error says where it was expected first.
-QString stubFile(const QString& name)
-{
-    const QString beside = folders().program + name;
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString installed =
-        QDir::cleanPath(folders().program + QLatin1String(kDataFromProgram) + QLatin1Char('/') +
-                        QLatin1String(kToolDataFolder) + QLatin1Char('/') + name);
-    return QFileInfo::exists(installed) ? installed : beside;
-}
-} // namespace
 
 QString playerStubFile()
 {
-    return stubFile(QStringLiteral("SS.dat"));
+    return toolDataPath(QStringLiteral("SS.dat"));
 }
 
 QString setupStubFile()
 {
-    return stubFile(QStringLiteral("ST.dat"));
+    return toolDataPath(QStringLiteral("ST.dat"));
 }
 
 QByteArray packStub(const QByteArray& image)

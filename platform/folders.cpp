@@ -1,5 +1,7 @@
 #include "platform/folders.h"
 
+#include "glimmerfold/installdirs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,17 @@ namespace
 Folders g_folders;
 bool g_set = false;
 } // namespace
+
+QString toolDataPath(const QString& name)
+{
+    const QString beside = folders().program + name;
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed =
+        QDir::cleanPath(folders().program + QLatin1String(kDataFromProgram) + QLatin1Char('/') +
+                        QLatin1String(kToolDataFolder) + QLatin1Char('/') + name);
+    return QFileInfo::exists(installed) ? installed : beside;
+}
 
 QString withSlash(const QString& dir)
 {

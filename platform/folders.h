@@ -32,6 +32,12 @@ QString stateFolder();
 // folder with a trailing '/', or an empty string when none can be had.
 QString privateFolder(const QString& runtime, const QString& temp, const QString& cache);
 
+// A file or folder the tool ships (the stub files, tips.txt, the help manual): beside the
+// program, as in a build tree, otherwise in the tool's data folder of an installed tree
+// (<prefix>/share/glimmerfold/). One found in neither is named beside the program, so that a
+// message says where it was looked for first.
+QString toolDataPath(const QString& name);
+
 // Appends a '/' when missing.
 QString withSlash(const QString& dir);
 

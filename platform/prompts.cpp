@@ -48,12 +48,21 @@ bool confirmOkCancel(const QString& text)
 
 QString toQtFilter(const QString& filter)
 {
+    // Qt shows a filter line as it is and takes the patterns from its last "(...)", split at
+    // spaces. A label that ends in its own pattern list ("All Formats(*.gif;*.jpg)") is shown
+    // once, with that list written the way Qt reads it; any other label gets the patterns
+    // appended.
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList lines;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        lines << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        QString label = parts[i].trimmed();
+        const QString patterns =
+            parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        const int open = label.lastIndexOf(QLatin1Char('('));
+        if (label.endsWith(QLatin1Char(')')) && open >= 0)
+            lines << label.left(open) + QLatin1Char('(') + patterns + QLatin1Char(')');
+        else
+            lines << QStringLiteral("%1 (%2)").arg(label, patterns);
     }
     if (lines.isEmpty() && !filter.isEmpty())
         lines << filter;

@@ -62,8 +62,10 @@ void showError(const QString& text, const QString& title = QString());
 // An OK/Cancel box titled "Confirm"; true for OK.
 bool confirmOkCancel(const QString& text);
 
-// Converts a dialog filter of "Caption|pattern|Caption|pattern" pairs into Qt's
-// "Caption (pattern)" lines separated by ";;".
+// Converts a dialog filter of "Caption|pattern|Caption|pattern" pairs (patterns separated by
+// ';') into Qt's "Caption (pattern pattern)" lines separated by ";;". A caption that already
+// ends in "(...)" keeps it, with the patterns in it, so each label shows once:
+// "All Formats(*.gif;*.jpg)|*.gif;*.jpg" gives "All Formats(*.gif *.jpg)".
 QString toQtFilter(const QString& filter);
 
 } // namespace gf

@@ -34,4 +34,25 @@ bool DesktopShell::startDetached(const QString& program, const QStringList& argu
     return QProcess::startDetached(program, arguments);
 }
 
+bool DesktopShell::startWatched(const QString& program, const QStringList& arguments,
+                                Finished finished)
+{
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [process, finished = std::move(finished)](int code, QProcess::ExitStatus status) {
+            const QString errors = QString::fromLocal8Bit(process->readAllStandardError());
+            process->deleteLater();
+            if (finished)
+                finished(status == QProcess::NormalExit ? code : -1, errors);
+        });
+    process->start(program, arguments);
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
+}
+
 } // namespace gf

@@ -4,11 +4,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 namespace gf
 {
 
 // Requests to the desktop: open a web page, mail address or file, and start a program
-// detached. The application installs the real one; tests record the calls.
+// detached or watched. The application installs the real one; tests record the calls.
 class Shell
 {
 public:
@@ -16,6 +18,14 @@ public:
     // Returns whether the desktop accepted the request; callers may ignore it.
     virtual bool openUrl(const QUrl& url) = 0;
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+
+    // Called on the thread that started the program once it has ended: its exit code (-1 when
+    // it crashed or was killed) and what it wrote to its error output.
+    using Finished = std::function<void(int exitCode, const QString& errorOutput)>;
+    // Starts a program whose end the caller wants to know of. Returns false, and never calls
+    // finished, when it cannot be started.
+    virtual bool startWatched(const QString& program, const QStringList& arguments,
+                              Finished finished) = 0;
 };
 
 Shell& shell();
@@ -27,6 +37,9 @@ class DesktopShell : public Shell
 public:
     bool openUrl(const QUrl& url) override;
     bool startDetached(const QString& program, const QStringList& arguments) override;
+    // A QProcess that deletes itself when the program ends; its standard output goes to ours.
+    bool startWatched(const QString& program, const QStringList& arguments,
+                      Finished finished) override;
 };
 
 } // namespace gf

@@ -12,6 +12,7 @@
 #include "player/playerargs.h"
 #include "player/playerlisting.h"
 #include "player/playerproject.h"
+#include "player/showcheck.h"
 #include "player/screensaverwindow.h"
 #include "player/showsettings.h"
 #include "player/terminationsignals.h"
@@ -43,7 +44,7 @@ int runShow(int argc, char** argv)
                                   gf::workingProjectFile());
         const gf::ShowSettings settings = gf::readShowSettings(project.ini());
         if (settings.scenes.empty()) {
-            std::fprintf(stderr, "This screen saver has no scenes to show.\n");
+            std::fprintf(stderr, "%s\n", gf::kNoScenesText);
             return gf::CliFailed;
         }
         gf::RandomSource random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));

@@ -1,5 +1,7 @@
 #include "player/screensaverwindow.h"
 
+#include "player/showcheck.h"
+
 #include "picshow/PicShow.h"
 #include "platform/error.h"
 #include "player/playerproject.h"
@@ -104,7 +106,7 @@ void ScreenSaverWindow::nextScene()
     int scene = -1;
     QImage picture;
     if (!loadNext(&scene, &picture)) {
-        std::fprintf(stderr, "No picture of this screen saver can be shown.\n");
+        std::fprintf(stderr, "%s\n", kNoPictureText);
         end(1);
         return;
     }

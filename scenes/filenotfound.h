@@ -15,8 +15,15 @@ QImage fileNotFoundBitmap1();
 // "filenotfoundbmp2", 260 x 195: the size of the properties dialog's preview.
 QImage fileNotFoundBitmap2();
 
-// A built-in bitmap by its resource name ("filenotfoundbmp1", "filenotfoundbmp2"); a null
-// image for another name.
+// The same cards for a picture that exists but cannot be decoded: a grey card with a red and
+// black striped border saying that the picture cannot be opened and that Change Image File
+// picks another one. "cannotopenbmp1" (102 x 77, in cannotOpenThumbnail()) and
+// "cannotopenbmp2" (260 x 195).
+QImage cannotOpenBitmap1();
+QImage cannotOpenBitmap2();
+
+// A built-in bitmap by its resource name ("filenotfoundbmp1", "filenotfoundbmp2",
+// "cannotopenbmp1", "cannotopenbmp2"); a null image for another name.
 QImage fileNotFoundResource(const char* name);
 
 } // namespace gf

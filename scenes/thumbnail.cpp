@@ -84,7 +84,8 @@ namespace
 {
 
 // Runs on a worker thread: everything shared is drawn or read before the workers start.
-ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound, const QColor& background)
+ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound, const QImage& cannotOpen,
+                            const QColor& background)
 {
     ThumbnailResult result;
     if (!QFileInfo(path).isFile()) {
@@ -104,7 +105,7 @@ ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound, const Q
             QStringLiteral("Cannot decode %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
     }
     result.status = ThumbnailResult::Undecodable;
-    result.thumbnail = notFound;
+    result.thumbnail = cannotOpen;
     return result;
 }
 
@@ -127,6 +128,7 @@ std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
         return results;
     // Drawn here, on the calling thread, and then only shared.
     const QImage notFound = fileNotFoundThumbnail();
+    const QImage cannotOpen = cannotOpenThumbnail();
     const QColor background = sceneListBackground();
 
     // Workers take the next path in turn; the calling thread reports completed results in
@@ -137,7 +139,7 @@ std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < count; i = next++) {
-            ThumbnailResult result = thumbnailOf(paths[i], notFound, background);
+            ThumbnailResult result = thumbnailOf(paths[i], notFound, cannotOpen, background);
             std::lock_guard<std::mutex> lock(mutex);
             results[static_cast<std::size_t>(i)] = std::move(result);
             ready[static_cast<std::size_t>(i)] = 1;
@@ -165,7 +167,8 @@ std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
     if (workers.empty()) {
         // Not one thread: the work is done here, reported as it goes.
         for (int i = 0; i < count; ++i) {
-            results[static_cast<std::size_t>(i)] = thumbnailOf(paths[i], notFound, background);
+            results[static_cast<std::size_t>(i)] =
+                thumbnailOf(paths[i], notFound, cannotOpen, background);
             if (progress)
                 progress(i + 1);
         }

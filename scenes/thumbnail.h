@@ -25,10 +25,13 @@ QImage loadThumbnail(const QString& path);
 // The file-not-found picture "filenotfoundbmp1" (scenes/filenotfound.h) as a 120 x 120
 // thumbnail.
 QImage fileNotFoundThumbnail();
+// The cannot-open picture "cannotopenbmp1" as a 120 x 120 thumbnail: a picture that is there
+// but cannot be decoded.
+QImage cannotOpenThumbnail();
 
 struct ThumbnailResult {
     enum Status { Ok, Missing, Undecodable } status = Ok;
-    QImage thumbnail; // the file-not-found thumbnail for Missing and Undecodable
+    QImage thumbnail; // the file-not-found thumbnail for Missing, cannot-open for Undecodable
     QString error;    // the decoder's message for Undecodable
 };
 

@@ -9,7 +9,8 @@ PACKAGES=(
   libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
-  gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
+  pulseaudio pulseaudio-utils
   libjpeg-turbo-progs
 )
 

@@ -214,13 +214,14 @@ TEST_F(MainWindowTest, ContextMenuShowsSceneEntriesOnlyWithASelection)
 
 TEST_F(MainWindowTest, HelpAndWebCommandsGoThroughTheShell)
 {
+    dirs.writeFile("program/help/index.html", "<html></html>");
     Project project;
     MainWindow form(project);
     form.actions().helpContents->trigger();
     form.actions().visitWebsite->trigger();
     form.actions().technicalSupport->trigger();
     ASSERT_EQ(shell.opened.size(), 3);
-    EXPECT_EQ(shell.opened[0].toLocalFile(), folders().program + "help.chm");
+    EXPECT_EQ(shell.opened[0].toLocalFile(), folders().program + "help/index.html");
     EXPECT_EQ(shell.opened[2].scheme(), "mailto");
 }
 

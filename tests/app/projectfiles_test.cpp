@@ -221,7 +221,9 @@ TEST_F(ProjectFilesTest, MissingAndUndecodablePicturesKeepTheirPlaces)
     EXPECT_EQ(paths(), files);
     EXPECT_EQ(thumbnails().size(), 4);
     EXPECT_EQ(thumbnails()[1], fileNotFoundThumbnail());
-    EXPECT_EQ(thumbnails()[2], fileNotFoundThumbnail());
+    // The picture that is there but cannot be decoded says so, not "File not found".
+    EXPECT_EQ(thumbnails()[2], cannotOpenThumbnail());
+    EXPECT_NE(cannotOpenThumbnail(), fileNotFoundThumbnail());
     EXPECT_EQ(thumbnails()[3], loadThumbnail(files[3]));
     EXPECT_EQ(prompts().texts(),
               (QStringList{gf::scenetext::cannotOpen(files[2]), gf::scenetext::missingPictures()}));

@@ -377,7 +377,7 @@ TEST_F(ScenesTest, ReloadingKeepsEveryPlaceAndReports)
 
     EXPECT_EQ(paths(), files);
     EXPECT_EQ(thumbnails()[1], fileNotFoundThumbnail());
-    EXPECT_EQ(thumbnails()[2], fileNotFoundThumbnail());
+    EXPECT_EQ(thumbnails()[2], cannotOpenThumbnail());
     EXPECT_EQ(thumbnails()[3], loadThumbnail(files[3]));
     EXPECT_EQ(prompts().texts(),
               (QStringList{gf::scenetext::cannotOpen(files[2]), gf::scenetext::missingPictures()}));

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace gf::test
 {
@@ -33,6 +34,16 @@ protected:
         return dirs.writeFile(QStringLiteral("media/") + name, bytes);
     }
 
+    // A picture the player can decode.
+    QString goodPicture(const QString& name) const
+    {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        const QString path = dirs.path(QStringLiteral("media/") + name);
+        image.save(path, "BMP");
+        return path;
+    }
+
     // The starts of the preview player (the window's start-up may start desktop tools too).
     static QList<QStringList> previewStarts(const RecordingShell& shell)
     {
@@ -40,6 +51,10 @@ protected:
         for (const auto& s : shell.started) {
             if (s.first == previewScreenSaverFile())
                 starts.append(s.second);
+        }
+        for (const auto& w : shell.watched) {
+            if (w.program == previewScreenSaverFile())
+                starts.append(w.arguments);
         }
         return starts;
     }
@@ -72,13 +87,77 @@ TEST_F(PreviewScreenSaverTest, TwoScenesWriteTheBarePlayerAndStartItWithBackslas
     Project project;
     MainWindow form(project);
     dirs.writeFile("working/previewscreensaver.scr", "the preview before");
-    project.scenes().appendLoaded(media("a.jpg", "x"), QImage());
-    project.scenes().appendLoaded(media("b.jpg", "y"), QImage());
+    project.scenes().append(goodPicture("a.bmp"), QImage());
+    project.scenes().append(goodPicture("b.bmp"), QImage());
+    project.scenes().writeCount();
     form.actions().previewScreenSaver->trigger();
-    EXPECT_TRUE(scriptedPrompts().boxes.isEmpty());
+    EXPECT_TRUE(scriptedPrompts().boxes.isEmpty())
+        << scriptedPrompts().texts().join("|").toStdString();
     const QByteArray bytes = readFile(previewScreenSaverFile());
     EXPECT_EQ(bytes, playerImage + QByteArray(4, '\0'));
     EXPECT_EQ(previewStarts(shell), QList<QStringList>{QStringList{"\\s"}});
+}
+
+TEST_F(PreviewScreenSaverTest, OnePreviewAtATime)
+{
+    RecordingShell shell;
+    Project project;
+    MainWindow form(project);
+    project.scenes().append(goodPicture("a.bmp"), QImage());
+    project.scenes().append(goodPicture("b.bmp"), QImage());
+    project.scenes().writeCount();
+    form.actions().previewScreenSaver->trigger();
+    ASSERT_EQ(shell.watched.size(), 1);
+    EXPECT_TRUE(form.previewRunning());
+    // A second Preview while the player runs starts nothing and rewrites nothing.
+    dirs.writeFile("working/previewscreensaver.scr", "the running player");
+    form.actions().previewScreenSaver->trigger();
+    EXPECT_EQ(shell.watched.size(), 1);
+    EXPECT_EQ(readFile(previewScreenSaverFile()), "the running player");
+    EXPECT_TRUE(scriptedPrompts().boxes.isEmpty());
+    // Once it has ended, Preview starts one again.
+    shell.finishWatched(0, 0);
+    EXPECT_FALSE(form.previewRunning());
+    form.actions().previewScreenSaver->trigger();
+    EXPECT_EQ(shell.watched.size(), 2);
+    EXPECT_TRUE(scriptedPrompts().boxes.isEmpty());
+}
+
+TEST_F(PreviewScreenSaverTest, NoPictureThatCanBeShownGivesThePlayersReasonAndStartsNothing)
+{
+    RecordingShell shell;
+    Project project;
+    MainWindow form(project);
+    const QString a = media("a.jpg", "not a jpeg");
+    project.scenes().append(a, QImage());
+    project.scenes().append(dirs.path("media/gone.bmp"), QImage());
+    project.scenes().writeCount();
+    form.actions().previewScreenSaver->trigger();
+    EXPECT_TRUE(previewStarts(shell).isEmpty());
+    ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+    const QString text = scriptedPrompts().boxes[0].text;
+    EXPECT_TRUE(text.contains("No picture of this screen saver can be shown."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(a)) << text.toStdString();
+    EXPECT_TRUE(text.contains("gone.bmp")) << text.toStdString();
+    EXPECT_FALSE(form.previewRunning());
+}
+
+TEST_F(PreviewScreenSaverTest, APlayerThatFailsLaterSaysWhy)
+{
+    RecordingShell shell;
+    Project project;
+    MainWindow form(project);
+    project.scenes().append(goodPicture("a.bmp"), QImage());
+    project.scenes().append(goodPicture("b.bmp"), QImage());
+    project.scenes().writeCount();
+    form.actions().previewScreenSaver->trigger();
+    ASSERT_EQ(shell.watched.size(), 1);
+    shell.finishWatched(0, 1, "No picture of this screen saver can be shown.\n");
+    ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+    EXPECT_TRUE(
+        scriptedPrompts().boxes[0].text.endsWith("No picture of this screen saver can be shown."));
+    EXPECT_FALSE(form.previewRunning());
 }
 
 } // namespace

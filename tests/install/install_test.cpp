@@ -69,7 +69,13 @@ TEST_F(InstallTest, ThePrefixHoldsTheToolItsStubFilesAndTheDesktopFiles)
         "share/glimmerfold/ST.dat",
         "share/applications/glimmerfold.desktop",
         "share/icons/hicolor/scalable/apps/glimmerfold.svg",
+        "share/icons/hicolor/scalable/mimetypes/application-x-glimmerfold-project.svg",
+        "share/icons/hicolor/48x48/apps/glimmerfold.png",
+        "share/icons/hicolor/256x256/mimetypes/application-x-glimmerfold-project.png",
         "share/mime/packages/glimmerfold-sca.xml",
+        "share/glimmerfold/tips.txt",
+        "share/glimmerfold/help/index.html",
+        "share/glimmerfold/help/commandline.html",
     };
     for (const char* file : files)
         EXPECT_TRUE(QFileInfo(prefix + "/" + file).isFile()) << file;
@@ -77,6 +83,9 @@ TEST_F(InstallTest, ThePrefixHoldsTheToolItsStubFilesAndTheDesktopFiles)
     EXPECT_EQ(QDir(prefix + "/bin").entryList(QDir::Files), QStringList{"glimmerfold"});
 
     const QByteArray entry = readFile(prefix + "/share/applications/glimmerfold.desktop");
+    EXPECT_TRUE(entry.contains("\nIcon=glimmerfold\n"));
+    EXPECT_TRUE(readFile(prefix + "/share/mime/packages/glimmerfold-sca.xml")
+                    .contains("<icon name=\"application-x-glimmerfold-project\"/>"));
     EXPECT_TRUE(entry.contains("Exec=\"" + QFile::encodeName(tool()) + "\" %f\n"))
         << entry.toStdString();
     EXPECT_TRUE(entry.contains("MimeType=application/x-glimmerfold-project;\n"));

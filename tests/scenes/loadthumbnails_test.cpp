@@ -62,8 +62,10 @@ TEST_F(LoadThumbnails, KeepsTheOrderAndTellsMissingAndUndecodableApart)
     EXPECT_NEAR(centreOf(results[0].thumbnail).red(), 220, 8);
     EXPECT_EQ(centreOf(results[4].thumbnail), QColor(20, 20, 220));
     EXPECT_EQ(results[0].thumbnail, gf::loadThumbnail(paths[0]));
-    for (int i : {1, 2, 3, 5})
+    for (int i : {1, 2})
         EXPECT_EQ(results[i].thumbnail, gf::fileNotFoundThumbnail()) << i;
+    for (int i : {3, 5})
+        EXPECT_EQ(results[i].thumbnail, gf::cannotOpenThumbnail()) << i;
     EXPECT_TRUE(results[1].error.isEmpty());
     EXPECT_TRUE(results[3].error.contains(paths[3])) << results[3].error.toStdString();
     EXPECT_TRUE(results[3].error.contains("Bogus marker length")) << results[3].error.toStdString();

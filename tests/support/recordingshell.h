@@ -19,6 +19,13 @@ public:
     QList<QUrl> opened;
     QList<QPair<QString, QStringList>> started;
     bool result = true;
+    // The watched starts, in order; finishWatched(i, ...) ends the i-th as its program would.
+    struct Watched {
+        QString program;
+        QStringList arguments;
+        Finished finished;
+    };
+    QList<Watched> watched;
 
     bool openUrl(const QUrl& url) override
     {
@@ -29,6 +36,21 @@ public:
     {
         started.append({program, arguments});
         return result;
+    }
+
+    bool startWatched(const QString& program, const QStringList& arguments,
+                      Finished finished) override
+    {
+        if (!result)
+            return false;
+        watched.append({program, arguments, std::move(finished)});
+        return true;
+    }
+    void finishWatched(int index, int exitCode = 0, const QString& errorOutput = QString())
+    {
+        Finished f = watched[index].finished;
+        if (f)
+            f(exitCode, errorOutput);
     }
 
 private:
