@@ -4,6 +4,7 @@
 #include "scenes/thumbnail.h"
 #include "tests/app/scenes_fixture.h"
 
+#include "tests/app/modaldialogs.h"
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -11,7 +12,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace gf;
@@ -487,4 +491,34 @@ TEST_F(PropertiesFromTheListTest, ThePropertiesDialogFollowsTheListsSelection)
     // Removing every scene hides it.
     trigger("RemoveAll2");
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(PropertiesFromTheListTest, EachOptionsCommandOpensItsPageAndTheStatusBarFollows)
+{
+    gf::test::ModalDialogs dialogs;
+    int page = -1;
+    dialogs.onShow = [&](QDialog& dialog) {
+        page = dialog.findChild<QTabWidget*>("PageControl1")->currentIndex();
+        if (page == 3) {
+            // Music added and OK pressed.
+            const QString piece = dirs.writeFile("m/a.wav", "RIFF");
+            prompts().answerOpen({piece});
+            dialog.findChild<QPushButton*>("MusicAddButton")->click();
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+        }
+    };
+    struct Case {
+        const char* action;
+        int page;
+    };
+    for (const Case& c :
+         {Case{"OptionsMenu", 0}, Case{"General1", 0}, Case{"SplashScreen1", 1},
+          Case{"Background1", 2}, Case{"ransitionEffects1", 4}, Case{"Musics1", 3}}) {
+        trigger(c.action);
+        EXPECT_EQ(page, c.page) << c.action;
+    }
+    EXPECT_EQ(dialogs.shown.size(), 6);
+    EXPECT_EQ(form->statusPanel(1), "1 Musics");
+    form->findChild<QToolButton*>("OptionToolButton")->click();
+    EXPECT_EQ(page, 0);
 }

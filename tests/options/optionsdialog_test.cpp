@@ -1,0 +1,281 @@
+#include "options/optionsdialog.h"
+#include "options/splashgeometry.h"
+#include "options/transitionset.h"
+#include "platform/musicplayer.h"
+#include "project/inistore.h"
+#include "project/project.h"
+#include "project/projectkeys.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/testfolders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace gf;
+using namespace gf::ini;
+using gf::test::readFile;
+using gf::test::scriptedPrompts;
+
+namespace
+{
+
+// Records what the dialog asks of the player.
+class FakePlayer : public MusicPlayer
+{
+public:
+    QStringList calls;
+    void setFileName(const QString& path) override { calls << "file " + path; }
+    void play() override { calls << "play"; }
+    void stop() override { calls << "stop"; }
+};
+
+class OptionsDialogTest : public gf::test::FoldersTest
+{
+protected:
+    Project project;
+    FakePlayer player;
+    std::unique_ptr<OptionsDialog> dialog;
+
+    void open() { dialog = std::make_unique<OptionsDialog>(project, player); }
+    template <typename T> T* find(const char* name)
+    {
+        T* w = dialog->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool checked(const char* name) { return find<QAbstractButton>(name)->isChecked(); }
+    IniStore& store() { return project.store(); }
+    QString picture(const QString& name, int w, int h)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        const QString p = dirs.path("pics/" + name);
+        img.save(p, "BMP");
+        return p;
+    }
+    QStringList shownNames()
+    {
+        QStringList names;
+        auto* list = find<QListWidget>("TransitionCheckListBox");
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    }
+};
+
+TEST_F(OptionsDialogTest, ANewProjectShowsTheDefaultsAndCancelWritesNothing)
+{
+    const QByteArray before = readFile(store().path());
+    open();
+    EXPECT_EQ(dialog->windowTitle(), "Global Settings");
+    for (const char* name :
+         {"ExitOnMouseMoveCheckBox", "ExitOnMouseClickCheckBox", "ExitOnKeyPressCheckBox",
+          "ShowImageRandomlyCheckBox", "SplashFadeOutCheckBox", "ActualSizeRadioButton",
+          "SelectColorRadioButton", "TiledRadioButton", "MusicOrderRadioButton",
+          "MusicLoopCheckBox", "PreviewCheckBox"})
+        EXPECT_TRUE(checked(name)) << name;
+    EXPECT_FALSE(checked("ClearOldImageCheckBox"));
+    EXPECT_EQ(find<QSpinBox>("SplashIntervalSpinEdit")->value(), 3);
+    EXPECT_EQ(find<QSpinBox>("PlayMusicIntervalSpinEdit")->value(), 3);
+    EXPECT_EQ(find<QListWidget>("TransitionCheckListBox")->count(), 123);
+    for (bool c : dialog->transitionChecks())
+        EXPECT_TRUE(c);
+
+    find<QCheckBox>("ClearOldImageCheckBox")->setChecked(true);
+    find<QPushButton>("TransitionUnSelectAllButton")->click();
+    find<QPushButton>("CancelBtn")->click();
+    EXPECT_EQ(readFile(store().path()), before);
+    EXPECT_FALSE(project.isModified());
+    EXPECT_TRUE(player.calls.contains("stop"));
+}
+
+TEST_F(OptionsDialogTest, OkSavesEverythingAndRefusesAnEmptyTransitionSet)
+{
+    store().writeInteger(section::Splash, key::SplashInterval, 20);
+    store().writeInteger(section::Music, key::PlayMusicInterval, 99999);
+    open();
+    EXPECT_EQ(find<QSpinBox>("SplashIntervalSpinEdit")->value(), 10);
+    EXPECT_EQ(find<QSpinBox>("PlayMusicIntervalSpinEdit")->value(), 3600);
+
+    find<QPushButton>("TransitionUnSelectAllButton")->click();
+    find<QPushButton>("OKBtn")->click();
+    EXPECT_EQ(scriptedPrompts().texts(),
+              QStringList{"Please check at least one transition effect!"});
+    EXPECT_FALSE(project.isModified());
+    EXPECT_EQ(dialog->result(), 0);
+
+    // One entry of any group allows OK.
+    find<QComboBox>("TransitionComboBox")->setCurrentIndex(12); // Miscellaneous
+    find<QListWidget>("TransitionCheckListBox")->item(1)->setCheckState(Qt::Checked); // Fade
+    find<QCheckBox>("ExitOnKeyPressCheckBox")->setChecked(false);
+    find<QPushButton>("OKBtn")->click();
+    EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+    EXPECT_TRUE(project.isModified());
+    EXPECT_EQ(store().readString(section::ExitOption, key::ExitOnKeyPress), "0");
+    EXPECT_EQ(store().readString(section::Splash, key::SplashInterval), "10");
+    EXPECT_EQ(store().readString(section::Music, key::PlayMusicInterval), "3600");
+    for (int style = 119; style <= 122; ++style)
+        EXPECT_EQ(store().readString(section::Transition, QString::number(style)), "0");
+    int keys = 0;
+    for (int style : transitionSetStyles()) {
+        ++keys;
+        EXPECT_EQ(store().readString(section::Transition, QString::number(style)),
+                  style == 118 ? "1" : "0")
+            << style;
+    }
+    EXPECT_EQ(keys, 123);
+}
+
+TEST_F(OptionsDialogTest, SelectAllTouchesOnlyTheShownGroup)
+{
+    store().writeBool(section::Transition, "5", false);
+    store().writeBool(section::Transition, "124", false);
+    open();
+    find<QPushButton>("TransitionUnSelectAllButton")->click(); // all groups
+    auto* groups = find<QComboBox>("TransitionComboBox");
+    ASSERT_EQ(groups->count(), 13);
+    groups->setCurrentIndex(11);
+    EXPECT_EQ(shownNames(), (QStringList{"Speckle appear from right", "Speckle appear from left",
+                                         "Speckle appear from bottom", "Speckle appear from top"}));
+    find<QPushButton>("TransitionSelectAllButton")->click();
+    const QList<int>& styles = transitionSetStyles();
+    for (int i = 0; i < styles.size(); ++i)
+        EXPECT_EQ(dialog->transitionChecks()[std::size_t(i)], styles[i] >= 123 && styles[i] <= 126)
+            << styles[i];
+
+    // A box toggled in another row than the current one changes that row's style.
+    groups->setCurrentIndex(1);
+    auto* list = find<QListWidget>("TransitionCheckListBox");
+    list->setCurrentRow(0);
+    list->item(3)->setCheckState(Qt::Checked); // Reveal from bottom = 23
+    EXPECT_TRUE(dialog->transitionChecks()[3]);
+    EXPECT_FALSE(dialog->transitionChecks()[0]);
+}
+
+TEST_F(OptionsDialogTest, MusicListAuditionAndSaving)
+{
+    QStringList files;
+    for (int i = 0; i < 5; ++i)
+        files << dirs.writeFile(QStringLiteral("m/%1.wav").arg(i), "RIFF");
+    store().writeInteger(section::Music, key::MusicCount, 5);
+    for (int i = 0; i < 5; ++i)
+        store().writeString(section::Musics, musicKey(i + 1), files[i]);
+    open();
+    auto* list = find<QListWidget>("MusicsListBox");
+    ASSERT_EQ(list->count(), 5);
+
+    // Play with nothing selected does nothing at all.
+    find<QPushButton>("MusicPlayButton")->click();
+    EXPECT_TRUE(player.calls.isEmpty());
+    list->setCurrentRow(1);
+    find<QPushButton>("MusicPlayButton")->click();
+    EXPECT_EQ(player.calls, (QStringList{"stop", "file " + files[1], "play"}));
+
+    // Every list change stops it; a missing file is reported and removed.
+    player.calls.clear();
+    list->setCurrentRow(4);
+    find<QPushButton>("MusicRemoveButton")->click();
+    EXPECT_EQ(player.calls, (QStringList{"stop", "file "}));
+    QFile::remove(files[3]);
+    list->setCurrentRow(3);
+    find<QPushButton>("MusicPlayButton")->click();
+    EXPECT_EQ(scriptedPrompts().texts(),
+              QStringList{"Can not locate this file! The invalid item should be removed."});
+    EXPECT_EQ(list->count(), 3);
+
+    // Leaving the page stops the audition.
+    auto* pages = find<QTabWidget>("PageControl1");
+    pages->setCurrentIndex(3);
+    player.calls.clear();
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(player.calls, (QStringList{"stop", "file "}));
+
+    const QString added = dirs.writeFile("m/new.mid", "MThd");
+    scriptedPrompts().answerOpen({added});
+    find<QPushButton>("MusicAddButton")->click();
+    find<QRadioButton>("MusicRandomRadioButton")->setChecked(true);
+    find<QPushButton>("OKBtn")->click();
+    EXPECT_EQ(store().readString(section::Music, key::MusicCount), "4");
+    EXPECT_EQ(store().readString(section::Musics, musicKey(4)), added);
+    EXPECT_EQ(store().readString(section::Musics, musicKey(5)), files[4]); // left, unread
+    EXPECT_EQ(store().readString(section::Music, key::PlayMusicOrder), "2");
+}
+
+TEST_F(OptionsDialogTest, MissingPicturesAreReportedAndForgotten)
+{
+    store().writeInteger(section::Background, key::BackgroundMod, 2);
+    store().writeString(section::Background, key::BackgroundImage, dirs.path("gone.bmp"));
+    store().writeString(section::Splash, key::SplashScreenImage, dirs.path("gone-too.bmp"));
+    open();
+    EXPECT_EQ(scriptedPrompts().texts(), (QStringList{"Can not locate background image file!",
+                                                      "Can not locate splash screen file!"}));
+    EXPECT_TRUE(checked("SelectColorRadioButton"));
+    EXPECT_TRUE(find<QLineEdit>("SplashScreenImageEdit")->text().isEmpty());
+    find<QPushButton>("OKBtn")->click();
+    EXPECT_EQ(store().readString(section::Background, key::BackgroundMod), "1");
+    EXPECT_EQ(store().readString(section::Background, key::BackgroundImage, "<none>"), "");
+}
+
+TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
+{
+    open();
+    scriptedPrompts().answerOpen({});
+    find<QRadioButton>("SelectImageRadioButton")->click();
+    EXPECT_TRUE(checked("SelectColorRadioButton"));
+    EXPECT_TRUE(find<QPushButton>("SelectColorButton")->isEnabled());
+
+    const QString tile = picture("tile.bmp", 20, 10);
+    scriptedPrompts().answerOpen({tile});
+    find<QRadioButton>("SelectImageRadioButton")->click();
+    EXPECT_TRUE(checked("SelectImageRadioButton"));
+    EXPECT_FALSE(find<QPushButton>("SelectColorButton")->isEnabled());
+    EXPECT_FALSE(find<QLabel>("backgroundimage")->isHidden());
+    scriptedPrompts().answerColor(QColor(0x11, 0x22, 0x33));
+    find<QRadioButton>("SelectColorRadioButton")->click();
+    find<QPushButton>("SelectColorButton")->click();
+    find<QPushButton>("OKBtn")->click();
+    EXPECT_EQ(store().readString(section::Background, key::BackgroundColor),
+              QString::number(0x332211));
+    // The picture is kept for a later image mode.
+    EXPECT_EQ(store().readString(section::Background, key::BackgroundImage), tile);
+}
+
+TEST_F(OptionsDialogTest, ThePageAndThePreviewFollowEachOther)
+{
+    open();
+    dialog->setPage(OptionsDialog::Transitions);
+    EXPECT_EQ(find<QTabWidget>("PageControl1")->currentIndex(), 4);
+    auto* timer = dialog->findChild<QTimer*>("PreviewTimer");
+    ASSERT_NE(timer, nullptr);
+    dialog->show();
+    EXPECT_TRUE(timer->isActive());
+    dialog->setPage(OptionsDialog::General);
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST(SplashGeometry, TheSplashPreviewIsAScaleModelOfTheScreen)
+{
+    struct Case {
+        bool fullScreen;
+        QSize picture;
+        QRect expected;
+    };
+    const QSize box(188, 141);
+    const QSize screen(1024, 768);
+    for (const Case& c :
+         {Case{true, {400, 100}, {0, 47, 188, 47}}, Case{true, {100, 400}, {76, 0, 35, 141}},
+          Case{false, {512, 384}, {47, 35, 94, 70}}, Case{true, {0, 0}, QRect()}})
+        EXPECT_EQ(splashPreviewRect(c.fullScreen, c.picture, box, screen), c.expected)
+            << c.picture.width();
+}
+
+} // namespace
