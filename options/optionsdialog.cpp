@@ -133,6 +133,8 @@ OptionsDialog::OptionsDialog(Project& project, MusicPlayer& player, QWidget* par
     setModal(true);
 
     m_pages = named(new QTabWidget(this), "PageControl1");
+    // Every page's tab stays in view.
+    m_pages->setUsesScrollButtons(false);
     m_pages->addTab(buildGeneralPage(), QStringLiteral("General"));
     m_pages->addTab(buildSplashPage(), QStringLiteral("Splash Screen"));
     m_pages->addTab(buildBackgroundPage(), QStringLiteral("Screen Background"));
