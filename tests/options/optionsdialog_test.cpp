@@ -180,6 +180,14 @@ TEST_F(OptionsDialogTest, MusicListAuditionAndSaving)
     find<QPushButton>("MusicPlayButton")->click();
     EXPECT_EQ(player.calls, (QStringList{"stop", "file " + files[1], "play"}));
 
+    // A file the player cannot play: its own words in an error box.
+    ASSERT_TRUE(player.onError);
+    player.onError("Could not determine type of stream.");
+    ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+    EXPECT_EQ(scriptedPrompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_EQ(scriptedPrompts().boxes[0].text, "Could not determine type of stream.");
+    scriptedPrompts().clear();
+
     // Every list change stops it; a missing file is reported and removed.
     player.calls.clear();
     list->setCurrentRow(4);
