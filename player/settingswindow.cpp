@@ -30,7 +30,7 @@ constexpr int kBannerHeight = 63;
 
 QString readmeText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text.startsWith(QChar(0xfeff)) ? text.mid(1) : text;
