@@ -48,7 +48,10 @@ ForeignWindow::ForeignWindow(unsigned long long id, QObject* parent) : QObject(p
 
 ForeignWindow::~ForeignWindow()
 {
-    // The widget leaves the foreign window before that wrapper goes.
+    // The widget leaves the foreign window before that wrapper goes. A window that has gone
+    // took the widget's native window with it: nothing is left to move.
+    if (m_gone)
+        return;
     if (m_widget && m_widget->windowHandle())
         m_widget->windowHandle()->setParent(nullptr);
     delete m_window;
@@ -87,6 +90,9 @@ void ForeignWindow::watch()
     const QSize s = windowSize(m_id);
     if (!s.isValid()) {
         m_watch.stop();
+        m_gone = true;
+        if (m_widget)
+            m_widget->hide();
         emit gone();
         return;
     }

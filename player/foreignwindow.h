@@ -40,6 +40,7 @@ private:
     QWindow* m_window = nullptr;
     QWidget* m_widget = nullptr;
     QTimer m_watch;
+    bool m_gone = false;
 };
 
 } // namespace gf

@@ -234,7 +234,7 @@ void ScreenSaverWindow::begin()
         const int rate = int(std::lround(s->refreshRate()));
         m_frameRate = rate >= 20 && rate <= 500 ? rate : 60;
     }
-    m_frameTimer.setInterval(std::max(1, int(std::lround(1000.0 / m_frameRate))));
+    m_frameTimer.setInterval(std::max(1, 1000 / m_frameRate));
     // The first scene decodes while the splash is on screen.
     prepareNext();
     if (m_sound)
