@@ -54,7 +54,7 @@ int countValue(const IniStore& ini, const QString& section, const QString& key, 
 } // namespace
 
 ContainerReader::ContainerReader(const QString& path, std::int64_t begin, std::int64_t length)
-    : m_path(path), m_file(path)
+    : m_path(path), m_file(path), m_inner(begin != 0 || length >= 0)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file %1: %2").arg(path, m_file.errorString()));
@@ -85,6 +85,13 @@ ContainerReader::ContainerReader(const QString& path, std::int64_t begin, std::i
 
 void ContainerReader::damaged(const QString& why) const
 {
+    // The screen saver inside an installer is named as such: the installer itself was read
+    // whole, it is what it carries that is broken.
+    if (m_inner)
+        throw Error(QStringLiteral("%1 is damaged: the screen saver inside it is damaged or "
+                                   "truncated: ")
+                        .arg(m_path) +
+                    why);
     throw Error(notOurs(m_path) + why);
 }
 

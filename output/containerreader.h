@@ -64,6 +64,7 @@ private:
     std::int32_t m_trailer = 0;
     std::int64_t m_iniOffset = 0;
     std::int64_t m_iniLength = 0;
+    bool m_inner = false; // a stretch of a larger file: the screen saver inside an installer
 };
 
 // A self-installing executable read from its end: the setup INI in the K bytes before the last

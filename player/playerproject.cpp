@@ -88,34 +88,62 @@ QString PlayerProject::extract(const ContainerPiece& piece)
     return path;
 }
 
-QImage PlayerProject::loadPicture(PieceRole role, int index)
+PlayerProject::PictureSource PlayerProject::pictureSource(PieceRole role, int index)
 {
+    PictureSource source;
+    source.what = pieceRoleName(role);
+    if (role == PieceRole::ScenePicture)
+        source.what = QStringLiteral("picture of scene %1").arg(index);
     if (!embedded()) {
-        const QString path = pathInProject(role, index);
-        if (path.isEmpty())
+        source.path = pathInProject(role, index);
+        if (source.path.isEmpty())
             throw Error(
                 QStringLiteral("The project names no file for the %1.").arg(pieceRoleName(role)));
-        return gf::loadPicture(path);
+        return source;
     }
     const ContainerPiece* piece = findPiece(role, index);
     if (!piece)
         throw Error(QStringLiteral("%1 holds no %2 %3.")
                         .arg(m_reader.path(), pieceRoleName(role))
                         .arg(index));
+    source.path = extract(*piece);
+    source.copy = true;
+    source.container = m_reader.path();
+    return source;
+}
+
+QImage PlayerProject::decode(const PictureSource& source, QSize box)
+{
+    try {
+        if (box.isValid() && !box.isEmpty())
+            return gf::loadPictureForBox(source.path, box.width(), box.height(), nullptr);
+        return gf::loadPicture(source.path);
+    } catch (const Error& e) {
+        if (!source.copy)
+            throw;
+        throw Error(QStringLiteral("%1: the %2 cannot be shown. %3")
+                        .arg(source.container, source.what, e.text()));
+    }
+}
+
+void PlayerProject::removeCopy(const PictureSource& source)
+{
+    if (source.copy)
+        QFile::remove(source.path);
+}
+
+QImage PlayerProject::loadPicture(PieceRole role, int index)
+{
     // Pictures are decoded one at a time; the copy goes as soon as it is decoded.
-    const QString path = extract(*piece);
+    const PictureSource source = pictureSource(role, index);
     QImage image;
     try {
-        image = gf::loadPicture(path);
-    } catch (const Error& e) {
-        QFile::remove(path);
-        QString what = pieceRoleName(role);
-        if (role == PieceRole::ScenePicture)
-            what = QStringLiteral("picture of scene %1").arg(index);
-        throw Error(
-            QStringLiteral("%1: the %2 cannot be shown. %3").arg(m_reader.path(), what, e.text()));
+        image = decode(source);
+    } catch (...) {
+        removeCopy(source);
+        throw;
     }
-    QFile::remove(path);
+    removeCopy(source);
     return image;
 }
 

@@ -37,6 +37,22 @@ public:
     // Decodes a picture of the project by its extension. Throws gf::Error when it is missing
     // or cannot be decoded.
     QImage loadPicture(PieceRole role, int index);
+    // Where a picture can be decoded from, for a decoder on another thread: the path, whether
+    // it is a private copy to remove once decoded (with removeCopy()), and how the error of a
+    // picture that cannot be shown names it. Throws gf::Error when the project has no such
+    // piece.
+    struct PictureSource {
+        QString path;
+        bool copy = false;
+        QString what;      // "picture of scene 3", "splash", ...
+        QString container; // the screen saver's file, for the error
+    };
+    PictureSource pictureSource(PieceRole role, int index);
+    // Decodes a picture from its source, reduced where the decoder does that cheaply when a box
+    // is given (the picture still covers it). Safe on any thread. Throws gf::Error naming it.
+    static QImage decode(const PictureSource& source, QSize box = QSize());
+    static void removeCopy(const PictureSource& source);
+
     // A file holding the piece, for players of sound and music: the path itself, or the piece
     // copied out of the player's file into a private folder (kept until the project closes).
     QString mediaFile(PieceRole role, int index);

@@ -57,6 +57,14 @@ ShowSettings readShowSettings(const IniStore& ini)
     s.exitOnMouseMove = ini.readBool(section::ExitOption, key::ExitOnMouseMove, true);
     s.exitOnMouseClick = ini.readBool(section::ExitOption, key::ExitOnMouseClick, true);
     s.exitOnKeyPress = ini.readBool(section::ExitOption, key::ExitOnKeyPress, true);
+    s.splash.fullScreen = ini.readInteger(section::Splash, key::SplashFullScreen, 0) == 1;
+    s.splash.seconds = std::clamp(ini.readInteger(section::Splash, key::SplashInterval, 3), 1, 10);
+    s.splash.fade = ini.readBool(section::Splash, key::SplashFadeOut, true);
+    s.music.count = std::clamp(ini.readInteger(section::Music, key::MusicCount, 0), 0, kMaxEntries);
+    s.music.shuffled = ini.readInteger(section::Music, key::PlayMusicOrder, 1) == 2;
+    s.music.loop = ini.readBool(section::Music, key::PlayMusicLoop, true);
+    s.music.intervalSeconds = std::clamp(ini.readInteger(section::Music, key::PlayMusicInterval, 3),
+                                         0, kMaxMusicInterval);
     return s;
 }
 
@@ -78,7 +86,7 @@ int transitionStyleFor(int transitionMode, const std::vector<int>& set, RandomSo
     return 0;
 }
 
-std::vector<int> showOrder(int count, bool shuffled, RandomSource& random)
+std::vector<int> showOrder(int count, bool shuffled, RandomSource& random, int previous)
 {
     std::vector<int> order;
     for (int i = 0; i < count; ++i)
@@ -86,8 +94,34 @@ std::vector<int> showOrder(int count, bool shuffled, RandomSource& random)
     if (shuffled) {
         for (int i = count - 1; i > 0; --i)
             std::swap(order[std::size_t(i)], order[std::size_t(random.below(i + 1))]);
+        // The last picture of the round before does not open this one: it changes places
+        // with one drawn from the rest of the round.
+        if (count > 1 && order[0] == previous)
+            std::swap(order[0], order[std::size_t(1 + random.below(count - 1))]);
     }
     return order;
+}
+
+QRect splashRect(QSize picture, QSize screen, bool fullScreen)
+{
+    if (picture.isEmpty() || screen.isEmpty())
+        return QRect();
+    QSize size = picture;
+    if (fullScreen || picture.width() > screen.width() || picture.height() > screen.height())
+        size = picture.scaled(screen, Qt::KeepAspectRatio);
+    size = size.expandedTo(QSize(1, 1));
+    return QRect(QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2),
+                 size);
+}
+
+double splashOpacity(qint64 elapsed, qint64 total, bool fade)
+{
+    if (!fade)
+        return 1.0;
+    const double ramp = double(std::clamp<qint64>(total / 3, 1, 1000));
+    const double in = double(elapsed) / ramp;
+    const double out = double(total - elapsed) / ramp;
+    return std::clamp(std::min(in, out), 0.0, 1.0);
 }
 
 int captionPixels(int percent, int extent)

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -29,6 +31,22 @@ struct SceneSettings {
     int transitionMode = -1; // -2 none, -1 random from the set, else a style
 };
 
+// The splash picture before the first scene ([Splash]).
+struct SplashSettings {
+    bool fullScreen = false; // SplashFullScreen 1: as large as the screen, keeping its ratio
+    int seconds = 3;         // SplashInterval, taken into 1..10
+    bool fade = true;        // SplashFadeOut: fades in from the background and out again
+};
+
+// The background music ([Music]); the pieces are Music1..MusicCount of [Musics].
+struct MusicSettings {
+    int count = 0;
+    bool shuffled = false;   // PlayMusicOrder 2
+    bool loop = true;        // PlayMusicLoop
+    int intervalSeconds = 3; // PlayMusicInterval, taken into 0..kMaxMusicInterval
+};
+constexpr int kMaxMusicInterval = 3600;
+
 // Everything the show needs from the project, read once at start.
 struct ShowSettings {
     std::vector<SceneSettings> scenes;
@@ -42,6 +60,8 @@ struct ShowSettings {
     bool exitOnMouseMove = true;
     bool exitOnMouseClick = true;
     bool exitOnKeyPress = true;
+    SplashSettings splash;
+    MusicSettings music;
 };
 
 ShowSettings readShowSettings(const IniStore& ini);
@@ -54,8 +74,18 @@ int stepForSpeed(int speed);
 // (the cut when the set is empty), a style number itself, anything else the cut.
 int transitionStyleFor(int transitionMode, const std::vector<int>& set, RandomSource& random);
 
-// The order of one round of scenes: 0..count-1, or shuffled.
-std::vector<int> showOrder(int count, bool shuffled, RandomSource& random);
+// The order of one round of scenes: 0..count-1, or shuffled. A shuffled round never starts
+// with `previous`, the scene the round before ended on, so no picture shows twice in a row
+// (unless there is only one).
+std::vector<int> showOrder(int count, bool shuffled, RandomSource& random, int previous = -1);
+
+// Where the splash picture goes on a screen: fitted into the whole screen keeping its ratio, or
+// at its own size in the middle (made smaller, keeping its ratio, when it would not fit).
+QRect splashRect(QSize picture, QSize screen, bool fullScreen);
+
+// How opaque the splash is `elapsed` ms into its `total` ms: with the fade it comes in from
+// the background and goes out to it, each in a third of its time, at most a second.
+double splashOpacity(qint64 elapsed, qint64 total, bool fade);
 
 // Where a custom caption lies: CaptionX and CaptionY are percent of the screen.
 int captionPixels(int percent, int extent);

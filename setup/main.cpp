@@ -9,6 +9,7 @@
 //   SETUP.exe --install-dir DIR --desktop-dir DIR   install elsewhere (also through
 //                             GLIMMERFOLD_INSTALL_DIR and GLIMMERFOLD_DESKTOP_DIR)
 #include "platform/cli.h"
+#include "platform/displaycheck.h"
 #include "platform/error.h"
 #include "setup/setuppackage.h"
 
@@ -173,6 +174,8 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return run(o, out, err);
     }
+    gf::sayWhenThereIsNoDisplay(argv[0]);
     QApplication app(argc, argv);
+    gf::displayReady();
     return run(o, out, err);
 }

@@ -9,6 +9,7 @@
 #include "project/projectkeys.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,13 +106,28 @@ Installed installScreenSaver(const SetupPackage& package, const InstallPlace& pl
                            package.layout.screenSaverSize);
     reader.copyOut(package.layout.screenSaverOffset, package.layout.screenSaverSize,
                    done.screenSaver);
-    makeExecutable(done.screenSaver);
-
-    if (!QDir().mkpath(place.desktopFolder))
-        throw Error(QStringLiteral("Cannot create folder %1").arg(place.desktopFolder));
-    done.launcher = QDir(place.desktopFolder).filePath(base + QStringLiteral(".desktop"));
-    writeWholeFile(done.launcher, desktopLauncher(package.screensaverName, done.screenSaver));
-    makeExecutable(done.launcher);
+    try {
+        makeExecutable(done.screenSaver);
+        if (!QDir().mkpath(place.desktopFolder))
+            throw Error(QStringLiteral("Cannot create folder %1").arg(place.desktopFolder));
+        done.launcher = QDir(place.desktopFolder).filePath(base + QStringLiteral(".desktop"));
+        writeWholeFile(done.launcher, desktopLauncher(package.screensaverName, done.screenSaver));
+        makeExecutable(done.launcher);
+    } catch (const Error& e) {
+        // Half an installation is none: what this run wrote goes again, and the user reads
+        // which step failed and that nothing stays behind.
+        if (!done.launcher.isEmpty())
+            QFile::remove(done.launcher);
+        const bool removed = QFile::remove(done.screenSaver);
+        throw Error(QStringLiteral("%1 was not installed: %2\n%3")
+                        .arg(package.screensaverName, e.text(),
+                             removed ? QStringLiteral("The copied screen saver %1 was removed "
+                                                      "again.")
+                                           .arg(done.screenSaver)
+                                     : QStringLiteral("The copied screen saver %1 could not be "
+                                                      "removed; delete it by hand.")
+                                           .arg(done.screenSaver)));
+    }
     return done;
 }
 

@@ -62,6 +62,23 @@ TEST_F(SetupPackageTest, InstallsTheScreenSaverAndADesktopLauncher)
     EXPECT_EQ(::access(QFile::encodeName(done.launcher).constData(), X_OK), 0);
 }
 
+TEST_F(SetupPackageTest, AFailedLauncherTakesTheInstalledScreenSaverAway)
+{
+    const SetupPackage p = readSetupPackage(buildInstaller("Harbour Lights"));
+    // The desktop is a file, so no launcher can be written there.
+    const QString desktop = dirs.writeFile("home/Desktop", "not a folder");
+    try {
+        installScreenSaver(p, InstallPlace{dirs.path("home/screensavers"), desktop});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith("Harbour Lights was not installed: Cannot create folder " +
+                                        desktop))
+            << e.what();
+        EXPECT_TRUE(e.text().contains("was removed again")) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dirs.path("home/screensavers/Harbour Lights.scr")));
+}
+
 TEST(SetupNamesTest, FileNamesAndLauncherQuoting)
 {
     EXPECT_EQ(fileNameFor("Harbour Lights"), "Harbour Lights");
@@ -96,7 +113,9 @@ TEST_F(SetupPackageTest, DamagedInstallersAreRefused)
     const Case cases[] = {
         {"cut short", bytes.left(bytes.size() - 1), "announces setup information"},
         {"tiny", QByteArray("ab"), "only 2 bytes"},
-        {"broken screen saver inside", brokenInner, "hold 9"},
+        {"broken screen saver inside", brokenInner,
+         "is damaged: the screen saver inside it is damaged or truncated: its last four bytes "
+         "hold 9"},
         {"no screen-saver size", noSize, "names no screen saver"},
     };
     for (const Case& c : cases) {

@@ -50,11 +50,16 @@ protected:
         return buildOutput(realRequest(out, type), progress);
     }
 
-    ProgramRun run(const QString& program, const QStringList& args)
+    ProgramRun run(const QString& program, const QStringList& args, bool display = true)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!display) {
+            env.insert("QT_QPA_PLATFORM", "xcb");
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+        }
         env.insert("TMPDIR", dirs.path("childtmp"));
         QDir().mkpath(dirs.path("childtmp"));
         p.setProcessEnvironment(env);
@@ -200,6 +205,28 @@ TEST_F(ProgramsTest, SetupInstallsOnYesAndNothingOnNo)
     EXPECT_EQ(cut.code, 1);
     EXPECT_TRUE(cut.err.contains("is not an installer made by Glimmerfold"))
         << cut.err.toStdString();
+}
+
+TEST_F(ProgramsTest, WithoutADisplayPlayerAndInstallerSaySoInOneLine)
+{
+    const QString scr = buildReal();
+    const QString exe = buildReal(OutputType::SelfInstaller);
+    struct Case {
+        QString program;
+        QStringList args;
+    };
+    const Case cases[] = {{scr, {"/s"}}, {scr, {"/c"}}, {scr, {"/p"}}, {exe, {"/s"}}};
+    for (const Case& c : cases) {
+        const ProgramRun r = run(c.program, c.args, false);
+        const std::string name = (c.program + " " + c.args.join(' ')).toStdString();
+        EXPECT_EQ(r.code, 1) << name;
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts).filter("display");
+        ASSERT_EQ(lines.size(), 1) << name << ": " << r.err.toStdString();
+        EXPECT_TRUE(lines[0].endsWith(": cannot show anything: no display is set (DISPLAY is "
+                                      "empty)."))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("plugin")) << r.err.toStdString();
+    }
 }
 
 TEST_F(ProgramsTest, SetupRefusesWhatItDoesNotKnowWithItsUsage)

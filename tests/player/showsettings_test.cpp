@@ -70,6 +70,43 @@ TEST_F(ShowSettingsTest, ReadsScenesAndOptionsWithTheirDefaults)
     EXPECT_TRUE(s.exitOnKeyPress);
 }
 
+TEST_F(ShowSettingsTest, SplashAndMusicAreReadWithinTheirBounds)
+{
+    const ShowSettings none = readShowSettings(IniStore(dirs.writeFile("none.ini", "")));
+    EXPECT_FALSE(none.splash.fullScreen);
+    EXPECT_EQ(none.splash.seconds, 3);
+    EXPECT_TRUE(none.splash.fade);
+    EXPECT_EQ(none.music.count, 0);
+    EXPECT_FALSE(none.music.shuffled);
+    EXPECT_TRUE(none.music.loop);
+    EXPECT_EQ(none.music.intervalSeconds, 3);
+
+    struct Case {
+        const char* ini;
+        int splashSeconds;
+        int musicInterval;
+    };
+    const Case cases[] = {
+        {"[Splash]\nSplashInterval=20\n[Music]\nPlayMusicInterval=-5\n", 10, 0},
+        {"[Splash]\nSplashInterval=0\n[Music]\nPlayMusicInterval=99999\n", 1, kMaxMusicInterval},
+        {"[Splash]\nSplashInterval=7\n[Music]\nPlayMusicInterval=12\n", 7, 12},
+    };
+    for (const Case& c : cases) {
+        const ShowSettings s = readShowSettings(IniStore(dirs.writeFile("b.ini", c.ini)));
+        EXPECT_EQ(s.splash.seconds, c.splashSeconds) << c.ini;
+        EXPECT_EQ(s.music.intervalSeconds, c.musicInterval) << c.ini;
+    }
+
+    const ShowSettings set = readShowSettings(IniStore(
+        dirs.writeFile("set.ini", "[Splash]\nSplashFullScreen=1\nSplashFadeOut=0\n"
+                                  "[Music]\nMusicCount=2\nPlayMusicOrder=2\nPlayMusicLoop=0\n")));
+    EXPECT_TRUE(set.splash.fullScreen);
+    EXPECT_FALSE(set.splash.fade);
+    EXPECT_EQ(set.music.count, 2);
+    EXPECT_TRUE(set.music.shuffled);
+    EXPECT_FALSE(set.music.loop);
+}
+
 TEST(ShowRulesTest, SpeedStylesOrderAndCaptionPlace)
 {
     EXPECT_EQ(stepForSpeed(1), 2);
@@ -101,6 +138,49 @@ TEST(ShowRulesTest, SpeedStylesOrderAndCaptionPlace)
     EXPECT_EQ(captionPixels(10, 1024), 102);
     EXPECT_EQ(captionPixels(150, 100), 100);
     EXPECT_EQ(colorFromColorRef(0x00332211), QColor(0x11, 0x22, 0x33));
+}
+
+TEST(ShowSettingsSplashTest, SplashPlaceAndFade)
+{
+    const QSize screen(1000, 500);
+    struct Case {
+        QSize picture;
+        bool fullScreen;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{400, 100}, true, {0, 125, 1000, 250}},
+        {{100, 400}, true, {437, 0, 125, 500}},
+        {{400, 100}, false, {300, 200, 400, 100}},
+        {{2000, 500}, false, {0, 125, 1000, 250}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splashRect(c.picture, screen, c.fullScreen), c.expected) << c.picture.width();
+
+    EXPECT_DOUBLE_EQ(splashOpacity(0, 3000, true), 0.0);
+    EXPECT_DOUBLE_EQ(splashOpacity(500, 3000, true), 0.5);
+    EXPECT_DOUBLE_EQ(splashOpacity(1500, 3000, true), 1.0);
+    EXPECT_DOUBLE_EQ(splashOpacity(2750, 3000, true), 0.25);
+    EXPECT_DOUBLE_EQ(splashOpacity(3000, 3000, true), 0.0);
+    EXPECT_DOUBLE_EQ(splashOpacity(0, 3000, false), 1.0);
+}
+
+TEST(ShowOrderTest, ShuffledRoundsShowEveryPictureOnceAndNeverOneTwiceInARow)
+{
+    for (const int count : {2, 3, 7}) {
+        RandomSource random{std::uint32_t(count)};
+        int previous = -1;
+        for (int round = 0; round < 200; ++round) {
+            const std::vector<int> order = showOrder(count, true, random, previous);
+            std::vector<int> sorted = order;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_EQ(sorted, showOrder(count, false, random)) << count << " round " << round;
+            EXPECT_NE(order.front(), previous) << count << " round " << round;
+            previous = order.back();
+        }
+    }
+    RandomSource random(1);
+    EXPECT_EQ(showOrder(1, true, random, 0), (std::vector<int>{0}));
 }
 
 } // namespace
