@@ -1,5 +1,6 @@
 #include "codecs/pictureloader.h"
 
+#include "codecs/exiforientation.h"
 #include "codecs/jpegdecoder.h"
 #include "codecs/qtpicturereader.h"
 #include "platform/error.h"
@@ -35,11 +36,20 @@ QImage decodeJpegFile(const QString& path, const QSize& box, QSize* fullSize)
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const auto size = static_cast<std::size_t>(bytes.size());
+    // A photo taken with the camera turned is stored sideways; its EXIF data says how to turn
+    // it upright. The decoder's reduction is chosen for the box as the stored picture sees it.
+    const int orientation = jpegExifOrientation(data, size);
+    const bool swaps = orientationSwapsSides(orientation);
+    QImage picture;
     try {
-        return decodeJpeg(data, size, box, fullSize, kMaxPictureBytes);
+        picture =
+            decodeJpeg(data, size, swaps ? box.transposed() : box, fullSize, kMaxPictureBytes);
     } catch (const Error& e) {
         throwUndecodable(path, e.text());
     }
+    if (fullSize && swaps)
+        fullSize->transpose();
+    return orientedPicture(picture, orientation);
 }
 
 QImage readQtFile(const QString& path, const char* format)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <cstddef>
+
+namespace gf
+{
+
+// Cameras store a photo as the sensor saw it and note in its EXIF data how it must be turned to
+// be seen upright: 1 as stored, 2 mirrored left to right, 3 turned half round, 4 mirrored top to
+// bottom, 5 mirrored along the main diagonal, 6 turned a quarter clockwise, 7 mirrored along the
+// other diagonal, 8 turned a quarter anticlockwise.
+
+// The orientation a JPEG file's EXIF data gives (libexif reads it); 1 when there is none or it
+// cannot be read.
+int jpegExifOrientation(const unsigned char* data, std::size_t size);
+
+// The picture turned upright for this orientation; other values leave it as it is.
+QImage orientedPicture(const QImage& picture, int orientation);
+
+// Orientations 5 to 8 swap width and height.
+inline bool orientationSwapsSides(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+} // namespace gf
