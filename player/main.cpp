@@ -12,8 +12,8 @@
 #include "player/playerargs.h"
 #include "player/playerlisting.h"
 #include "player/playerproject.h"
-#include "player/showcheck.h"
 #include "player/screensaverwindow.h"
+#include "player/showcheck.h"
 #include "player/showsettings.h"
 #include "player/terminationsignals.h"
 #include "project/workingfiles.h"
@@ -47,7 +47,7 @@ int runShow(int argc, char** argv)
             std::fprintf(stderr, "%s\n", gf::kNoScenesText);
             return gf::CliFailed;
         }
-        gf::RandomSource random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+        gf::RandomSource random{std::uint32_t(QDateTime::currentMSecsSinceEpoch())};
         gf::ScreenSaverWindow window(project, settings, random);
         QObject::connect(&window, &gf::ScreenSaverWindow::ended, &app, &QApplication::exit,
                          Qt::QueuedConnection);
