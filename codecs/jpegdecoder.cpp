@@ -85,7 +85,7 @@ void cmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
 
 // Runs libjpeg. Only plain values and the heap object are used between setjmp and the end.
 bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const QSize& box,
-                 QSize* fullSize, qint64 maxBytes)
+                 QSize* fullSize, qint64 maxBytes, const std::function<void(qint64)>& reserve)
 {
     if (setjmp(d->jump))
         return false;
@@ -120,6 +120,8 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const
                       static_cast<long long>(width), static_cast<long long>(height));
         return false;
     }
+    if (reserve)
+        reserve(width * height * 4);
 
     jpeg_start_decompress(&d->info);
     d->image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
@@ -154,14 +156,14 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const
 } // namespace
 
 QImage decodeJpeg(const unsigned char* data, std::size_t size, const QSize& box, QSize* fullSize,
-                  qint64 maxBytes)
+                  qint64 maxBytes, const std::function<void(qint64)>& reserve)
 {
     auto d = std::make_unique<Decoding>();
     d->info.err = jpeg_std_error(&d->errors);
     d->errors.error_exit = errorExit;
     d->errors.output_message = outputMessage;
 
-    const bool ok = runDecoding(d.get(), data, size, box, fullSize, maxBytes);
+    const bool ok = runDecoding(d.get(), data, size, box, fullSize, maxBytes, reserve);
     if (d->created)
         jpeg_destroy_decompress(&d->info);
     if (!ok)

@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include <cstddef>
+#include <functional>
 
 namespace gf
 {
@@ -17,8 +18,9 @@ namespace gf
 // Warnings, such as a file cut short, do not stop the decoding: the part the file holds is
 // returned, the rest as libjpeg fills it.
 //
-// The result is Format_RGB32. Pictures whose decoded size would exceed maxBytes are refused.
+// The result is Format_RGB32. Pictures whose decoded size would exceed maxBytes are refused;
+// `reserve` (when set) is told the decoded size in bytes before the picture is allocated.
 QImage decodeJpeg(const unsigned char* data, std::size_t size, const QSize& box, QSize* fullSize,
-                  qint64 maxBytes);
+                  qint64 maxBytes, const std::function<void(qint64 bytes)>& reserve = {});
 
 } // namespace gf

@@ -2,6 +2,7 @@
 
 #include "codecs/exiforientation.h"
 #include "codecs/jpegdecoder.h"
+#include "codecs/picturebudget.h"
 #include "codecs/qtpicturereader.h"
 #include "platform/error.h"
 
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+
+#include <algorithm>
+#include <optional>
 
 namespace gf
 {
@@ -40,31 +44,18 @@ QImage decodeJpegFile(const QString& path, const QSize& box, QSize* fullSize)
     // it upright. The decoder's reduction is chosen for the box as the stored picture sees it.
     const int orientation = jpegExifOrientation(data, size);
     const bool swaps = orientationSwapsSides(orientation);
+    // Decoded straight into the result: the pixels are the whole cost (pictureCost()).
+    std::optional<PictureReservation> reservation;
     QImage picture;
     try {
-        picture =
-            decodeJpeg(data, size, swaps ? box.transposed() : box, fullSize, kMaxPictureBytes);
+        picture = decodeJpeg(data, size, swaps ? box.transposed() : box, fullSize,
+                             kMaxPictureBytes, [&](qint64 bytes) { reservation.emplace(bytes); });
     } catch (const Error& e) {
         throwUndecodable(path, e.text());
     }
     if (fullSize && swaps)
         fullSize->transpose();
     return orientedPicture(picture, orientation);
-}
-
-QImage readQtFile(const QString& path, const char* format)
-{
-    if (!QFileInfo(path).isFile()) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        throw Error(QStringLiteral("Cannot open file %1. %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    try {
-        return readWithQt(path, format, kMaxPictureBytes);
-    } catch (const Error& e) {
-        throwUndecodable(path, e.text());
-    }
 }
 
 // A plain 32-bit bitmap without transparency: transparent parts lie on white, as on a fresh
@@ -86,7 +77,30 @@ QImage toPlainBitmap(QImage image)
 // A GIF or bitmap through Qt's reader; these are always decoded at full size.
 QImage loadWithQt(const QString& path, const char* format, QSize* fullSize)
 {
-    QImage image = toPlainBitmap(readQtFile(path, format));
+    if (!QFileInfo(path).isFile()) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        throw Error(QStringLiteral("Cannot open file %1. %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    // Qt's reader decodes the whole picture, and a picture that is not plain 32-bit is copied
+    // once more when it is laid on white: both count against the limit of one picture, and
+    // against what all decodings together may take.
+    QImage::Format decoded = QImage::Format_Invalid;
+    const QSize size = readSizeWithQt(path, format, &decoded);
+    const qint64 cost = size.isValid() ? pictureCost(size, decoded) : 0;
+    if (cost > kMaxPictureBytes)
+        throwUndecodable(path, QStringLiteral("Picture of %1 x %2 pixels is too large to decode")
+                                   .arg(size.width())
+                                   .arg(size.height()));
+    PictureReservation reservation(cost);
+    QImage image;
+    try {
+        // Qt's own limit (reckoned at 32 bits per pixel) backs ours up.
+        image = toPlainBitmap(readWithQt(path, format, kMaxPictureBytes));
+    } catch (const Error& e) {
+        throwUndecodable(path, e.text());
+    }
     if (fullSize)
         *fullSize = image.size();
     return image;
@@ -106,6 +120,16 @@ QImage load(const QString& path, const QSize& box, QSize* fullSize)
 }
 
 } // namespace
+
+qint64 pictureCost(const QSize& size, QImage::Format decoded)
+{
+    const qint64 width = std::max(size.width(), 0), height = std::max(size.height(), 0);
+    if (decoded == QImage::Format_Invalid)
+        decoded = QImage::Format_ARGB32;
+    const qint64 depth = QImage::toPixelFormat(decoded).bitsPerPixel();
+    const qint64 decodedBytes = (width * depth + 31) / 32 * 4 * height;
+    return decoded == QImage::Format_RGB32 ? decodedBytes : decodedBytes + width * height * 4;
+}
 
 PictureKind pictureKindOf(const QString& path)
 {

@@ -11,9 +11,16 @@ namespace gf
 enum class PictureKind { Jpeg, Gif, Bitmap };
 PictureKind pictureKindOf(const QString& path);
 
-// Pictures that would take more memory than this once decoded are refused (about 268
-// megapixels), so a damaged header cannot ask for gigabytes.
+// Pictures that would take more memory than this to load, the decoded pixels and every full-size
+// copy made on the way together, are refused (a JPEG of about 268 megapixels, a GIF or bitmap
+// of about 134), so a damaged header cannot ask for gigabytes. All decodings at once, on every
+// thread, stay within the same amount (PictureBudget): a picture waits while others hold it.
 constexpr qint64 kMaxPictureBytes = qint64(1024) * 1024 * 1024;
+
+// What loading a picture costs: its pixels in the format the decoder gives (JPEG: plain 32-bit)
+// and, for any other format, the plain 32-bit copy made of them. An unknown format counts as
+// 32-bit with transparency.
+qint64 pictureCost(const QSize& size, QImage::Format decoded);
 
 // Decodes a picture by its extension: ".jpg" and ".jpeg" (any case) through libjpeg-turbo,
 // ".gif" (its first image) through Qt's GIF reader, anything else as a Windows bitmap through

@@ -29,4 +29,14 @@ QImage readWithQt(const QString& path, const char* format, qint64 maxBytes)
     return image;
 }
 
+QSize readSizeWithQt(const QString& path, const char* format, QImage::Format* decoded)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    if (decoded)
+        *decoded = reader.imageFormat();
+    return reader.size();
+}
+
 } // namespace gf

@@ -11,4 +11,8 @@ namespace gf
 // reader's message. Pictures up to maxBytes of memory are accepted.
 QImage readWithQt(const QString& path, const char* format, qint64 maxBytes);
 
+// The picture's size and the pixel format the reader will give, as its header says, without
+// decoding; invalid when the header does not say.
+QSize readSizeWithQt(const QString& path, const char* format, QImage::Format* decoded);
+
 } // namespace gf

@@ -243,13 +243,25 @@ void placeScreenSaver(SelfInstallerLayout& layout, const QString& path,
     layout.screenSaverOffset = layout.iniOffset - size;
 }
 
+bool isPlainExtension(const QString& type)
+{
+    if (type.size() < 2 || type.size() > kMaxExtensionLength + 1 || type[0] != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = 1; i < type.size(); ++i) {
+        const char16_t c = type[i].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
 QString pieceFileName(const ContainerPiece& piece)
 {
-    QString ext = piece.type;
+    // The recorded type comes from the file: only a plain extension is used. The name before
+    // the dot says role and number and holds no dot itself, so no two pieces share a name.
+    QString ext = isPlainExtension(piece.type) ? piece.type : QString();
     if (piece.role == PieceRole::Readme)
         ext = QStringLiteral(".txt");
-    // The recorded type comes from the file; keep it from naming a folder.
-    ext.replace(QLatin1Char('/'), QLatin1Char('_'));
     const QString n = QString::number(piece.index);
     switch (piece.role) {
     case PieceRole::SceneSound:

@@ -82,7 +82,14 @@ SelfInstallerLayout readSelfInstaller(const QString& path);
 void placeScreenSaver(SelfInstallerLayout& layout, const QString& path,
                       const QString& screenSaverSizeText);
 
+// Whether a recorded type is a plain extension: a dot and 1 to kMaxExtensionLength ASCII
+// letters or digits (".jpg", ".MP3", ".mid").
+constexpr int kMaxExtensionLength = 16;
+bool isPlainExtension(const QString& type);
+
 // A file name for an extracted piece: "scene0-picture.jpg", "music2.mp3", "readme.txt", ...
+// A recorded type that is no plain extension is left out ("music1"), so two pieces never
+// share a name.
 QString pieceFileName(const ContainerPiece& piece);
 
 } // namespace gf

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <zlib.h>
 
 namespace gf
@@ -18,7 +19,6 @@ namespace
 // refusing it keeps a damaged file from asking for gigabytes of memory.
 constexpr std::int64_t kMaxImageLength = 1024ll * 1024 * 1024;
 } // namespace
-
 
 QString playerStubFile()
 {
@@ -57,20 +57,38 @@ void unpackStub(QByteArray& stream, const QString& name)
                         .arg(name)
                         .arg(length));
 
-    QByteArray image(qsizetype(length), Qt::Uninitialized);
+    // The buffer grows as data arrives: a damaged length costs memory only when the packed
+    // data really unpacks that far.
+    const qsizetype packed = stream.size() - 4;
+    qsizetype capacity = qsizetype(std::min<std::int64_t>(
+        length, std::max<std::int64_t>(64 * 1024, std::int64_t(packed) * 4)));
+    QByteArray image(capacity, Qt::Uninitialized);
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         throw Error(QStringLiteral("Cannot unpack the stub file %1: out of memory.").arg(name));
     z.next_in = reinterpret_cast<Bytef*>(stream.data() + 4);
-    z.avail_in = uInt(stream.size() - 4);
+    z.avail_in = uInt(packed);
     z.next_out = reinterpret_cast<Bytef*>(image.data());
-    z.avail_out = uInt(length);
+    z.avail_out = uInt(capacity);
     int rc = Z_OK;
-    // A program image fits one call unless the stream is damaged; the loop covers input
-    // arriving in pieces all the same.
-    while (rc == Z_OK && z.avail_out > 0)
+    std::int64_t produced = 0;
+    for (;;) {
         rc = inflate(&z, Z_NO_FLUSH);
-    const std::int64_t produced = length - z.avail_out;
+        produced = std::int64_t(capacity) - z.avail_out;
+        if (rc != Z_OK || produced >= length)
+            break;
+        if (z.avail_out == 0) {
+            try {
+                capacity = qsizetype(std::min<std::int64_t>(length, std::int64_t(capacity) * 2));
+                image.resize(capacity);
+            } catch (...) {
+                inflateEnd(&z);
+                throw;
+            }
+            z.next_out = reinterpret_cast<Bytef*>(image.data() + produced);
+            z.avail_out = uInt(capacity - produced);
+        }
+    }
     const QString zmsg = z.msg ? QString::fromLatin1(z.msg) : QString();
     inflateEnd(&z);
 
@@ -85,6 +103,7 @@ void unpackStub(QByteArray& stream, const QString& name)
                         .arg(name)
                         .arg(produced)
                         .arg(length));
+    image.resize(qsizetype(produced));
     stream = image;
 }
 

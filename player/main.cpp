@@ -94,7 +94,7 @@ int runShow(int argc, char** argv, const gf::PlayerCommand& command)
             fail(QString::fromUtf8(gf::kNoScenesText));
             return gf::CliFailed;
         }
-        gf::RandomSource random(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+        gf::RandomSource random{std::uint32_t(QDateTime::currentMSecsSinceEpoch())};
         gf::ShowSound sound(settings.music, musicFiles(project, settings), random, [] {
             return std::unique_ptr<gf::MusicPlayer>(std::make_unique<gf::QtMusicPlayer>());
         });

@@ -22,14 +22,18 @@ namespace
 
 constexpr int kMaxValueLength = 2047;
 
+// The one rule for a section or key name, whether it comes from the file or from a caller:
+// its UTF-8 text (bytes that are no UTF-8 read as the replacement character, as they do when
+// listed), ASCII blanks trimmed, ASCII letters lower-cased. A name that keys() or sections()
+// lists therefore always finds its entry again.
 QByteArray lowerName(const QByteArray& name)
 {
-    return name.toLower();
+    return QString::fromUtf8(name).toUtf8().trimmed().toLower();
 }
 
 QByteArray lowerName(const QString& name)
 {
-    return name.trimmed().toUtf8().toLower();
+    return name.toUtf8().trimmed().toLower();
 }
 
 // What the disk said about the file when we last read or wrote it.
@@ -105,9 +109,11 @@ public:
         QByteArray raw;      // the line as it stands in the file, without its line end
         QByteArray keyLower; // empty for a line that is not a key
         bool deleted = false;
+        QByteArray eol; // the line's own end; empty for a last line that had none
     };
     struct Section {
         QByteArray header; // the header line; empty for the lines before the first section
+        QByteArray headerEol;
         QByteArray nameLower;
         std::vector<Entry> entries;
         QHash<QByteArray, EntryIndices> index; // key -> entries holding it, in file order
@@ -179,7 +185,7 @@ public:
 
     void write(const QString& section, const QString& key, const QString& value)
     {
-        QByteArray k = key.trimmed().toUtf8();
+        QByteArray k = key.toUtf8().trimmed();
         QByteArray v = value.toUtf8();
         // A line break inside a value would split the line and corrupt the file.
         v.replace('\r', ' ');
@@ -191,7 +197,8 @@ public:
         Section* s;
         if (it == m_sectionIndex.end()) {
             Section ns;
-            ns.header = '[' + section.trimmed().toUtf8() + ']';
+            ns.header = '[' + section.toUtf8().trimmed() + ']';
+            ns.headerEol = m_eol;
             ns.nameLower = sl;
             m_sections.push_back(std::move(ns));
             m_sectionIndex.insert(sl, int(m_sections.size()) - 1);
@@ -204,7 +211,7 @@ public:
         if (ki != s->index.end() && !ki->empty()) {
             s->entries[ki->front()].raw = line;
         } else {
-            s->entries.push_back(Entry{line, kl, false});
+            s->entries.push_back(Entry{line, kl, false, m_eol});
             s->index[kl].push_back(int(s->entries.size()) - 1);
         }
         m_dirty = true;
@@ -289,26 +296,35 @@ private:
         if (firstLf > 0 && data[firstLf - 1] != '\r')
             m_eol = QByteArrayLiteral("\n");
 
+        // Each line keeps its own end, so rewriting the file changes no line the store did
+        // not write: a CR belongs to the line end only right before an LF.
         qsizetype pos = 0;
         const qsizetype n = data.size();
         while (pos < n) {
             qsizetype end = data.indexOf('\n', pos);
-            if (end < 0)
-                end = n;
+            QByteArray eol;
             qsizetype lineEnd = end;
-            if (lineEnd > pos && data[lineEnd - 1] == '\r')
-                --lineEnd;
-            addLine(data.mid(pos, lineEnd - pos));
+            if (end < 0) {
+                end = n;
+                lineEnd = n;
+            } else if (end > pos && data[end - 1] == '\r') {
+                lineEnd = end - 1;
+                eol = QByteArrayLiteral("\r\n");
+            } else {
+                eol = QByteArrayLiteral("\n");
+            }
+            addLine(data.mid(pos, lineEnd - pos), eol);
             pos = end + 1;
         }
     }
 
-    void addLine(const QByteArray& raw)
+    void addLine(const QByteArray& raw, const QByteArray& eol)
     {
         QByteArray t = raw.trimmed();
         if (t.startsWith('[')) {
             Section s;
             s.header = raw;
+            s.headerEol = eol;
             s.nameLower = lowerName(sectionName(raw));
             m_sections.push_back(std::move(s));
             if (!m_sectionIndex.contains(m_sections.back().nameLower))
@@ -316,10 +332,10 @@ private:
             return;
         }
         Section& s = m_sections.back();
-        Entry e{raw, QByteArray(), false};
+        Entry e{raw, QByteArray(), false, eol};
         int eq = t.indexOf('=');
         if (eq > 0 && !s.header.isEmpty()) {
-            e.keyLower = t.left(eq).trimmed().toLower();
+            e.keyLower = lowerName(t.left(eq));
             if (!e.keyLower.isEmpty())
                 s.index[e.keyLower].push_back(int(s.entries.size()));
         }
@@ -336,18 +352,27 @@ private:
                 estimate += e.raw.size() + 2;
         }
         out.reserve(estimate);
+        // The lines in order, each with its own end. Only the last line of a file that ended
+        // without a line end has none, and it gets the file's usual one when a line follows.
+        const QByteArray* pendingEnd = nullptr;
+        bool lastOpen = false;
+        auto put = [&](const QByteArray& line, const QByteArray& eol) {
+            if (pendingEnd)
+                out += *pendingEnd;
+            out += line;
+            lastOpen = eol.isEmpty();
+            pendingEnd = lastOpen ? &m_eol : &eol;
+        };
         for (const Section& s : m_sections) {
-            if (!s.header.isEmpty()) {
-                out += s.header;
-                out += m_eol;
-            }
+            if (!s.header.isEmpty())
+                put(s.header, s.headerEol);
             for (const Entry& e : s.entries) {
-                if (e.deleted)
-                    continue;
-                out += e.raw;
-                out += m_eol;
+                if (!e.deleted)
+                    put(e.raw, e.eol);
             }
         }
+        if (pendingEnd && !lastOpen)
+            out += *pendingEnd;
         return out;
     }
 

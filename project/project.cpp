@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace gf
 {
@@ -73,10 +74,40 @@ void Project::startNew()
     emit replaced();
 }
 
+namespace
+{
+
+// A project file may come from anyone: one that announces more scenes than any reader of the
+// key accepts is refused before it replaces the current project, instead of building cards
+// without end.
+void checkSceneCount(const QString& path, const QByteArray& plain)
+{
+    QTemporaryFile probe(workingFolder() + QStringLiteral("opening-XXXXXX.ini"));
+    if (!probe.open() || probe.write(plain) != plain.size() || !probe.flush())
+        throw Error(
+            QStringLiteral("Cannot create file %1: %2").arg(probe.fileName(), probe.errorString()));
+    probe.close();
+    int count = 0;
+    {
+        const IniStore store(probe.fileName());
+        count = store.readInteger(section::Picture, key::ImageCount, 0);
+    }
+    IniStore::removeFile(probe.fileName());
+    if (count > kMaxEntries)
+        throw Error(QStringLiteral("Cannot open the project %1: it announces %2 scenes, more "
+                                   "than the %3 a project can hold.")
+                        .arg(path)
+                        .arg(count)
+                        .arg(kMaxEntries));
+}
+
+} // namespace
+
 void Project::open(const QString& path)
 {
     // Read first: a project that cannot be read leaves the current one as it is.
     const QByteArray enciphered = readWholeFile(path);
+    checkSceneCount(path, decipher(enciphered));
     m_scenes->clearLoaded();
     const QString working = workingProjectFile();
     if (!IniStore::removeFile(working))

@@ -110,7 +110,9 @@ void SceneList::replacePicture(int n, const QString& path, const QImage& thumbna
 QStringList SceneList::storedPaths() const
 {
     const IniStore& store = m_project.store();
-    const int stored = std::max(0, store.readInteger(section::Picture, key::ImageCount, 0));
+    // Opening refuses larger counts; the bound keeps any other file from asking for more.
+    const int stored =
+        std::clamp(store.readInteger(section::Picture, key::ImageCount, 0), 0, kMaxEntries);
     QStringList paths;
     paths.reserve(stored);
     for (int i = 0; i < stored; ++i)

@@ -1,5 +1,6 @@
 #include "scenes/thumbnail.h"
 
+#include "codecs/picturebudget.h"
 #include "codecs/pictureloader.h"
 #include "platform/error.h"
 #include "scenes/thumbnailgeometry.h"
@@ -94,6 +95,9 @@ ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound, const Q
         return result;
     }
     try {
+        // The decoded picture counts against the memory all decodings may take until its
+        // thumbnail is drawn.
+        PictureHold hold;
         result.thumbnail = loadThumbnailOn(path, background);
         return result;
     } catch (const Error& e) {

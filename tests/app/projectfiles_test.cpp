@@ -310,3 +310,25 @@ TEST_F(ProjectFilesTest, SavingIntoAReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(readFile(project), old);
     EXPECT_TRUE(model->isModified());
 }
+
+TEST_F(ProjectFilesTest, AProjectAnnouncingTooManyScenesIsRefusedAndChangesNothing)
+{
+    addScenes(2);
+    const QByteArray before = working();
+    const QByteArray plain = "[Picture]\r\nImageCount=2000000000\r\n";
+    const QString crafted = dirs.writeFile("crafted.sca", encipher(plain));
+    prompts().clear();
+    form->openProjectByPath(crafted, false);
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_TRUE(prompts().boxes[0].text.contains(crafted));
+    EXPECT_TRUE(prompts().boxes[0].text.contains("2000000000"))
+        << prompts().boxes[0].text.toStdString();
+    EXPECT_EQ(form->scenes().count(), 2);
+    EXPECT_EQ(working(), before);
+    EXPECT_NE(model->path(), crafted);
+
+    // Whatever else reads the count stops at the shared bound.
+    store().writeString(section::Picture, key::ImageCount, "2000000000");
+    EXPECT_EQ(form->scenes().storedPaths().size(), kMaxEntries);
+}

@@ -1,3 +1,4 @@
+#include "codecs/picturebudget.h"
 #include "codecs/pictureloader.h"
 #include "platform/error.h"
 #include "tests/codecs/picturefixtures.h"
@@ -7,6 +8,8 @@
 #include <QImageReader>
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -208,6 +211,94 @@ TEST_F(LoadPicture, BitmapAboveQtsDefaultAllocationLimitLoads)
     ASSERT_EQ(image.size(), QSize(side, side));
     EXPECT_EQ(image.pixel(side - 1, side - 1), kBlue.rgb());
     EXPECT_GE(QImageReader::allocationLimit(), 1024);
+}
+
+} // namespace
+
+namespace
+{
+
+// A GIF of 43 bytes that announces 16000 x 16000 pixels with a transparent colour.
+QByteArray hugeGif()
+{
+    QByteArray gif("GIF89a");
+    gif += QByteArray::fromHex("803e803e"
+                               "800000");       // screen 16000 x 16000, 2 colours
+    gif += QByteArray::fromHex("000000ffffff"); // the colour table
+    gif += QByteArray::fromHex("21f90401000000"
+                               "00");                   // colour 0 is transparent
+    gif += QByteArray::fromHex("2c00000000803e803e00"); // one image, the whole screen
+    gif += QByteArray::fromHex("0202440100"
+                               "3b");
+    return gif;
+}
+
+TEST_F(LoadPicture, APictureCostingMoreThanTheLimitWithItsCopiesIsRefused)
+{
+    const QByteArray gif = hugeGif();
+    ASSERT_EQ(gif.size(), 43);
+    const QString path = dirs.writeFile("huge.gif", gif);
+    gf::PictureBudget::shared().resetPeak();
+    try {
+        gf::loadPicture(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const gf::Error& e) {
+        EXPECT_TRUE(e.text().contains(path)) << e.what();
+        EXPECT_TRUE(e.text().contains("16000 x 16000 pixels is too large")) << e.what();
+    }
+    // Refused from its header: nothing was reserved, let alone decoded.
+    EXPECT_EQ(gf::PictureBudget::shared().peak(), 0);
+    EXPECT_EQ(gf::PictureBudget::shared().inUse(), 0);
+}
+
+TEST(PictureCost, DecodedPixelsAndThePlainCopy)
+{
+    struct Case {
+        QSize size;
+        QImage::Format decoded;
+        qint64 cost;
+    } cases[] = {
+        {{100, 10}, QImage::Format_RGB32, 4000},             // JPEG, 24-bit bitmap: no copy
+        {{100, 10}, QImage::Format_ARGB32, 8000},            // with transparency: a copy
+        {{100, 10}, QImage::Format_Indexed8, 1000 + 4000},   // rows of 100 bytes, then a copy
+        {{101, 10}, QImage::Format_Indexed8, 1040 + 4040},   // rows padded to 4 bytes
+        {{100, 10}, QImage::Format_Invalid, 8000},           // unknown: the worst of 32 bits
+        {{16000, 16000}, QImage::Format_ARGB32, 2048000000}, // more than kMaxPictureBytes
+        {{-5, 10}, QImage::Format_RGB32, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gf::pictureCost(c.size, c.decoded), c.cost) << c.size.width() << " " << c.decoded;
+    EXPECT_GT(gf::pictureCost({16000, 16000}, QImage::Format_ARGB32), gf::kMaxPictureBytes);
+}
+
+TEST(PictureBudget, HoldsNoMoreThanItsTotalAcrossThreads)
+{
+    gf::PictureBudget budget(100);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                budget.acquire(40);
+                EXPECT_LE(budget.inUse(), 100);
+                budget.release(40);
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_LE(budget.peak(), 80);
+    EXPECT_EQ(budget.inUse(), 0);
+
+    // A request above the total goes through once nothing else is held.
+    budget.acquire(30);
+    std::thread big([&] {
+        budget.acquire(500);
+        budget.release(500);
+    });
+    budget.release(30);
+    big.join();
+    EXPECT_EQ(budget.inUse(), 0);
+    EXPECT_EQ(budget.peak(), 500);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "project/projectkeys.h"
 #include "tests/output/buildfixture.h"
 
+#include <QSet>
+
 namespace gf::test
 {
 namespace
@@ -206,6 +208,38 @@ TEST_F(ContainerReaderTest, SelfInstallerLayoutIsCheckedFromTheEnd)
     EXPECT_THROW(readSelfInstaller(dirs.path("out/cut.exe")), Error);
     dirs.writeFile("out/long.exe", bytes.left(bytes.size() - 4) + le32(1 << 30));
     EXPECT_THROW(readSelfInstaller(dirs.path("out/long.exe")), Error);
+}
+
+TEST_F(ContainerReaderTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)
+{
+    struct Case {
+        PieceRole role;
+        int index;
+        const char* type;
+        const char* name;
+    } cases[] = {
+        {PieceRole::Music, 1, "0.mp3", "music1"},
+        {PieceRole::Music, 10, ".mp3", "music10.mp3"},
+        {PieceRole::Music, 2, ".MID", "music2.MID"},
+        {PieceRole::ScenePicture, 0, ".jpg", "scene0-picture.jpg"},
+        {PieceRole::ScenePicture, 1, ".jpg/../../x", "scene1-picture"},
+        {PieceRole::SceneSound, 1, ".w av", "scene1-sound"},
+        {PieceRole::SceneSound, 2, "..wav", "scene2-sound"},
+        {PieceRole::SceneSound, 3, ".", "scene3-sound"},
+        {PieceRole::Splash, 0, ".bmp", "splash.bmp"},
+        {PieceRole::Background, 0, ".gif.", "background"},
+        {PieceRole::Banner, 0, ".abcdefghijklmnop", "banner.abcdefghijklmnop"},
+        {PieceRole::PreviewPicture, 0, ".abcdefghijklmnopq", "preview"},
+        {PieceRole::Readme, 0, "0.mp3", "readme.txt"},
+    };
+    QSet<QString> names;
+    for (const Case& c : cases) {
+        const ContainerPiece piece{c.role, c.index, QString::fromUtf8(c.type), 0, 0};
+        const QString name = pieceFileName(piece);
+        EXPECT_EQ(name, c.name) << c.type;
+        EXPECT_FALSE(names.contains(name)) << c.name;
+        names.insert(name);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "tests/output/buildfixture.h"
+#include "tests/support/resourcelimits.h"
 
 #include <QFileInfo>
 #include <unistd.h>
@@ -56,6 +57,10 @@ TEST(StubFileTest, DamagedStreamsAreErrorsNamingTheFile)
         {"corrupt zlib data", corrupt, "cannot be unpacked"},
         {"announces more than it holds", overAnnounced, "announces 5001"},
         {"negative length", le32(-5) + good.mid(4), "announces a program of -5"},
+        {"largest 32-bit length", le32(INT32_MAX) + good.mid(4),
+         "announces a program of 2147483647"},
+        {"1 GiB announced in six bytes", le32(1 << 30) + QByteArray("\x78\x9c", 2),
+         "unpacks to 0 bytes, but announces 1073741824"},
     };
     for (const Case& c : cases) {
         QByteArray stream = c.stream;
@@ -66,6 +71,37 @@ TEST(StubFileTest, DamagedStreamsAreErrorsNamingTheFile)
             EXPECT_TRUE(e.text().contains("/opt/gf/SS.dat")) << c.name << ": " << e.what();
             EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
         }
+    }
+}
+
+TEST(StubFileTest, MemoryGrowsWithTheDataNotWithTheAnnouncedLength)
+{
+    // Larger than the first buffer, so it grows on the way.
+    QByteArray big(3 * 1024 * 1024, 'z');
+    for (int i = 0; i < big.size(); i += 4099)
+        big[i] = char(i);
+    QByteArray stream = packStub(big);
+    unpackStub(stream, "SS.dat");
+    EXPECT_EQ(stream, big);
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not go with AddressSanitizer's shadow memory";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "an address-space limit does not go with AddressSanitizer's shadow memory";
+#endif
+#endif
+    // With 256 MB of address space to spare, a six-byte file announcing 1 GiB is a damaged
+    // file, not an allocation failure.
+    AddressSpaceLimit limit(256 * 1024 * 1024);
+    QByteArray tiny = le32(1 << 30) + QByteArray("\x78\x9c", 2);
+    try {
+        unpackStub(tiny, "SS.dat");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("announces 1073741824")) << e.what();
+    } catch (const std::bad_alloc&) {
+        ADD_FAILURE() << "allocated the announced length";
     }
 }
 

@@ -36,9 +36,29 @@ TEST_F(IniStoreTest, IntegersReadByTheProfileRules)
         const char* text;
         int expected;
     } cases[] = {
-        {"42", 42},          {"-17", -17},  {"0x1F", 31},   {"$ff", 255}, {"  12  ", 12},
-        {"abc", 99},         {"12abc", 99}, {"", 99},       {"0x", 99},   {"$FFFFFFFF", -1},
-        {"99999999999", 99}, {"--3", 99},   {"-0x10", -16}, {"3.5", 99},
+        {"42", 42},
+        {"-17", -17},
+        {"0x1F", 31},
+        {"$ff", 255},
+        {"  12  ", 12},
+        {"abc", 99},
+        {"12abc", 99},
+        {"", 99},
+        {"0x", 99},
+        {"$FFFFFFFF", -1},
+        {"99999999999", 99},
+        {"--3", 99},
+        {"-0x10", -16},
+        {"3.5", 99},
+        // At the 32-bit bounds and in the other spellings.
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 99},
+        {"-2147483649", 99},
+        {"+7", 7},
+        {"0X1F", 31},
+        {"$7FFFFFFF", 2147483647},
+        {"0x100000000", 99},
     };
     QString path = dirs.path("ints.ini");
     IniStore s(path);
@@ -324,4 +344,54 @@ TEST_F(IniStoreTest, AWriteReplacesALinkAtThePathInsteadOfWritingThroughIt)
     EXPECT_EQ(readFile(path), QByteArray("keep me\r\n[A]\r\nB=1\r\n"));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dirs.root()).entryList({"linked.ini*"}, QDir::Files | QDir::System).size(), 1);
+}
+
+TEST_F(IniStoreTest, WritingAKeyKeepsEveryOtherByteAsItWas)
+{
+    // Each file gets a key written in a new section: what was there stays byte for byte, and
+    // only a last line without a line end gets one. The line end of new lines follows the
+    // file's first line.
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {QByteArray("\x08\n\r\r", 4), QByteArray("\x08\n\r\r\n[N]\nk=v\n")},
+        {"a\nb\r\nc\rd\n", "a\nb\r\nc\rd\n[N]\nk=v\n"},
+        {"[S]\r\nx=1\r\n", "[S]\r\nx=1\r\n[N]\r\nk=v\r\n"},
+        {"[S]\r\nx=1", "[S]\r\nx=1\r\n[N]\r\nk=v\r\n"},
+        {"\r\n\r\n", "\r\n\r\n[N]\r\nk=v\r\n"},
+        {"", "[N]\r\nk=v\r\n"},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(c.before);
+        IniStore s(path);
+        s.writeString("N", "k", "v");
+        EXPECT_EQ(readFile(path), c.after) << c.before.toHex().constData();
+        IniStore::removeFile(path);
+    }
+
+    // Rewriting a key in place keeps the ends of its own line and of the lines around it.
+    IniStore s(file("[S]\nx=1\r\ny=2\rz\nw=3"));
+    s.writeInteger("S", "x", 5);
+    s.writeInteger("S", "w", 6);
+    EXPECT_EQ(readFile(s.path()), QByteArray("[S]\nx=5\r\ny=2\rz\nw=6"));
+}
+
+TEST_F(IniStoreTest, EveryListedNameReadsBack)
+{
+    // Names are trimmed of ASCII blanks only, whether read from the file or asked for: a
+    // no-break space or a byte that is no UTF-8 is part of the name.
+    IniStore s(file("[S\xC2\xA0]\r\nKey\xC2\xA0=1\r\n\xFF"
+                    "Bad=2\r\n  Plain  =3\r\n"));
+    ASSERT_EQ(s.sections().size(), 1);
+    const QString section = s.sections().front();
+    EXPECT_EQ(section, QString::fromUtf8("S\xC2\xA0"));
+    const QStringList keys = s.keys(section);
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys[0], QString::fromUtf8("Key\xC2\xA0"));
+    EXPECT_EQ(keys[2], "Plain");
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(s.readInteger(section, keys[i], 0), i + 1) << keys[i].toStdString();
+    EXPECT_FALSE(s.valueExists(section, "Key"));
+    EXPECT_FALSE(s.valueExists("S", "Key\u00A0"));
 }

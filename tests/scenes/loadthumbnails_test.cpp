@@ -1,3 +1,5 @@
+#include "codecs/picturebudget.h"
+#include "codecs/pictureloader.h"
 #include "scenes/thumbnail.h"
 #include "tests/codecs/picturefixtures.h"
 #include "tests/support/testfolders.h"
@@ -173,6 +175,36 @@ TEST_F(LoadThumbnails, AnotherFailureToStartAThreadReachesTheCaller)
                      paths, [&](int) { called = true; }, 4, start),
                  std::bad_alloc);
     EXPECT_FALSE(called);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LoadThumbnails, ParallelDecodingStaysWithinTheSharedBudget)
+{
+    // Room for two of these pictures at once, whatever the number of workers.
+    const QSize size(1200, 900);
+    const qint64 one = gf::pictureCost(size, QImage::Format_RGB32);
+    gf::PictureBudget& budget = gf::PictureBudget::shared();
+    const qint64 previous = budget.total();
+    budget.setTotal(one * 2 + one / 2);
+    budget.resetPeak();
+    QStringList paths;
+    for (int i = 0; i < 8; ++i)
+        paths << dirs.writeFile(
+            QStringLiteral("p%1.bmp").arg(i),
+            gf::test::encodeWithQt(
+                gf::test::solid(size.width(), size.height(), QColor(i * 20, 0, 0)), "bmp"));
+    const std::vector<ThumbnailResult> results = gf::loadThumbnails(
+        paths, nullptr, 4, [](std::function<void()> work) { return std::thread(std::move(work)); });
+    budget.setTotal(previous);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(centreOf(results[i].thumbnail), QColor(i * 20, 0, 0)) << i;
+    EXPECT_GE(budget.peak(), one);
+    EXPECT_LE(budget.peak(), one * 2);
+    EXPECT_EQ(budget.inUse(), 0);
 }
 
 } // namespace
