@@ -97,21 +97,31 @@ QByteArray desktopLauncher(const QString& name, const QString& program)
 Installed installScreenSaver(const SetupPackage& package, const InstallPlace& place)
 {
     const QString base = fileNameFor(package.screensaverName);
-    if (!QDir().mkpath(place.folder))
-        throw Error(QStringLiteral("Cannot create folder %1").arg(place.folder));
+    // Both folders first: a place that cannot be had stops the install before anything is
+    // copied.
+    for (const QString& folder : {place.folder, place.desktopFolder}) {
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+            throw Error(QStringLiteral("Cannot create folder %1").arg(folder));
+    }
     Installed done;
     done.screenSaver = QDir(place.folder).filePath(base + QStringLiteral(".scr"));
+    done.launcher = QDir(place.desktopFolder).filePath(base + QStringLiteral(".desktop"));
+    const bool hadScreenSaver = QFileInfo::exists(done.screenSaver);
     ContainerReader reader(package.file, package.layout.screenSaverOffset,
                            package.layout.screenSaverSize);
     reader.copyOut(package.layout.screenSaverOffset, package.layout.screenSaverSize,
                    done.screenSaver);
-    makeExecutable(done.screenSaver);
-
-    if (!QDir().mkpath(place.desktopFolder))
-        throw Error(QStringLiteral("Cannot create folder %1").arg(place.desktopFolder));
-    done.launcher = QDir(place.desktopFolder).filePath(base + QStringLiteral(".desktop"));
-    writeWholeFile(done.launcher, desktopLauncher(package.screensaverName, done.screenSaver));
-    makeExecutable(done.launcher);
+    try {
+        makeExecutable(done.screenSaver);
+        writeWholeFile(done.launcher, desktopLauncher(package.screensaverName, done.screenSaver));
+        makeExecutable(done.launcher);
+    } catch (const Error&) {
+        // Without its launcher a new screen saver is only clutter: it goes again. One that was
+        // there before stays, updated.
+        if (!hadScreenSaver)
+            QFile::remove(done.screenSaver);
+        throw;
+    }
     return done;
 }
 

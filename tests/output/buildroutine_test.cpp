@@ -303,6 +303,29 @@ TEST_F(BuildRoutineTest, AFullDiskFailsNamingTheOutputAndLeavesNothing)
     EXPECT_TRUE(QFileInfo::exists(dirs.path("out/full.scr")));
 }
 
+TEST_F(BuildRoutineTest, AnOutputThatCannotBeRemovedStopsTheBuildAndStaysAsItWas)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
+        // A folder with something in it stands where the output goes.
+        const QString out =
+            dirs.path(type == OutputType::ScreenSaver ? "out/taken.scr" : "out/taken.exe");
+        const QString inside =
+            dirs.writeFile((type == OutputType::ScreenSaver ? "out/taken.scr" : "out/taken.exe") +
+                               QStringLiteral("/keep.txt"),
+                           "kept");
+        try {
+            buildOutput(request(out, type), progress);
+            ADD_FAILURE() << "the build succeeded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.text(), "Cannot delete file " + out + ": it is in use or write-protected.");
+        }
+        EXPECT_EQ(readFile(inside), "kept");
+        EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+        EXPECT_TRUE(QDir(workingFolder()).entryList({"*.scr"}, QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(BuildRoutineTest, MissingOrDamagedStubFailsAndLeavesNothing)
 {
     addScene(0, media("p0.jpg", "<scene0>"));
