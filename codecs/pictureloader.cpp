@@ -39,7 +39,8 @@ QImage decodeJpegFile(const QString& path, const QSize& box, QSize* fullSize)
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const auto size = static_cast<std::size_t>(bytes.size());
-    // Decoded straight into the result: the pixels are the whole cost (pictureCost()).
+    // Decoded straight into the result; a progressive file adds its coefficients
+    // (jpegDecodingCost()).
     std::optional<PictureReservation> reservation;
     try {
         return decodeJpeg(data, size, box, fullSize, kMaxPictureBytes,
