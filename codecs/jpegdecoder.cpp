@@ -24,6 +24,9 @@ namespace
 // would keep the decoder busy for minutes. Real photos have about ten.
 constexpr int kMaxScans = 1000;
 
+// libjpeg's tables and row buffers, beside the result and the coefficients.
+constexpr qint64 kWorkingMemory = 4 * 1024 * 1024;
+
 // Everything the decoding touches after setjmp lives here, on the heap, so that nothing the
 // jump skips over needs a destructor and every value is still valid after the jump.
 struct Decoding {
@@ -83,6 +86,22 @@ void cmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
     }
 }
 
+} // namespace
+
+qint64 jpegDecodingCost(const QSize& output, const QSize& full, int components, bool progressive)
+{
+    const qint64 result = qint64(std::max(output.width(), 0)) * std::max(output.height(), 0) * 4;
+    if (!progressive)
+        return result;
+    // All coefficients of the whole picture, 2 bytes each, in blocks of up to 16 x 16.
+    const qint64 w = (qint64(std::max(full.width(), 0)) + 15) / 16 * 16;
+    const qint64 h = (qint64(std::max(full.height(), 0)) + 15) / 16 * 16;
+    return result + w * h * std::max(components, 1) * 2;
+}
+
+namespace
+{
+
 // Runs libjpeg. Only plain values and the heap object are used between setjmp and the end.
 bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const QSize& box,
                  QSize* fullSize, qint64 maxBytes, const std::function<void(qint64)>& reserve)
@@ -114,14 +133,24 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const
     }
     jpeg_calc_output_dimensions(&d->info);
     const qint64 width = d->info.output_width, height = d->info.output_height;
-    if (width * height * 4 > maxBytes) {
+    const qint64 cost = jpegDecodingCost(
+        QSize(static_cast<int>(width), static_cast<int>(height)),
+        QSize(static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)),
+        d->info.num_components, jpeg_has_multiple_scans(&d->info) != 0);
+    if (cost > maxBytes) {
         std::snprintf(d->message, sizeof d->message,
                       "Picture of %lld x %lld pixels is too large to decode",
-                      static_cast<long long>(width), static_cast<long long>(height));
+                      static_cast<long long>(d->info.image_width),
+                      static_cast<long long>(d->info.image_height));
         return false;
     }
+    // libjpeg's own memory (the coefficients of a progressive file above all) stays within
+    // what the result leaves of the limit, and a few megabytes for its small working buffers;
+    // beyond that libjpeg stops with an error.
+    d->info.mem->max_memory_to_use =
+        static_cast<long>(maxBytes - width * height * 4 + kWorkingMemory);
     if (reserve)
-        reserve(width * height * 4);
+        reserve(cost);
 
     jpeg_start_decompress(&d->info);
     d->image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);

@@ -44,12 +44,13 @@ QImage decodeJpegFile(const QString& path, const QSize& box, QSize* fullSize)
     // it upright. The decoder's reduction is chosen for the box as the stored picture sees it.
     const int orientation = jpegExifOrientation(data, size);
     const bool swaps = orientationSwapsSides(orientation);
-    // Decoded straight into the result: the pixels are the whole cost (pictureCost()).
+    // Decoded straight into the result; a progressive file adds its coefficients
+    // (jpegDecodingCost()).
     std::optional<PictureReservation> reservation;
     QImage picture;
     try {
-        picture = decodeJpeg(data, size, swaps ? box.transposed() : box, fullSize,
-                             kMaxPictureBytes, [&](qint64 bytes) { reservation.emplace(bytes); });
+        picture = decodeJpeg(data, size, swaps ? box.transposed() : box, fullSize, kMaxPictureBytes,
+                             [&](qint64 bytes) { reservation.emplace(bytes); });
     } catch (const Error& e) {
         throwUndecodable(path, e.text());
     }

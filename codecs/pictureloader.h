@@ -17,9 +17,9 @@ PictureKind pictureKindOf(const QString& path);
 // thread, stay within the same amount (PictureBudget): a picture waits while others hold it.
 constexpr qint64 kMaxPictureBytes = qint64(1024) * 1024 * 1024;
 
-// What loading a picture costs: its pixels in the format the decoder gives (JPEG: plain 32-bit)
-// and, for any other format, the plain 32-bit copy made of them. An unknown format counts as
-// 32-bit with transparency.
+// What loading a GIF or bitmap costs: its pixels in the format Qt's reader gives and, for any
+// other format than plain 32-bit, the plain copy made of them. An unknown format counts as 32-bit
+// with transparency. (A JPEG is decoded straight into plain 32-bit: see jpegDecodingCost.)
 qint64 pictureCost(const QSize& size, QImage::Format decoded);
 
 // Decodes a picture by its extension: ".jpg" and ".jpeg" (any case) through libjpeg-turbo,

@@ -2,6 +2,7 @@
 
 #include "output/littleendian.h"
 #include "platform/error.h"
+#include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 
@@ -132,9 +133,7 @@ void ContainerReader::copyOut(std::int64_t offset, std::int64_t size, const QStr
         if (m_file.read(buffer.data(), chunk) != chunk)
             throw Error(
                 QStringLiteral("Cannot read file %1: %2").arg(m_path, m_file.errorString()));
-        if (out.write(buffer.data(), chunk) != chunk)
-            throw Error(
-                QStringLiteral("Cannot write file %1: %2").arg(destination, out.errorString()));
+        writeAllTo(out.handle(), buffer.data(), chunk, destination);
         left -= chunk;
     }
     if (!out.commit())

@@ -1,6 +1,7 @@
 #include "project/inistore.h"
 
 #include "platform/error.h"
+#include "platform/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -246,8 +247,8 @@ public:
         tmp.setAutoRemove(true);
         if (!tmp.open())
             throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, tmp.errorString()));
-        if (tmp.write(text) != text.size() || !tmp.flush())
-            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, tmp.errorString()));
+        // Past Qt's buffer: a write the disk cuts short fails here, before the rename.
+        writeAllTo(tmp.handle(), text.constData(), text.size(), m_path);
         // Keep the permissions a plain new file would get.
         tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ReadGroup | QFileDevice::ReadOther);

@@ -129,7 +129,10 @@ void Project::open(const QString& path)
 
 void Project::saveTo(const QString& path)
 {
-    store().writeString(section::Readme, key::ReadmeFile, m_readmeTextFile);
+    // Written only when it changes: a save needs to write nothing but the project file.
+    if (store().readString(section::Readme, key::ReadmeFile) != m_readmeTextFile ||
+        !store().valueExists(section::Readme, key::ReadmeFile))
+        store().writeString(section::Readme, key::ReadmeFile, m_readmeTextFile);
     // The new file is written beside the old one and replaces it only when complete, so a
     // failed save leaves the old project file whole.
     encipherFile(workingProjectFile(), path);

@@ -12,6 +12,7 @@ PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   pulseaudio pulseaudio-utils
   libjpeg-turbo-progs
+  clang libclang-rt-dev llvm
 )
 
 missing=()

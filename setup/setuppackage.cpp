@@ -98,35 +98,44 @@ QByteArray desktopLauncher(const QString& name, const QString& program)
 Installed installScreenSaver(const SetupPackage& package, const InstallPlace& place)
 {
     const QString base = fileNameFor(package.screensaverName);
-    if (!QDir().mkpath(place.folder))
-        throw Error(QStringLiteral("Cannot create folder %1").arg(place.folder));
+    // Both folders first: a place that cannot be had stops the install before anything is
+    // copied.
+    for (const QString& folder : {place.folder, place.desktopFolder}) {
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+            throw Error(QStringLiteral("Cannot create folder %1").arg(folder));
+    }
     Installed done;
     done.screenSaver = QDir(place.folder).filePath(base + QStringLiteral(".scr"));
+    done.launcher = QDir(place.desktopFolder).filePath(base + QStringLiteral(".desktop"));
+    const bool hadScreenSaver = QFileInfo::exists(done.screenSaver);
+    const bool hadLauncher = QFileInfo::exists(done.launcher);
     ContainerReader reader(package.file, package.layout.screenSaverOffset,
                            package.layout.screenSaverSize);
     reader.copyOut(package.layout.screenSaverOffset, package.layout.screenSaverSize,
                    done.screenSaver);
     try {
         makeExecutable(done.screenSaver);
-        if (!QDir().mkpath(place.desktopFolder))
-            throw Error(QStringLiteral("Cannot create folder %1").arg(place.desktopFolder));
-        done.launcher = QDir(place.desktopFolder).filePath(base + QStringLiteral(".desktop"));
         writeWholeFile(done.launcher, desktopLauncher(package.screensaverName, done.screenSaver));
         makeExecutable(done.launcher);
     } catch (const Error& e) {
         // Half an installation is none: what this run wrote goes again, and the user reads
-        // which step failed and that nothing stays behind.
-        if (!done.launcher.isEmpty())
+        // which step failed and what stays. A screen saver that was there before stays,
+        // updated; a new one without its launcher would only be clutter.
+        if (!hadLauncher)
             QFile::remove(done.launcher);
-        const bool removed = QFile::remove(done.screenSaver);
+        QString after;
+        if (hadScreenSaver)
+            after = QStringLiteral("The screen saver %1 that was there before stays, updated.")
+                        .arg(done.screenSaver);
+        else if (QFile::remove(done.screenSaver))
+            after = QStringLiteral("The copied screen saver %1 was removed again.")
+                        .arg(done.screenSaver);
+        else
+            after = QStringLiteral("The copied screen saver %1 could not be removed; delete it "
+                                   "by hand.")
+                        .arg(done.screenSaver);
         throw Error(QStringLiteral("%1 was not installed: %2\n%3")
-                        .arg(package.screensaverName, e.text(),
-                             removed ? QStringLiteral("The copied screen saver %1 was removed "
-                                                      "again.")
-                                           .arg(done.screenSaver)
-                                     : QStringLiteral("The copied screen saver %1 could not be "
-                                                      "removed; delete it by hand.")
-                                           .arg(done.screenSaver)));
+                        .arg(package.screensaverName, e.text(), after));
     }
     return done;
 }

@@ -2,6 +2,7 @@
 #include "scenes/scenetexts.h"
 #include "scenes/thumbnail.h"
 #include "tests/app/scenes_fixture.h"
+#include "tests/support/resourcelimits.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -331,4 +332,32 @@ TEST_F(ProjectFilesTest, AProjectAnnouncingTooManyScenesIsRefusedAndChangesNothi
     // Whatever else reads the count stops at the shared bound.
     store().writeString(section::Picture, key::ImageCount, "2000000000");
     EXPECT_EQ(form->scenes().storedPaths().size(), kMaxEntries);
+}
+
+TEST_F(ProjectFilesTest, AFullDiskWhileSavingKeepsTheOldFileAndLeavesNothingBehind)
+{
+    // Works for any user, root included: a file-size limit fails the write as a full disk does.
+    const QString project = savedProject();
+    const QByteArray old = readFile(project);
+    add({picture("more.bmp")});
+    const QStringList before = QDir(dirs.root()).entryList(QDir::Files | QDir::Hidden);
+    {
+        gf::test::FileSizeLimit limit(old.size());
+        prompts().clear();
+        trigger("SaveCurrentScreenSaverProject1"); // the same path: overwriting in place would show
+    }
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_TRUE(prompts().boxes[0].text.contains(project)) << prompts().boxes[0].text.toStdString();
+    EXPECT_EQ(readFile(project), old);
+    EXPECT_EQ(QDir(dirs.root()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_TRUE(model->isModified());
+    EXPECT_EQ(form->scenes().count(), 3);
+
+    // With room again the same command saves.
+    prompts().clear();
+    trigger("SaveCurrentScreenSaverProject1");
+    EXPECT_TRUE(prompts().boxes.isEmpty());
+    EXPECT_FALSE(model->isModified());
+    EXPECT_NE(readFile(project), old);
 }

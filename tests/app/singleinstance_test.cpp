@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -86,6 +87,28 @@ TEST_F(SingleInstanceTest, StaleLockAndSocketOfACrashedInstanceDoNotBlock)
 
     SingleInstance first(runtime());
     EXPECT_EQ(first.start(QString(), 3000), SingleInstance::Role::First);
+}
+
+TEST_F(SingleInstanceTest, ALockHeldByALiveInstanceThatNeverAnswersEndsTheStartInFailure)
+{
+    // A live process holds the lock, and the socket accepts but never answers: the start gives
+    // up when its time is over instead of waiting for ever or taking the lock over.
+    QProcess holder;
+    holder.start("sleep", {"60"});
+    ASSERT_TRUE(holder.waitForStarted());
+    QFile lock(runtime() + "Ambervane.lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(holder.processId()) + "\nsleep\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    QLocalServer deaf; // this thread serves no events while the start runs
+    ASSERT_TRUE(deaf.listen(runtime() + "Ambervane.socket"));
+
+    SingleInstance second(runtime());
+    EXPECT_EQ(second.start("/p/x.sca", 1500), SingleInstance::Role::Failed);
+    EXPECT_TRUE(QFile::exists(runtime() + "Ambervane.lock"));
+    holder.kill();
+    holder.waitForFinished();
 }
 
 TEST_F(SingleInstanceTest, TwoStartsAtOnceMakeOneFirst)

@@ -202,4 +202,34 @@ TEST(JpegLimits, RefusesPicturesAboveTheMemoryLimit)
     }
 }
 
+TEST(JpegLimits, AProgressiveFileCountsItsCoefficientsToo)
+{
+    struct Case {
+        QSize output, full;
+        int components;
+        bool progressive;
+        qint64 cost;
+    } cases[] = {
+        {{64, 48}, {64, 48}, 3, false, 64 * 48 * 4},
+        {{64, 48}, {64, 48}, 3, true, 64 * 48 * 4 + 64 * 48 * 3 * 2},
+        {{8, 6}, {64, 48}, 3, true, 8 * 6 * 4 + 64 * 48 * 3 * 2}, // reduced: all coefficients
+        {{65, 49}, {65, 49}, 1, true, 65 * 49 * 4 + 80 * 64 * 2}, // whole blocks of 16
+        {{16000, 16000}, {16000, 16000}, 3, true, 1024000000ll + 1536000000ll},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gf::jpegDecodingCost(c.output, c.full, c.components, c.progressive), c.cost)
+            << c.full.width() << " " << c.progressive;
+
+    // A progressive file just within its cost decodes; one byte less and it is refused.
+    const QByteArray jpeg =
+        encodeWithQt(gf::test::photoLike(64, 48, 5), "jpg", 90, /*progressive=*/true);
+    const qint64 cost = gf::jpegDecodingCost({64, 48}, {64, 48}, 3, true);
+    auto decodeWithin = [&](qint64 maxBytes) {
+        return gf::decodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                              static_cast<std::size_t>(jpeg.size()), {}, nullptr, maxBytes);
+    };
+    EXPECT_EQ(decodeWithin(cost).size(), QSize(64, 48));
+    EXPECT_THROW(decodeWithin(cost - 1), gf::Error);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "project/projectkeys.h"
 #include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
+#include "tests/support/resourcelimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,6 +272,58 @@ TEST_F(BuildRoutineTest, MissingPictureFailsNamingItAndLeavesNoPartialOutput)
         EXPECT_TRUE(QDir(workingFolder()).entryList({"*.scr"}, QDir::Files).isEmpty());
     }
     EXPECT_TRUE(QDir(dirs.path("out")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BuildRoutineTest, AFullDiskFailsNamingTheOutputAndLeavesNothing)
+{
+    // The picture does not fit under the file-size limit: the write fails as on a full disk,
+    // for any user.
+    addScene(0, media("p0.jpg", QByteArray(256 * 1024, 'j')));
+    for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
+        const QString out =
+            dirs.path(type == OutputType::ScreenSaver ? "out/full.scr" : "out/full.exe");
+        try {
+            FileSizeLimit limit(playerImage.size() + setupImage.size() + 64 * 1024);
+            buildOutput(request(out, type), progress);
+            ADD_FAILURE() << "the build succeeded";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith("Cannot write file ")) << e.what();
+            EXPECT_TRUE(e.text().contains("File too large")) << e.what();
+            if (type == OutputType::ScreenSaver) {
+                EXPECT_TRUE(e.text().contains(out)) << e.what();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(out));
+        EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+        EXPECT_TRUE(QDir(workingFolder()).entryList({"*.scr"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(dirs.path("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    // With room again the same build succeeds.
+    buildOutput(request(dirs.path("out/full.scr")), progress);
+    EXPECT_TRUE(QFileInfo::exists(dirs.path("out/full.scr")));
+}
+
+TEST_F(BuildRoutineTest, AnOutputThatCannotBeRemovedStopsTheBuildAndStaysAsItWas)
+{
+    addScene(0, media("p0.jpg", "<scene0>"));
+    for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
+        // A folder with something in it stands where the output goes.
+        const QString out =
+            dirs.path(type == OutputType::ScreenSaver ? "out/taken.scr" : "out/taken.exe");
+        const QString inside =
+            dirs.writeFile((type == OutputType::ScreenSaver ? "out/taken.scr" : "out/taken.exe") +
+                               QStringLiteral("/keep.txt"),
+                           "kept");
+        try {
+            buildOutput(request(out, type), progress);
+            ADD_FAILURE() << "the build succeeded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.text(), "Cannot delete file " + out + ": it is in use or write-protected.");
+        }
+        EXPECT_EQ(readFile(inside), "kept");
+        EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+        EXPECT_TRUE(QDir(workingFolder()).entryList({"*.scr"}, QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(BuildRoutineTest, MissingOrDamagedStubFailsAndLeavesNothing)

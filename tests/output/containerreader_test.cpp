@@ -5,6 +5,7 @@
 #include "project/projectkeys.h"
 #include "tests/output/buildfixture.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace gf::test
@@ -208,6 +209,119 @@ TEST_F(ContainerReaderTest, SelfInstallerLayoutIsCheckedFromTheEnd)
     EXPECT_THROW(readSelfInstaller(dirs.path("out/cut.exe")), Error);
     dirs.writeFile("out/long.exe", bytes.left(bytes.size() - 4) + le32(1 << 30));
     EXPECT_THROW(readSelfInstaller(dirs.path("out/long.exe")), Error);
+}
+
+TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
+{
+    const QByteArray scr = buildSample();
+    const QByteArray ini = embeddedIni(scr);
+    const qsizetype iniAt = scr.size() - 8 - ini.size();
+    auto withIni = [&](QByteArray text) {
+        return scr.left(iniAt) + text + le32(qint32(text.size())) + le32(1);
+    };
+    // The pieces fill everything between the player and the INI; the piece next to the player
+    // (scene one's picture, 11 bytes) may grow by the player's length and not one byte more.
+    const qint64 player = playerImage.size();
+    QByteArray exact = ini, over = ini;
+    exact.replace("File1DiskSize=11", "File1DiskSize=" + QByteArray::number(11 + player));
+    over.replace("File1DiskSize=11", "File1DiskSize=" + QByteArray::number(11 + player + 1));
+
+    const QString fits = dirs.writeFile("out/fits.scr", withIni(exact));
+    ContainerReader fitting(fits);
+    EXPECT_EQ(fitting.playerLength(fitting.locatePieces(iniOf(fitting.iniText()))), 0);
+
+    const qint64 beforeIni = scr.size() - 8;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString says;
+    };
+    const Case cases[] = {
+        {"a piece one byte past the data", withIni(over),
+         QStringLiteral("its embedded files add up to more than the file holds (File1DiskSize "
+                        "of %1 bytes).")
+             .arg(11 + player + 1)},
+        {"an INI length one byte over",
+         scr.left(scr.size() - 8) + le32(qint32(beforeIni + 1)) + le32(1),
+         QStringLiteral("it announces a project of %1 bytes, but holds only %2 bytes before that.")
+             .arg(beforeIni + 1)
+             .arg(beforeIni)},
+        {"the largest INI length", scr.left(scr.size() - 8) + le32(INT32_MAX) + le32(1),
+         QStringLiteral("it announces a project of 2147483647 bytes, but holds only %1 bytes "
+                        "before that.")
+             .arg(beforeIni)},
+        {"the smallest INI length", scr.left(scr.size() - 8) + le32(INT32_MIN) + le32(1),
+         QStringLiteral("it announces a project of -2147483648 bytes, but holds only %1 bytes "
+                        "before that.")
+             .arg(beforeIni)},
+        {"trailer 2", scr.left(scr.size() - 4) + le32(2),
+         QStringLiteral("its last four bytes hold 2, where 0 or 1 belongs.")},
+        {"trailer -1", scr.left(scr.size() - 4) + le32(-1),
+         QStringLiteral("its last four bytes hold -1, where 0 or 1 belongs.")},
+    };
+    for (const Case& c : cases) {
+        const QString path = dirs.writeFile("out/bound.scr", c.bytes);
+        try {
+            ContainerReader r(path);
+            r.locatePieces(iniOf(r.iniText()));
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().endsWith(c.says)) << c.name << ": " << e.what();
+        }
+    }
+
+    // An INI of exactly the bytes before its length opens (and is no project then).
+    const QString whole = dirs.writeFile("out/whole.scr", scr.left(scr.size() - 8) +
+                                                              le32(qint32(beforeIni)) + le32(1));
+    EXPECT_EQ(ContainerReader(whole).iniOffset(), 0);
+
+    // Copies and reads: to the last byte, and not one further.
+    const QString path = dirs.path("out/sample.scr");
+    ContainerReader r(path);
+    const qint64 size = fileSize(path);
+    EXPECT_EQ(r.read(size - 4, 4), le32(1));
+    r.copyOut(size - 4, 4, dirs.path("out/last4"));
+    try {
+        r.copyOut(size - 4, 5, dirs.path("out/last5"));
+        ADD_FAILURE() << "copied past the end";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().endsWith(
+            QStringLiteral("a piece of 5 bytes at %1 would leave the file.").arg(size - 4)))
+            << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dirs.path("out/last5")));
+
+    // A reader starting part-way into a file reads from its start on, not one byte before.
+    const QByteArray wrapped = QByteArray("HEAD") + readFile(path) + QByteArray("TAIL");
+    const QString outer = dirs.writeFile("out/wrapped.bin", wrapped);
+    ContainerReader inner(outer, 4, wrapped.size() - 8);
+    EXPECT_EQ(inner.read(4, 2), readFile(path).left(2));
+    try {
+        inner.read(3, 2);
+        ADD_FAILURE() << "read before the start";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().endsWith("a read of 2 bytes at 3 would leave the file.")) << e.what();
+    }
+    const QByteArray headed = QByteArray("HEAD") + readFile(path);
+    const QString atEnd = dirs.writeFile("out/headed.bin", headed);
+    EXPECT_NO_THROW(ContainerReader(atEnd, 4, headed.size() - 4));
+    for (std::int64_t begin : {std::int64_t(-1), std::int64_t(headed.size() + 1)}) {
+        try {
+            ContainerReader(atEnd, begin, -1);
+            ADD_FAILURE() << begin;
+        } catch (const Error& e) {
+            EXPECT_TRUE(
+                e.text().endsWith("the screen saver would reach beyond the end of the file."))
+                << e.what();
+        }
+    }
+    try {
+        ContainerReader(atEnd, 4, headed.size() - 3);
+        ADD_FAILURE() << "one byte past the end";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().endsWith("the screen saver would reach beyond the end of the file."))
+            << e.what();
+    }
 }
 
 TEST_F(ContainerReaderTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)

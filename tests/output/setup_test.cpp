@@ -3,9 +3,11 @@
 #include "project/projectkeys.h"
 #include "setup/setuppackage.h"
 #include "tests/output/buildfixture.h"
+#include "tests/support/resourcelimits.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 #include <unistd.h>
 
 namespace gf::test
@@ -65,14 +67,16 @@ TEST_F(SetupPackageTest, InstallsTheScreenSaverAndADesktopLauncher)
 TEST_F(SetupPackageTest, AFailedLauncherTakesTheInstalledScreenSaverAway)
 {
     const SetupPackage p = readSetupPackage(buildInstaller("Harbour Lights"));
-    // The desktop is a file, so no launcher can be written there.
-    const QString desktop = dirs.writeFile("home/Desktop", "not a folder");
+    // The launcher's place is taken by a folder, so no launcher can be written there once the
+    // screen saver is copied.
+    const QString desktop = dirs.path("home/Desktop");
+    QDir().mkpath(desktop + "/Harbour Lights.desktop/in-the-way");
     try {
         installScreenSaver(p, InstallPlace{dirs.path("home/screensavers"), desktop});
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.text().startsWith("Harbour Lights was not installed: Cannot create folder " +
-                                        desktop))
+        EXPECT_TRUE(
+            e.text().startsWith("Harbour Lights was not installed: Cannot create file " + desktop))
             << e.what();
         EXPECT_TRUE(e.text().contains("was removed again")) << e.what();
     }
@@ -128,6 +132,58 @@ TEST_F(SetupPackageTest, DamagedInstallersAreRefused)
             EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
         }
     }
+}
+
+TEST_F(SetupPackageTest, AFailedInstallLeavesNothingBehind)
+{
+    const QString exe = buildInstaller("Harbour Lights");
+    const SetupPackage p = readSetupPackage(exe);
+    const QString blocker = dirs.writeFile("home/blocker", "a file, not a folder");
+    const QString folder = dirs.path("home/screensavers");
+    const QString desktop = dirs.path("home/Desktop");
+    // The launcher's place is taken by a folder with something in it.
+    QDir().mkpath(dirs.path("home/taken/Harbour Lights.desktop/inside"));
+
+    struct Case {
+        const char* name;
+        InstallPlace place;
+        QString says;
+        long long fileSizeLimit; // 0: none
+    } cases[] = {
+        {"install folder below a file",
+         {blocker + "/screensavers", desktop},
+         "Cannot create folder " + blocker + "/screensavers",
+         0},
+        {"desktop folder below a file",
+         {folder, blocker + "/Desktop"},
+         "Cannot create folder " + blocker + "/Desktop",
+         0},
+        {"launcher cannot be written",
+         {folder, dirs.path("home/taken")},
+         "Cannot create file " + dirs.path("home/taken/Harbour Lights.desktop"),
+         0},
+        {"disk full while copying",
+         {folder, desktop},
+         "Cannot write file " + folder + "/Harbour Lights.scr: File too large",
+         p.layout.screenSaverSize - 1},
+    };
+    for (const Case& c : cases) {
+        try {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.fileSizeLimit > 0)
+                limit = std::make_unique<FileSizeLimit>(c.fileSizeLimit);
+            installScreenSaver(p, c.place);
+            ADD_FAILURE() << c.name << ": installed";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
+        }
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+        EXPECT_TRUE(QDir(desktop).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+    }
+    // With every place free the same install goes through.
+    const Installed done = installScreenSaver(p, {folder, desktop});
+    EXPECT_TRUE(QFileInfo::exists(done.screenSaver));
+    EXPECT_TRUE(QFileInfo::exists(done.launcher));
 }
 
 } // namespace

@@ -95,6 +95,31 @@ TEST_F(RenderTransitionCli, SameSeedSameFrame)
     EXPECT_EQ(QImage(path("one.png")), QImage(path("two.png")));
 }
 
+TEST_F(RenderTransitionCli, SeedAndStepAreHeeded)
+{
+    // A random style draws from the seed, and the bars of a bars style snap by the step: a
+    // command that ignored either would write the same frame twice.
+    struct Case {
+        const char* style;
+        const char* option;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"127", "--seed", "1", "2"},
+        {"60", "--step", "1", "30"},
+        {"72", "--step", "1", "30"},
+    };
+    for (const Case& c : cases) {
+        QStringList one = args(c.style, "40", path("one.png"));
+        one << c.option << c.first;
+        QStringList two = args(c.style, "40", path("two.png"));
+        two << c.option << c.second;
+        ASSERT_EQ(run(runRenderTransition, one).code, 0) << c.style;
+        ASSERT_EQ(run(runRenderTransition, two).code, 0) << c.style;
+        EXPECT_NE(QImage(path("one.png")), QImage(path("two.png"))) << c.style << " " << c.option;
+    }
+}
+
 struct BadCase {
     const char* what;
     int code;

@@ -183,5 +183,27 @@ TEST(ShowOrderTest, ShuffledRoundsShowEveryPictureOnceAndNeverOneTwiceInARow)
     EXPECT_EQ(showOrder(1, true, random, 0), (std::vector<int>{0}));
 }
 
+TEST(ShowOrder, EveryValueIsEquallyLikelyAtEveryPosition)
+{
+    // 40000 shuffles of four scenes, one per seed: each value lands at each position about
+    // 10000 times. The bound is about five standard deviations (87), so a fair shuffle never
+    // fails it, and a biased one (a swap partner drawn from all four, a value never left in
+    // place) misses it by far.
+    constexpr int kScenes = 4, kRounds = 40000;
+    int counts[kScenes][kScenes] = {};
+    for (int seed = 1; seed <= kRounds; ++seed) {
+        RandomSource random{std::uint32_t(seed)};
+        const std::vector<int> order = showOrder(kScenes, true, random);
+        ASSERT_EQ(order.size(), std::size_t(kScenes));
+        for (int position = 0; position < kScenes; ++position)
+            ++counts[position][order[std::size_t(position)]];
+    }
+    for (int position = 0; position < kScenes; ++position) {
+        for (int value = 0; value < kScenes; ++value)
+            EXPECT_NEAR(counts[position][value], kRounds / kScenes, 450)
+                << "value " << value << " at position " << position;
+    }
+}
+
 } // namespace
 } // namespace gf::test

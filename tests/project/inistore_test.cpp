@@ -1,5 +1,6 @@
 #include "platform/error.h"
 #include "project/inistore.h"
+#include "tests/support/resourcelimits.h"
 #include "tests/support/testfolders.h"
 
 #include <QDir>
@@ -394,4 +395,30 @@ TEST_F(IniStoreTest, EveryListedNameReadsBack)
         EXPECT_EQ(s.readInteger(section, keys[i], 0), i + 1) << keys[i].toStdString();
     EXPECT_FALSE(s.valueExists(section, "Key"));
     EXPECT_FALSE(s.valueExists("S", "Key\u00A0"));
+}
+
+TEST_F(IniStoreTest, AFullDiskFailsTheWriteAndKeepsTheFileWhole)
+{
+    // A file-size limit cuts the write short as a full disk does, for any user. Qt's buffered
+    // writes would report such a write as done and a truncated file would replace the old one.
+    const QByteArray old = "[S]\r\nKept=1\r\n";
+    const QString path = file(old);
+    IniStore s(path);
+    {
+        gf::test::FileSizeLimit limit(old.size() + 4);
+        try {
+            s.writeString("S", "Long", QString(200, QLatin1Char('x')));
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith("Cannot write file " + path)) << e.what();
+            EXPECT_TRUE(e.text().contains("File too large")) << e.what();
+        }
+    }
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(QDir(dirs.root()).entryList({"store.ini*"}, QDir::Files | QDir::Hidden),
+              QStringList{"store.ini"});
+    // The change is still pending and reaches the disk with the next write.
+    s.writeInteger("S", "Kept", 2);
+    EXPECT_TRUE(readFile(path).contains("Long=" + QByteArray(200, 'x')));
+    EXPECT_TRUE(readFile(path).contains("Kept=2"));
 }
