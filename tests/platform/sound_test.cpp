@@ -53,7 +53,9 @@ TEST(Sound, AShortWavPlaysToItsEndOnTheDesktopsPlayer)
             streamSeen = !server.pactl({"list", "short", "sink-inputs"}).second.trimmed().isEmpty();
     });
     probe.start(20);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit); // a guard, not a measurement
+    // A guard, not a measurement: a machine that has just installed its GStreamer plugins first
+    // builds their registry.
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
     player.setFileName(file);
     player.play();
     loop.exec();
@@ -81,7 +83,7 @@ TEST(Sound, AFileThatIsNoSoundReportsThePlayersText)
         loop.quit();
     };
     player.onFinished = [&]() { loop.quit(); };
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
     player.setFileName(file);
     player.play();
     loop.exec();
