@@ -372,6 +372,48 @@ TEST_F(BuildRoutineTest, TwoBuildsOfOneProjectAtOnceEachMakeTheirOwnWholeOutput)
         QDir(workingFolder()).entryList({"setupscreensaverIni.ini*"}, QDir::Files).isEmpty());
 }
 
+TEST_F(BuildRoutineTest, AFileThatGoesAwayDuringTheBuildStopsItWithItsName)
+{
+    // Scene one's picture is copied first; while it is, another file of the project goes away.
+    const QString picture0 = media("p0.jpg", "<scene0>");
+    const QString sound0 = media("s0.wav", "<sound0>");
+    const QString music = media("m.mp3", "<music>");
+    addScene(0, picture0, sound0);
+    addScene(1, media("p1.jpg", "<scene1>"));
+    project().writeInteger(section::Music, key::MusicCount, 1);
+    project().writeString(section::Musics, musicKey(1), music);
+
+    struct RemovingProgress : RecordingProgress {
+        QString victim;
+        void appending(PieceRole role, int index, const QString& path) override
+        {
+            RecordingProgress::appending(role, index, path);
+            if (!victim.isEmpty()) {
+                QFile::rename(victim, victim + ".gone");
+                victim.clear();
+            }
+        }
+    };
+    for (const QString& victim : {picture0, sound0, music}) {
+        for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
+            const QString out =
+                dirs.path(type == OutputType::ScreenSaver ? "out/gone.scr" : "out/gone.exe");
+            RemovingProgress removing;
+            removing.victim = victim;
+            try {
+                buildOutput(request(out, type), removing);
+                ADD_FAILURE() << victim.toStdString() << ": the build succeeded";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.text().startsWith("Cannot open file " + victim)) << e.what();
+            }
+            EXPECT_TRUE(QDir(dirs.path("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(
+                QDir(workingFolder()).entryList({"*.scr", "*.ini.*"}, QDir::Files).isEmpty());
+            QFile::rename(victim + ".gone", victim);
+        }
+    }
+}
+
 TEST_F(BuildRoutineTest, MissingOrDamagedStubFailsAndLeavesNothing)
 {
     addScene(0, media("p0.jpg", "<scene0>"));
