@@ -326,8 +326,25 @@ QString buildTimeStamp()
            locale.toString(now.time(), QLocale::LongFormat);
 }
 
-QString buildOutput(const BuildRequest& r, BuildProgress& progress)
+namespace
 {
+
+// A project copy of this build's own beside the requested one: two builds at once (the
+// wizard, the command line, another window of the same user) never edit one copy.
+QString ownProjectCopy(const QString& requested)
+{
+    QTemporaryFile f(requested + QStringLiteral(".XXXXXX"));
+    f.setAutoRemove(false);
+    if (!f.open())
+        throw Error(QStringLiteral("Cannot create file %1: %2").arg(requested, f.errorString()));
+    return f.fileName();
+}
+
+} // namespace
+
+QString buildOutput(const BuildRequest& request, BuildProgress& progress)
+{
+    BuildRequest r = request;
     const bool selfInstaller = r.type == OutputType::SelfInstaller;
     const QString exePath = changeFileExtension(r.outputPath, QStringLiteral(".exe"));
     // A self-installer's screen saver is built in the temporary folder, so that a file of the
@@ -340,6 +357,8 @@ QString buildOutput(const BuildRequest& r, BuildProgress& progress)
     if (selfInstaller)
         leftovers.add(scrPath);
     try {
+        r.projectCopyFile = ownProjectCopy(request.projectCopyFile);
+        leftovers.add(r.projectCopyFile);
         const IniStore project(r.workingProjectFile);
         const QString screensaverName = project.readString(
             section::CustomizeSettingDlg, key::ScreensaverName, DefaultScreensaverName);

@@ -316,18 +316,31 @@ TEST_F(ProjectFilesTest, AProjectAnnouncingTooManyScenesIsRefusedAndChangesNothi
 {
     addScenes(2);
     const QByteArray before = working();
-    const QByteArray plain = "[Picture]\r\nImageCount=2000000000\r\n";
-    const QString crafted = dirs.writeFile("crafted.sca", encipher(plain));
-    prompts().clear();
-    form->openProjectByPath(crafted, false);
-    ASSERT_EQ(prompts().boxes.size(), 1);
-    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
-    EXPECT_TRUE(prompts().boxes[0].text.contains(crafted));
-    EXPECT_TRUE(prompts().boxes[0].text.contains("2000000000"))
-        << prompts().boxes[0].text.toStdString();
-    EXPECT_EQ(form->scenes().count(), 2);
-    EXPECT_EQ(working(), before);
-    EXPECT_NE(model->path(), crafted);
+    for (const char* count : {"2000000000", "2147483647", "100001"}) {
+        const QByteArray plain = "[Picture]\r\nImageCount=" + QByteArray(count) + "\r\n";
+        const QString crafted = dirs.writeFile("crafted.sca", encipher(plain));
+        prompts().clear();
+        form->openProjectByPath(crafted, false);
+        ASSERT_EQ(prompts().boxes.size(), 1) << count;
+        EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+        EXPECT_TRUE(prompts().boxes[0].text.contains(crafted));
+        EXPECT_TRUE(prompts().boxes[0].text.contains(count))
+            << prompts().boxes[0].text.toStdString();
+        EXPECT_EQ(form->scenes().count(), 2);
+        EXPECT_EQ(working(), before);
+        EXPECT_NE(model->path(), crafted);
+    }
+
+    // Counts of nothing open as an empty project.
+    for (const char* count : {"0", "-1", "-2147483648", "2147483648"}) {
+        const QByteArray plain = "[Picture]\r\nImageCount=" + QByteArray(count) + "\r\n";
+        const QString empty = dirs.writeFile("empty.sca", encipher(plain));
+        prompts().clear();
+        form->openProjectByPath(empty, false);
+        EXPECT_TRUE(prompts().boxes.isEmpty()) << count;
+        EXPECT_EQ(form->scenes().count(), 0) << count;
+        EXPECT_EQ(model->path(), empty);
+    }
 
     // Whatever else reads the count stops at the shared bound.
     store().writeString(section::Picture, key::ImageCount, "2000000000");

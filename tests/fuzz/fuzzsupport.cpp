@@ -30,6 +30,7 @@ void initialize(bool gui)
     else
         new QCoreApplication(g_argc, g_argv);
     g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/gf-fuzz-XXXXXX"));
+    std::atexit([] { delete g_root; }); // libFuzzer ends the run with exit()
     const QString root = g_root->path() + QLatin1Char('/');
     Folders f;
     f.temp = root + QStringLiteral("tmp/");

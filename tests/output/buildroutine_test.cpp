@@ -1,6 +1,7 @@
 // The build routine: the order of the embedded files, the keys of the embedded project, the
 // progress, the self-installer and what a failed build leaves behind.
 #include "output/buildroutine.h"
+#include "output/containerreader.h"
 #include "output/outputfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace gf::test
 {
@@ -323,6 +326,91 @@ TEST_F(BuildRoutineTest, AnOutputThatCannotBeRemovedStopsTheBuildAndStaysAsItWas
         EXPECT_EQ(readFile(inside), "kept");
         EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
         EXPECT_TRUE(QDir(workingFolder()).entryList({"*.scr"}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(BuildRoutineTest, TwoBuildsOfOneProjectAtOnceEachMakeTheirOwnWholeOutput)
+{
+    addScene(0, media("p0.jpg", QByteArray(200 * 1024, 'a')));
+    addScene(1, media("p1.jpg", QByteArray(300 * 1024, 'b')));
+    const QByteArray alone = build(dirs.path("out/alone.scr"));
+    const QString outputs[] = {dirs.path("out/one.scr"), dirs.path("out/two.exe")};
+    std::vector<std::thread> builds;
+    std::vector<QString> errors(2);
+    for (int i = 0; i < 2; ++i) {
+        builds.emplace_back([&, i] {
+            RecordingProgress own;
+            try {
+                buildOutput(request(outputs[i],
+                                    i == 0 ? OutputType::ScreenSaver : OutputType::SelfInstaller),
+                            own);
+            } catch (const Error& e) {
+                errors[std::size_t(i)] = e.text();
+            }
+        });
+    }
+    for (std::thread& t : builds)
+        t.join();
+    EXPECT_EQ(errors[0], QString());
+    EXPECT_EQ(errors[1], QString());
+    // Each output holds the whole project: the same pieces as a build alone.
+    const QByteArray one = readFile(outputs[0]);
+    EXPECT_EQ(one.size(), alone.size());
+    EXPECT_EQ(one.left(one.size() - 8 - embeddedIni(one).size()),
+              alone.left(alone.size() - 8 - embeddedIni(alone).size()));
+    SelfInstallerLayout layout = readSelfInstaller(outputs[1]);
+    placeScreenSaver(layout, outputs[1],
+                     iniOf(layout.iniText).readString(section::Setup, key::ScreenSaverSize));
+    ContainerReader inner(outputs[1], layout.screenSaverOffset, layout.screenSaverSize);
+    const std::vector<ContainerPiece> pieces =
+        inner.locatePieces(iniOf(inner.iniText(), QStringLiteral("inner.ini")));
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(inner.read(pieces[0].offset, pieces[0].size), QByteArray(300 * 1024, 'b'));
+    EXPECT_EQ(inner.read(pieces[1].offset, pieces[1].size), QByteArray(200 * 1024, 'a'));
+    EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
+    EXPECT_TRUE(
+        QDir(workingFolder()).entryList({"setupscreensaverIni.ini*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(BuildRoutineTest, AFileThatGoesAwayDuringTheBuildStopsItWithItsName)
+{
+    // Scene one's picture is copied first; while it is, another file of the project goes away.
+    const QString picture0 = media("p0.jpg", "<scene0>");
+    const QString sound0 = media("s0.wav", "<sound0>");
+    const QString music = media("m.mp3", "<music>");
+    addScene(0, picture0, sound0);
+    addScene(1, media("p1.jpg", "<scene1>"));
+    project().writeInteger(section::Music, key::MusicCount, 1);
+    project().writeString(section::Musics, musicKey(1), music);
+
+    struct RemovingProgress : RecordingProgress {
+        QString victim;
+        void appending(PieceRole role, int index, const QString& path) override
+        {
+            RecordingProgress::appending(role, index, path);
+            if (!victim.isEmpty()) {
+                QFile::rename(victim, victim + ".gone");
+                victim.clear();
+            }
+        }
+    };
+    for (const QString& victim : {picture0, sound0, music}) {
+        for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
+            const QString out =
+                dirs.path(type == OutputType::ScreenSaver ? "out/gone.scr" : "out/gone.exe");
+            RemovingProgress removing;
+            removing.victim = victim;
+            try {
+                buildOutput(request(out, type), removing);
+                ADD_FAILURE() << victim.toStdString() << ": the build succeeded";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.text().startsWith("Cannot open file " + victim)) << e.what();
+            }
+            EXPECT_TRUE(QDir(dirs.path("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(
+                QDir(workingFolder()).entryList({"*.scr", "*.ini.*"}, QDir::Files).isEmpty());
+            QFile::rename(victim + ".gone", victim);
+        }
     }
 }
 

@@ -153,6 +153,25 @@ TEST(RectStyles, WhichPixelOfTheNewImageShows)
         {57, 200, 150, 50, {50, 10}, {100, 10}},
         // Portrait slide: y first.
         {20, 150, 200, 50, {0, 100}, {0, 0}},
+        // Appear and contract to the bottom, a bottom or top corner at p = 25: the new image's
+        // bottom rows [128, 150) and right columns [171, 200) stretched over the frame, so a
+        // strip taken from the wrong side or a height taken from x shows other pixels.
+        {25, 200, 150, 25, {0, 0}, {0, 128}},
+        {25, 200, 150, 25, {100, 75}, {100, 139}},
+        {25, 200, 150, 25, {199, 149}, {199, 149}},
+        {48, 200, 150, 25, {0, 0}, {0, 128}},
+        {48, 200, 150, 25, {100, 75}, {14, 139}},
+        {48, 200, 150, 25, {199, 149}, {28, 149}},
+        {49, 200, 150, 25, {0, 0}, {171, 128}},
+        {49, 200, 150, 25, {100, 75}, {185, 139}},
+        {49, 200, 150, 25, {199, 149}, {199, 149}},
+        {50, 200, 150, 25, {0, 0}, {171, 0}},
+        {50, 200, 150, 25, {100, 75}, {185, 10}},
+        {50, 200, 150, 25, {199, 149}, {199, 21}},
+        // Build up from top at p = 25: the strip and the rows it builds up from.
+        {34, 200, 150, 25, {0, 0}, {0, 105}},
+        {34, 200, 150, 25, {100, 75}, {100, 109}},
+        {34, 200, 150, 25, {199, 149}, {199, 149}},
     };
     for (const SourceCase& c : cases) {
         const test::Rendered r = render(c.style, c.w, c.h, c.p);
