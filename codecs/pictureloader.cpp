@@ -147,6 +147,14 @@ QImage loadPicture(const QString& path)
     return load(path, QSize(), nullptr);
 }
 
+QImage loadShowablePicture(const QString& path)
+{
+    QImage picture = loadPicture(path);
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        throw Error(QStringLiteral("Cannot open file %1: the picture is empty").arg(path));
+    return picture;
+}
+
 QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize* fullSize)
 {
     return load(path, QSize(boxWidth, boxHeight), fullSize);

@@ -29,6 +29,10 @@ qint64 pictureCost(const QSize& size, QImage::Format decoded);
 // path when the file cannot be opened or decoded.
 QImage loadPicture(const QString& path);
 
+// The same for a picture that is to be shown: one that decodes to no pixels at all is refused
+// as well, so that nothing divides by its size or steps by it for ever.
+QImage loadShowablePicture(const QString& path);
+
 // The same, but reduced where the decoder can do it cheaply (JPEG DCT scaling: the strongest
 // reduction whose result still covers boxWidth x boxHeight after the thumbnail's fit), for
 // thumbnails. *fullSize (when not null) receives the picture's full width and height.

@@ -102,15 +102,6 @@ QWidget* framed(QWidget* inner)
     return frame;
 }
 
-// A picture for a preview: a file that decodes to nothing cannot be shown either.
-QImage decodePicture(const QString& path)
-{
-    QImage picture = loadPicture(path);
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        throw Error(QStringLiteral("Cannot open file %1: the picture is empty").arg(path));
-    return picture;
-}
-
 Prompts::FileDialog openDialog(const QString& filter)
 {
     Prompts::FileDialog d;
@@ -609,7 +600,7 @@ void OptionsDialog::redrawBackgroundPreview()
     }
     QImage picture;
     try {
-        picture = decodePicture(m_backgroundPath);
+        picture = loadShowablePicture(m_backgroundPath);
     } catch (const Error& e) {
         // The preview keeps what it showed.
         showError(e.text());
@@ -652,7 +643,7 @@ void OptionsDialog::redrawSplashPreview()
         }
         QImage splash;
         try {
-            splash = decodePicture(path);
+            splash = loadShowablePicture(path);
         } catch (const Error& e) {
             showError(e.text());
             return;

@@ -18,20 +18,6 @@ namespace gf
 
 using namespace gf::ini;
 
-namespace
-{
-
-// A picture that decodes to nothing cannot be shown either.
-QImage decodedPicture(const QString& path)
-{
-    QImage picture = loadPicture(path);
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        throw Error(QStringLiteral("Cannot open file %1: the picture is empty").arg(path));
-    return picture;
-}
-
-} // namespace
-
 QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)
 {
     // What the preview reads when a key is missing.
@@ -47,12 +33,12 @@ QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)
         return QImage();
 
     // Decode first: nothing is shown for a picture that cannot be.
-    const QImage picture = decodedPicture(scene.path);
+    const QImage picture = loadShowablePicture(scene.path);
     QImage background;
     const int mode = store.readInteger(section::Background, key::BackgroundMod, 1);
     const QString backgroundPath = store.readString(section::Background, key::BackgroundImage);
     if (mode == 2 && !backgroundPath.isEmpty())
-        background = decodedPicture(backgroundPath);
+        background = loadShowablePicture(backgroundPath);
 
     QImage image(screen, QImage::Format_RGB32);
     image.fill(colorFromColorRef(store.readInteger(section::Background, key::BackgroundColor, 0)));

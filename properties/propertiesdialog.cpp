@@ -92,15 +92,6 @@ QLabel* label(const char* name, const QString& text, QWidget* parent)
     return l;
 }
 
-// A decoded picture that has no pixels cannot be shown either.
-QImage decodePicture(const QString& path)
-{
-    QImage picture = loadPicture(path);
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        throw Error(QStringLiteral("Cannot open file %1: the picture is empty").arg(path));
-    return picture;
-}
-
 } // namespace
 
 PropertiesDialog::PropertiesDialog(Project& project, SceneSelection& selection, QWidget* parent)
@@ -470,7 +461,7 @@ bool PropertiesDialog::loadScenePicture()
     const QFileInfo file(path);
     if (file.exists()) {
         try {
-            picture = decodePicture(path);
+            picture = loadShowablePicture(path);
         } catch (const Error& e) {
             // The preview stays black and the size labels say nothing of another picture.
             m_label3->setText(QStringLiteral("Original Size:"));
@@ -504,7 +495,7 @@ void PropertiesDialog::redrawPreview()
     QImage picture;
     if (QFileInfo::exists(path)) {
         try {
-            picture = decodePicture(path);
+            picture = loadShowablePicture(path);
         } catch (const Error& e) {
             showError(e.text());
             return;
@@ -751,7 +742,7 @@ void PropertiesDialog::browseNewImage()
     // Decode first: a picture that cannot be shown changes nothing.
     QImage thumbnail;
     try {
-        decodePicture(path);
+        loadShowablePicture(path);
         thumbnail = loadThumbnail(path);
     } catch (const Error&) {
         showInformation(scenetext::cannotOpen(path));
