@@ -286,5 +286,118 @@ TEST(TriangleStyles, DiagonalsSweepsAndTheGrid)
     EXPECT_TRUE(test::showsOld(star.frame, 1, 20));
 }
 
+struct ProbeCase {
+    int style, w, h, p;
+    std::vector<QPoint> newAt; // must show the new image
+    std::vector<QPoint> oldAt; // must still show the old one
+};
+
+TEST(ClipStyles, ProbePixelsAtTheEdgesOfTheShape)
+{
+    // Pixels on both sides of each edge of the shape, and where a shape taken from the other
+    // side, along the other axis or one step off would reach instead.
+    //
+    // Bars on 100 x 60, Step 4 (k = 4). p 25: x = 25, y = 15; no snap (50 + 4, 30 + 4 and
+    // 25 + 4, 15 + 4 stay inside). Bars lie on rows y % 10 < 5 and columns x % 10 < 5.
+    //  a = 2x = 50: rows code 1 or 5 covers x >= 50 and code 2 or 4 x < 50 on the bar rows;
+    //  b = 2y = 30: columns code 1 or 5 covers y >= 30 and code 2 or 4 y < 30 on the bar columns;
+    //  a = x = 25, code 3: x >= 75 on the bar rows and x < 25 on the rows between;
+    //  b = y = 15, code 3: y >= 45 on the bar columns and y < 15 on the columns between.
+    // p 70: x = 70, y = 42, a = 140, b = 84, second phase: the bars of the first phase are
+    // complete, and between them code 1 or 4 covers x >= 60 (y >= 36), code 2 or 5 x < 40
+    // (y < 24).
+    //
+    // Shreds on a side under 14 pixels: the jitter amplitude is 1 and Random(1) is 0, so the
+    // edges do not move. 13 x 40 at p 25: y = 10, x = 3; 40 x 13: x = 10, y = 3; 13 x 8:
+    // x = 3, y = 2, W / 2 = 6, H / 2 = 4.
+    //  13 x 8 rows codes: 1 cols [10, 13), 2 [0, 3), 3 [5, 8), 4 [12, 13) and [0, 1);
+    //  13 x 8 columns codes: 1 rows [6, 8), 2 [0, 2), 3 [3, 5), 4 [7, 8) and [0, 1).
+    const ProbeCase cases[] = {
+        {73, 100, 60, 25, {{2, 29}, {2, 0}}, {{2, 30}, {7, 10}, {2, 59}}},
+        {73, 100, 60, 70, {{57, 36}, {2, 0}}, {{57, 35}, {57, 0}}},
+        {86, 100, 60, 25, {{50, 2}, {2, 30}}, {{49, 2}, {2, 29}, {57, 47}}},
+        {87, 100, 60, 25, {{50, 32}, {2, 29}}, {{49, 32}, {2, 30}, {57, 47}}},
+        {88, 100, 60, 25, {{49, 2}, {52, 30}}, {{50, 2}, {52, 29}, {57, 47}}},
+        {89, 100, 60, 25, {{49, 32}, {52, 29}}, {{50, 32}, {52, 30}, {57, 47}}},
+        // The bounce styles start like 89, 88, 87 and 86 and turn round in the second phase.
+        {90, 100, 60, 25, {{49, 32}, {52, 29}}, {{50, 32}, {52, 30}}},
+        {90, 100, 60, 70, {{65, 27}, {57, 36}}, {{59, 27}, {57, 35}}},
+        {91, 100, 60, 25, {{49, 2}, {52, 30}}, {{50, 2}, {52, 29}}},
+        {91, 100, 60, 70, {{65, 27}, {57, 19}}, {{59, 27}, {57, 25}}},
+        {92, 100, 60, 25, {{50, 32}, {2, 29}}, {{49, 32}, {2, 30}}},
+        {92, 100, 60, 70, {{39, 27}, {57, 36}}, {{45, 27}, {57, 35}}},
+        {93, 100, 60, 25, {{50, 2}, {2, 30}}, {{49, 2}, {2, 29}}},
+        {93, 100, 60, 70, {{39, 27}, {57, 19}}, {{45, 27}, {57, 25}}},
+        {94, 100, 60, 25, {{75, 22}, {2, 45}, {7, 14}}, {{74, 22}, {2, 44}, {7, 15}, {12, 27}}},
+        {95, 100, 60, 25, {{24, 22}, {52, 45}, {57, 14}}, {{25, 22}, {52, 44}, {57, 15}, {12, 27}}},
+        {96, 100, 60, 25, {{75, 22}, {24, 27}, {52, 45}}, {{74, 22}, {25, 27}, {52, 44}, {57, 10}}},
+        {97, 100, 60, 25, {{75, 22}, {24, 27}, {52, 14}}, {{74, 22}, {25, 27}, {52, 15}, {52, 50}}},
+        {66, 13, 40, 25, {{0, 0}, {2, 20}, {2, 39}}, {{3, 0}, {3, 39}, {12, 20}}},
+        {68, 13, 40, 25, {{0, 0}, {12, 0}, {0, 39}, {12, 39}}, {{1, 20}, {11, 20}, {6, 20}}},
+        {77, 40, 13, 25, {{0, 0}, {20, 2}, {39, 2}}, {{0, 3}, {39, 3}, {20, 12}}},
+        {78, 40, 13, 25, {{0, 5}, {20, 6}, {39, 7}}, {{0, 4}, {39, 8}, {20, 0}, {20, 12}}},
+        {79, 40, 13, 25, {{0, 0}, {20, 0}, {20, 12}, {39, 12}}, {{20, 1}, {20, 11}, {20, 6}}},
+        {100, 13, 8, 25, {{10, 3}, {5, 6}}, {{9, 3}, {5, 5}, {0, 0}}},
+        {101, 13, 8, 25, {{10, 4}, {5, 1}}, {{9, 4}, {5, 2}, {0, 7}}},
+        {102, 13, 8, 25, {{2, 3}, {7, 6}}, {{3, 3}, {7, 5}, {12, 0}}},
+        {103, 13, 8, 25, {{2, 4}, {7, 1}}, {{3, 4}, {7, 2}, {12, 7}}},
+        {104, 13, 8, 25, {{10, 6}, {5, 3}, {5, 4}}, {{9, 6}, {5, 2}, {5, 5}, {0, 0}, {0, 7}}},
+        {105, 13, 8, 25, {{2, 6}, {7, 3}, {7, 4}}, {{3, 6}, {7, 2}, {7, 5}, {12, 0}, {12, 7}}},
+        {106, 13, 8, 25, {{5, 3}, {7, 3}, {2, 6}}, {{4, 3}, {8, 3}, {2, 5}, {0, 0}, {12, 0}}},
+        {107, 13, 8, 25, {{5, 4}, {7, 4}, {2, 1}}, {{4, 4}, {8, 4}, {2, 2}, {0, 7}, {12, 7}}},
+        {108,
+         13,
+         8,
+         25,
+         {{5, 6}, {7, 6}, {2, 3}, {2, 4}},
+         {{4, 6}, {8, 6}, {2, 2}, {2, 5}, {12, 7}}},
+        {109, 13, 8, 25, {{0, 3}, {12, 3}, {6, 0}, {6, 7}}, {{1, 3}, {11, 3}, {6, 1}, {6, 6}}},
+        // Triangle (0, 60), (60, 60), (0, 24) on 100 x 60 at p 30 (x = 30, y = 18): pixel
+        // (c, r) lies inside when its centre is left of the long side, 6c < 10r - 238.
+        {112,
+         100,
+         60,
+         30,
+         {{0, 59}, {58, 59}, {0, 24}, {30, 42}},
+         {{59, 59}, {0, 23}, {31, 42}, {99, 59}, {0, 0}}},
+        // Triangles (100, 0), (0, 0), (100, 15) and (100, 60), (0, 60), (0, 45) at p 25
+        // (y = 15): rows [0, 15) from 6c >= 40r + 17, rows [45, 60) up to 6c < 40r - 1783.
+        {115,
+         100,
+         60,
+         25,
+         {{50, 7}, {99, 14}, {49, 52}, {0, 45}},
+         {{49, 7}, {99, 15}, {50, 52}, {0, 44}, {0, 14}, {99, 45}}},
+        // Speckles at p 25 on 200 x 20 (x = 50) and 20 x 200 (y = 50): zone 20, cells 2 pixels,
+        // ten of them, bands every row. The solid part and the first two cells (Random(1) and
+        // Random(2) are never above 1) always show; nothing beyond the tenth cell does.
+        {123,
+         200,
+         20,
+         25,
+         {{199, 10}, {150, 0}, {146, 0}, {149, 19}, {146, 19}},
+         {{129, 0}, {129, 19}, {49, 10}, {0, 0}}},
+        {126,
+         20,
+         200,
+         25,
+         {{0, 0}, {10, 49}, {19, 50}, {0, 53}, {19, 53}},
+         {{0, 70}, {19, 70}, {10, 150}, {10, 199}}},
+    };
+    for (const ProbeCase& c : cases) {
+        const test::Rendered r = render(c.style, c.w, c.h, c.p);
+        for (const QPoint& at : c.newAt) {
+            EXPECT_TRUE(test::showsNew(r.frame, at.x(), at.y()))
+                << "style " << c.style << " on " << c.w << "x" << c.h << " at p " << c.p
+                << ": pixel (" << at.x() << ", " << at.y() << ") should show the new image";
+        }
+        for (const QPoint& at : c.oldAt) {
+            EXPECT_TRUE(test::showsOld(r.frame, at.x(), at.y()))
+                << "style " << c.style << " on " << c.w << "x" << c.h << " at p " << c.p
+                << ": pixel (" << at.x() << ", " << at.y() << ") should show the old image";
+        }
+    }
+}
+
 } // namespace
 } // namespace gf
