@@ -3,6 +3,7 @@
 #include "picshow/animatethread.h"
 #include "picshow/newimage.h"
 #include "picshow/picturelayout.h"
+#include "picshow/revealchange.h"
 #include "picshow/transitionrenderer.h"
 #include "picshow/transitionstyles.h"
 
@@ -209,8 +210,11 @@ void TCustomPicShow::prepareTransition()
     content.caption.shadow = m_showCaptionShadow;
     content.caption.placement = CaptionPlacement{m_captionPosition, m_captionX, m_captionY};
     m_newImage = buildNewImage(content);
-    // The frame starts as what the control showed.
+    // The frame starts as what the control showed: the old image, with nothing revealed yet.
     m_frame = m_oldImage;
+    m_shownReveal.known = m_frame.size() == m_newImage.size();
+    m_shownReveal.area.reset(m_newImage.width(), m_newImage.height());
+    m_shownChange = QRect();
     const int start = startProgress(m_reverse);
     if (start == m_progress && m_reverse) {
         // A backwards run starts on the whole new image, also when the progress is already
@@ -283,6 +287,7 @@ void TCustomPicShow::renderFrame()
     input.step = m_step;
     input.random = &randomSource();
     input.hooks = &hooks;
+    input.revealed = &m_builtReveal;
     QRect changed;
     {
         FlagScope inFrame(m_inFrame);
@@ -295,14 +300,25 @@ void TCustomPicShow::renderFrame()
             m_progress = 0;
             m_frame = oldImage;
             changed = m_frame.rect();
+            m_builtReveal.known = false;
         }
     }
-    showChanged(changed);
+    // Between two frames that show the new image unmoved over the old one, only where they
+    // differ is repainted (a wipe repaints the strip it moved on). Otherwise what this frame
+    // changed, and what the frame before changed, which this one may have put back.
+    QRegion repaintArea;
+    if (m_builtReveal.known && m_shownReveal.known)
+        repaintArea = revealChange(m_shownReveal.area, m_builtReveal.area);
+    else
+        repaintArea = QRegion(changed).united(m_shownChange);
+    std::swap(m_shownReveal, m_builtReveal);
+    m_shownChange = changed;
+    showChanged(repaintArea);
 }
 
-void TCustomPicShow::showChanged(const QRect& changed)
+void TCustomPicShow::showChanged(const QRegion& changed)
 {
-    const QRect area = changed & rect();
+    const QRegion area = changed & rect();
     if (area.isEmpty())
         return;
     if (m_painting)
@@ -451,16 +467,16 @@ void TCustomPicShow::paintEvent(QPaintEvent* event)
         return;
     FlagScope painting(m_painting);
     QPainter painter(this);
-    const QRect area = event->rect();
+    const QRegion& area = event->region();
     if (m_frame.isNull()) {
-        painter.fillRect(area, m_color);
+        for (const QRect& r : area)
+            painter.fillRect(r, m_color);
         return;
     }
-    const QRect onFrame = area & m_frame.rect();
-    if (!onFrame.isEmpty())
+    for (const QRect& onFrame : area& m_frame.rect())
         painter.drawImage(onFrame.topLeft(), m_frame, onFrame);
     // After the control grew, the frame is not rescaled; the rest shows the colour.
-    for (const QRect& rest : QRegion(area) - QRegion(m_frame.rect()))
+    for (const QRect& rest : area - QRegion(m_frame.rect()))
         painter.fillRect(rest, m_color);
 }
 

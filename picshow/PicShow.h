@@ -1,12 +1,14 @@
 #pragma once
 
 #include "picshow/picshowtypes.h"
+#include "picshow/transitionrenderer.h"
 #include "platform/randomsource.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QThread>
 #include <QWidget>
@@ -152,7 +154,7 @@ private:
     void prepareTransition();
     QImage shownImage(QSize size) const;
     void renderFrame();
-    void showChanged(const QRect& changed);
+    void showChanged(const QRegion& changed);
     void startStepping();
     void runSteppingLoop();
     void waitOutFrame(const QElapsedTimer& frame);
@@ -197,6 +199,11 @@ private:
     QImage m_frame;
     QImage m_oldImage;
     QImage m_newImage;
+    // Where the frame on show and the frame being built show the new image unmoved, and what
+    // the frame on show changed: between two such frames only their difference is repainted.
+    RevealedArea m_shownReveal;
+    RevealedArea m_builtReveal;
+    QRect m_shownChange;
 
     std::unique_ptr<TAnimateThread> m_worker;
     quint64 m_workerGeneration = 0;

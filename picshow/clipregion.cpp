@@ -52,6 +52,23 @@ bool ClipRegion::coversRow(int row) const
     return w[m_words - 1] == bitRange(0, (m_width - 1) % 64 + 1);
 }
 
+bool ClipRegion::rowDifference(const ClipRegion& other, int row, int& left, int& right) const
+{
+    const std::uint64_t* a = rowWords(row);
+    const std::uint64_t* b = other.rowWords(row);
+    int first = 0;
+    while (first < m_words && a[first] == b[first])
+        ++first;
+    if (first == m_words)
+        return false;
+    int last = m_words - 1;
+    while (a[last] == b[last])
+        --last;
+    left = first * 64 + __builtin_ctzll(a[first] ^ b[first]);
+    right = last * 64 + 64 - __builtin_clzll(a[last] ^ b[last]);
+    return true;
+}
+
 void ClipRegion::addRect(int l, int t, int r, int b)
 {
     l = std::max(l, 0);

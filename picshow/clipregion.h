@@ -38,6 +38,10 @@ public:
     // Calls f(l, r) for every run [l, r) of pixels in `row`, left to right.
     template <typename F> void forEachRun(int row, F&& f) const;
 
+    // The columns [left, right) that hold every pixel of `row` in which this region and `other`
+    // (of the same size) differ; false when the row is the same in both.
+    bool rowDifference(const ClipRegion& other, int row, int& left, int& right) const;
+
     // The number of pixels in the region (for tests and checks).
     long long pixelCount() const;
 

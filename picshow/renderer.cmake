@@ -9,6 +9,7 @@ gf_core_library(gf_picshow_core
   rectstyles.cpp
   regionbuilders.cpp regionbuilders.h
   regionshapes.cpp regionshapes.h
+  revealchange.cpp revealchange.h
   samplepictures.cpp samplepictures.h
   styleframe.cpp styleframe.h
   stylesteps.h

@@ -72,6 +72,12 @@ void copyOldAround(const QImage& oldImage, const Box& s, const Box& d, QImage& f
     }
 }
 
+// Whether the final copy of a rectangle style puts the new image where it belongs, unscaled.
+bool isUnmovedCopy(const StyleFrame& f)
+{
+    return f.extraCount == 0 && f.S == f.D;
+}
+
 QRect toRect(const Box& b)
 {
     return b.isEmpty() ? QRect() : QRect(b.l, b.t, b.width(), b.height());
@@ -81,6 +87,8 @@ QRect toRect(const Box& b)
 
 QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
 {
+    if (input.revealed)
+        input.revealed->known = false;
     if (!input.newImage || input.newImage->isNull())
         return QRect();
     QImage newHolder;
@@ -169,6 +177,25 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
     }
     if (f.cut && input.cutToNewImage)
         *input.cutToNewImage = true;
+
+    if (RevealedArea* revealed = input.revealed) {
+        // Hooks may draw anything anywhere; a custom draw too.
+        const bool hooked = hooks && (hooks->beforeNewFrame || hooks->afterNewFrame || customDraw);
+        revealed->known = !hooked;
+        if (!hooked) {
+            if (style.family == StyleFamily::ClipShape && p > 0 && p < 100) {
+                revealed->area = region;
+            } else {
+                revealed->area.reset(W, H);
+                if (p == 100 || (p > 0 && style.family == StyleFamily::Swap))
+                    revealed->area.fill();
+                else if (p > 0 && style.family == StyleFamily::RectCopy && isUnmovedCopy(f))
+                    revealed->area.addRect(f.D.l, f.D.t, f.D.r, f.D.b);
+                else if (p > 0)
+                    revealed->known = false;
+            }
+        }
+    }
 
     if (hooks && hooks->afterNewFrame)
         hooks->afterNewFrame(newImage, frame);

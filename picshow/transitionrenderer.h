@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picshow/clipregion.h"
 #include "platform/randomsource.h"
 
 #include <QImage>
@@ -18,6 +19,15 @@ struct FrameHooks {
     std::function<void(const QImage& newImage, QImage& frame)> afterNewFrame;
 };
 
+// Where a frame shows the new image, unmoved, over the old one: the frame is the old image
+// everywhere else. Two such frames of one transition differ only where their areas differ,
+// which is all a screen has to repaint between them. Frames that stretch, slide, mirror or
+// mix pixels, and frames that a hook draws on, are not of this kind (`known` is false).
+struct RevealedArea {
+    bool known = false;
+    ClipRegion area;
+};
+
 // One frame of a transition from oldImage to newImage. Both images and the frame are
 // W x H, QImage::Format_RGB888 (24 bits per pixel).
 struct FrameInput {
@@ -31,6 +41,9 @@ struct FrameInput {
     // Set to true when style 0 without a custom-draw handler cut straight to the new image:
     // the caller then takes the transition's progress to 100 (the frame already shows it).
     bool* cutToNewImage = nullptr;
+    // When set, receives where the frame shows the new image unmoved, if it is that kind of
+    // frame.
+    RevealedArea* revealed = nullptr;
 };
 
 // Builds the frame for the input into `frame` and returns the rectangle that changed and must

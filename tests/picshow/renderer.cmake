@@ -6,6 +6,7 @@ gf_add_test(test_picshow_renderer
     renderer_clipstyles_test.cpp
     renderer_pixelstyles_test.cpp
     renderer_frame_test.cpp
+    renderer_reveal_test.cpp
     renderer_cli_test.cpp
     transitionstyles_test.cpp
   LIBS gf_picshow_core
