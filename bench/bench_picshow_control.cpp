@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
@@ -42,11 +43,25 @@ struct FullScreenControl {
     }
 };
 
+// Counts the pixels the control is asked to paint: what a frame sends to the display.
+struct PaintedPixels : QObject {
+    double pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += double(r.width()) * r.height();
+        return false;
+    }
+};
+
 // One frame by hand: the renderer's frame plus the immediate repaint of what it changed.
 void BM_FrameWithPaint(benchmark::State& state)
 {
     FullScreenControl screen(int(state.range(0)));
     gf::TPicShow& control = screen.control;
+    PaintedPixels painted;
+    control.installEventFilter(&painted);
     int p = 0;
     for (auto _ : state) {
         if (p == 0) {
@@ -59,8 +74,10 @@ void BM_FrameWithPaint(benchmark::State& state)
         control.setProgress(p == 0 ? 100 : p);
     }
     control.Stop();
+    state.counters["painted_px_per_frame"] =
+        benchmark::Counter(painted.pixels / double(state.iterations()));
 }
-BENCHMARK(BM_FrameWithPaint)->Arg(5)->Arg(118)->Arg(127)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithPaint)->Arg(5)->Arg(60)->Arg(118)->Arg(127)->Unit(benchmark::kMillisecond);
 
 // Painting the whole control from its frame.
 void BM_PaintWhole(benchmark::State& state)
