@@ -77,7 +77,8 @@ TEST_F(ReadmeTextFileTest, ReadsAFileUpToTheBoundAndNamesTheFileOtherwise)
     EXPECT_EQ(readError("/dev/zero"), "/dev/zero is too large for a readme text: it has 1048577 "
                                       "bytes, a readme text at most 1048576.");
     const QString away = dirs.path("docs/away.txt");
-    EXPECT_TRUE(readError(away).startsWith("Cannot open file " + away + ": ")) << qPrintable(readError(away));
+    EXPECT_TRUE(readError(away).startsWith("Cannot open file " + away + ": "))
+        << qPrintable(readError(away));
     const QString folder = dirs.path("docs");
     EXPECT_EQ(readError(folder), "Cannot open file " + folder + ": it is a folder.");
 }
