@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "project/colorref.h"
 #include "project/inistore.h"
+#include "project/musiclist.h"
 #include "project/project.h"
 #include "project/projectkeys.h"
 
@@ -44,7 +45,6 @@ namespace
 
 const QSize kPreviewBox(188, 141);
 const QSize kTransitionPreview(168, 126);
-constexpr int kMaxMusicInterval = 3600;
 
 const QString kPictureFilter =
     QStringLiteral("All Formats(*.gif;*.jpg;*.jpeg;*.bmp)|*.gif;*.jpg;*.jpeg;*.bmp|GIF Image "
@@ -426,16 +426,11 @@ void OptionsDialog::load()
     m_splashPath->setText(store.readString(section::Splash, key::SplashScreenImage));
     redrawSplashPreview();
 
-    const int musicCount =
-        std::clamp(store.readInteger(section::Music, key::MusicCount, 0), 0, kMaxEntries);
-    for (int n = 1; n <= musicCount; ++n)
-        m_musics->addItem(store.readString(section::Musics, musicKey(n)));
-    (store.readInteger(section::Music, key::PlayMusicOrder, 1) == 1 ? m_musicInOrder
-                                                                    : m_musicRandom)
-        ->setChecked(true);
-    m_musicLoop->setChecked(store.readBool(section::Music, key::PlayMusicLoop, true));
-    m_musicInterval->setValue(std::clamp(
-        store.readInteger(section::Music, key::PlayMusicInterval, 3), 0, kMaxMusicInterval));
+    const MusicList music = readMusicList(store);
+    m_musics->addItems(music.entries);
+    (music.shuffled ? m_musicRandom : m_musicInOrder)->setChecked(true);
+    m_musicLoop->setChecked(music.loop);
+    m_musicInterval->setValue(music.intervalSeconds);
 
     const QList<int>& styles = transitionSetStyles();
     for (int i = 0; i < styles.size(); ++i)
@@ -463,12 +458,13 @@ void OptionsDialog::save()
     store.writeInteger(section::Background, key::BackgroundColor, colorRefFromColor(m_color));
     store.writeString(section::Background, key::BackgroundImage, m_backgroundPath);
 
-    store.writeInteger(section::Music, key::MusicCount, m_musics->count());
+    MusicList music;
     for (int i = 0; i < m_musics->count(); ++i)
-        store.writeString(section::Musics, musicKey(i + 1), m_musics->item(i)->text());
-    store.writeInteger(section::Music, key::PlayMusicOrder, m_musicInOrder->isChecked() ? 1 : 2);
-    store.writeBool(section::Music, key::PlayMusicLoop, m_musicLoop->isChecked());
-    store.writeInteger(section::Music, key::PlayMusicInterval, m_musicInterval->value());
+        music.entries.append(m_musics->item(i)->text());
+    music.shuffled = !m_musicInOrder->isChecked();
+    music.loop = m_musicLoop->isChecked();
+    music.intervalSeconds = m_musicInterval->value();
+    writeMusicList(store, music);
 
     for (int style = 119; style <= 122; ++style)
         store.writeBool(section::Transition, QString::number(style), false);

@@ -8,6 +8,7 @@
 #include "project/inistore.h"
 #include "project/project.h"
 #include "project/projectkeys.h"
+#include "project/readmetext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -27,17 +28,6 @@ namespace gf
 {
 
 using namespace gf::ini;
-
-namespace
-{
-// A text file larger than this is not a readme; loading it would only stall the window.
-constexpr qint64 kMaxReadmeBytes = 1024 * 1024;
-
-QString fileText(const QString& path)
-{
-    return QString::fromUtf8(readWholeFile(path));
-}
-} // namespace
 
 QString SettingCustomizationDialog::initialReadmeText()
 {
@@ -169,7 +159,7 @@ void SettingCustomizationDialog::load()
     const QString readme = m_project.readmeTextFile();
     if (QFileInfo(readme).isFile()) {
         try {
-            text = fileText(readme);
+            text = readReadmeTextFile(readme);
         } catch (const Error& e) {
             showError(e.text());
         }
@@ -186,18 +176,8 @@ void SettingCustomizationDialog::loadReadmeFromFile()
     const QStringList chosen = prompts().openFiles(dialog);
     if (chosen.isEmpty())
         return;
-    const QString path = chosen.first();
-    const QFileInfo info(path);
-    if (info.size() > kMaxReadmeBytes) {
-        showInformation(QStringLiteral("%1 is too large for a readme text: it has %2 bytes, a "
-                                       "readme text at most %3.")
-                            .arg(path)
-                            .arg(info.size())
-                            .arg(kMaxReadmeBytes));
-        return;
-    }
     try {
-        QString text = fileText(path);
+        QString text = readReadmeTextFile(chosen.first());
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
@@ -218,6 +198,13 @@ void SettingCustomizationDialog::save()
     const QString readme = m_project.readmeTextFile();
     if (readme.isEmpty())
         throw Error(QStringLiteral("The project has no readme text file."));
+    // A text that could not be read back (here, in the build's screen saver) is not written.
+    if (bytes.size() > kMaxReadmeBytes)
+        throw Error(QStringLiteral("Cannot create file %1: the readme text has %2 bytes, a "
+                                   "readme text at most %3.")
+                        .arg(readme)
+                        .arg(bytes.size())
+                        .arg(kMaxReadmeBytes));
     writeWholeFile(readme, bytes);
 
     IniStore& store = m_project.store();

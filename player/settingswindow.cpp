@@ -4,15 +4,14 @@
 #include "platform/weblink.h"
 #include "player/playerproject.h"
 #include "project/projectkeys.h"
+#include "project/readmetext.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -27,15 +26,6 @@ namespace
 constexpr int kBannerWidth = 415;
 constexpr int kBannerHeight = 63;
 } // namespace
-
-QString readmeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text.startsWith(QChar(0xfeff)) ? text.mid(1) : text;
-    return QString::fromLatin1(bytes);
-}
 
 AboutScreenSaver readAboutScreenSaver(PlayerProject& project)
 {
@@ -56,9 +46,11 @@ AboutScreenSaver readAboutScreenSaver(PlayerProject& project)
         }
     }
     if (project.has(PieceRole::Readme, 0)) {
-        QFile file(project.mediaFile(PieceRole::Readme, 0));
-        if (file.open(QIODevice::ReadOnly))
-            a.readme = readmeText(file.readAll());
+        try {
+            a.readme = readReadmeTextFile(project.mediaFile(PieceRole::Readme, 0));
+        } catch (const Error& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        }
     }
     return a;
 }

@@ -26,9 +26,6 @@ struct AboutScreenSaver {
 };
 AboutScreenSaver readAboutScreenSaver(PlayerProject& project);
 
-// Readme text as people save it: UTF-8, or Latin-1 when the bytes are not valid UTF-8.
-QString readmeText(const QByteArray& bytes);
-
 // The screen saver's settings window (" /c" and no argument): its name, the banner (a link to
 // BannerLink when the project says so), the author, the company, the web site and the readme
 // text. Links open only as web pages. "Preview" shows the screen saver.

@@ -4,6 +4,7 @@
 #include "platform/randomsource.h"
 #include "project/colorref.h"
 #include "project/inistore.h"
+#include "project/musiclist.h"
 #include "project/projectkeys.h"
 #include "project/scene.h"
 
@@ -60,11 +61,11 @@ ShowSettings readShowSettings(const IniStore& ini)
     s.splash.fullScreen = ini.readInteger(section::Splash, key::SplashFullScreen, 0) == 1;
     s.splash.seconds = std::clamp(ini.readInteger(section::Splash, key::SplashInterval, 3), 1, 10);
     s.splash.fade = ini.readBool(section::Splash, key::SplashFadeOut, true);
-    s.music.count = std::clamp(ini.readInteger(section::Music, key::MusicCount, 0), 0, kMaxEntries);
-    s.music.shuffled = ini.readInteger(section::Music, key::PlayMusicOrder, 1) == 2;
-    s.music.loop = ini.readBool(section::Music, key::PlayMusicLoop, true);
-    s.music.intervalSeconds = std::clamp(ini.readInteger(section::Music, key::PlayMusicInterval, 3),
-                                         0, kMaxMusicInterval);
+    const MusicList music = readMusicList(ini);
+    s.music.count = int(music.entries.size());
+    s.music.shuffled = music.shuffled;
+    s.music.loop = music.loop;
+    s.music.intervalSeconds = music.intervalSeconds;
     return s;
 }
 

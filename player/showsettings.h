@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/colorref.h"
+#include "project/musiclist.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,14 +39,14 @@ struct SplashSettings {
     bool fade = true;        // SplashFadeOut: fades in from the background and out again
 };
 
-// The background music ([Music]); the pieces are Music1..MusicCount of [Musics].
+// How the show plays the project's music list (project/musiclist.h); the pieces are
+// Music1..MusicCount of [Musics], found through the player's project.
 struct MusicSettings {
-    int count = 0;
+    int count = 0;           // MusicCount, taken into 0..kMaxEntries
     bool shuffled = false;   // PlayMusicOrder 2
     bool loop = true;        // PlayMusicLoop
     int intervalSeconds = 3; // PlayMusicInterval, taken into 0..kMaxMusicInterval
 };
-constexpr int kMaxMusicInterval = 3600;
 
 // Everything the show needs from the project, read once at start.
 struct ShowSettings {

@@ -23,6 +23,12 @@ namespace
 
 constexpr int kMaxValueLength = 2047;
 
+// A value in one pair of quotes, double or single, which reading takes off.
+bool isQuoted(const QByteArray& v)
+{
+    return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+}
+
 // The one rule for a section or key name, whether it comes from the file or from a caller:
 // its UTF-8 text (bytes that are no UTF-8 read as the replacement character, as they do when
 // listed), ASCII blanks trimmed, ASCII letters lower-cased. A name that keys() or sections()
@@ -191,6 +197,10 @@ public:
         // A line break inside a value would split the line and corrupt the file.
         v.replace('\r', ' ');
         v.replace('\n', ' ');
+        // Reading trims blanks and takes off one pair of quotes: a value that would lose either
+        // ("  indented", a caption "in quotes") goes into quotes of its own.
+        if (v != v.trimmed() || isQuoted(v))
+            v = '"' + v + '"';
         QByteArray line = k + '=' + v;
 
         QByteArray sl = lowerName(section);
@@ -496,11 +506,14 @@ QString clampValue(const QByteArray& raw)
 {
     int eq = raw.indexOf('=');
     QByteArray v = raw.mid(eq + 1).trimmed();
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    if (isQuoted(v))
         v = v.mid(1, v.size() - 2);
     QString s = QString::fromUtf8(v);
-    if (s.size() > kMaxValueLength)
-        s.truncate(kMaxValueLength);
+    if (s.size() > kMaxValueLength) {
+        // A character beyond the BMP is not cut in two: half of it is no character at all.
+        s.truncate(s.at(kMaxValueLength - 1).isHighSurrogate() ? kMaxValueLength - 1
+                                                               : kMaxValueLength);
+    }
     return s;
 }
 

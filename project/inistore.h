@@ -11,7 +11,10 @@ class IniDocument;
 
 // A store object on an INI file with the rules of Windows profile files:
 // - section and key names match without regard to case;
-// - strings are stored without quotes and read back at most 2047 characters long;
+// - strings are stored as they are and read back at most 2047 characters long (never half a
+//   character beyond the BMP); reading trims blanks and takes off one pair of surrounding
+//   quotes, so a string that begins or ends with a blank, or stands in quotes itself, is
+//   stored in double quotes;
 // - integers are decimal text; on reading, "0x" and "$" hexadecimal are accepted too, and
 //   anything that does not parse yields the caller's default;
 // - booleans are written "1"/"0", and any integer other than 0 reads as true;

@@ -4,13 +4,26 @@
 # cores. Prints each target's executions and coverage; fails on any finding, whose input is
 # kept in _build-sanitize/fuzz-findings/.
 #
-#   scripts/fuzz.sh [SECONDS]
+#   scripts/fuzz.sh [SECONDS [TARGET...]]
+#
+# Names after SECONDS run only those targets (and build only them), for example
+# `scripts/fuzz.sh 600 readme musiclist`; without names every target runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(inistore projectfile container stub picture showsettings)
+all=(inistore projectfile container stub picture showsettings readme musiclist)
+targets=("${all[@]}")
+if [ "$#" -gt 1 ]; then
+  targets=("${@:2}")
+  for t in "${targets[@]}"; do
+    if [[ " ${all[*]} " != *" $t "* ]]; then
+      echo "fuzz.sh: no fuzz target $t; there are: ${all[*]}" >&2
+      exit 2
+    fi
+  done
+fi
 
-bash scripts/sanitize-build.sh gf_fuzzers
+bash scripts/sanitize-build.sh "${targets[@]/#/fuzz_}"
 source scripts/sanitize-env.sh
 
 build=_build-sanitize

@@ -3,6 +3,7 @@
 #include "options/transitionset.h"
 #include "platform/musicplayer.h"
 #include "project/inistore.h"
+#include "project/musiclist.h"
 #include "project/project.h"
 #include "project/projectkeys.h"
 #include "tests/support/scriptedprompts.h"
@@ -216,6 +217,43 @@ TEST_F(OptionsDialogTest, MusicListAuditionAndSaving)
     EXPECT_EQ(store().readString(section::Musics, musicKey(4)), added);
     EXPECT_EQ(store().readString(section::Musics, musicKey(5)), files[4]); // left, unread
     EXPECT_EQ(store().readString(section::Music, key::PlayMusicOrder), "2");
+}
+
+TEST_F(OptionsDialogTest, TheMusicPageShowsTheListAsThePlayerReadsIt)
+{
+    const struct {
+        int count, order, loop, interval;
+        QStringList shown;
+        bool random;
+    } cases[] = {
+        {3, 2, 0, 0, {"/m/a.mp3", "", "/m/c.mid"}, true},
+        {-1, 1, 1, -7, {}, false},
+        // Only 2 is random: the player plays any other order in sequence.
+        {1, 3, 5, 4000, {"/m/a.mp3"}, false},
+        {0, 0, 1, 3600, {}, false},
+    };
+    store().writeString(section::Musics, musicKey(1), "/m/a.mp3");
+    store().writeString(section::Musics, musicKey(3), "/m/c.mid");
+    for (const auto& c : cases) {
+        store().writeInteger(section::Music, key::MusicCount, c.count);
+        store().writeInteger(section::Music, key::PlayMusicOrder, c.order);
+        store().writeInteger(section::Music, key::PlayMusicLoop, c.loop);
+        store().writeInteger(section::Music, key::PlayMusicInterval, c.interval);
+        const MusicList read = readMusicList(store());
+        open();
+        auto* list = find<QListWidget>("MusicsListBox");
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        EXPECT_EQ(shown, c.shown) << c.count;
+        EXPECT_EQ(shown, read.entries) << c.count;
+        EXPECT_EQ(checked("MusicRandomRadioButton"), c.random) << c.order;
+        EXPECT_EQ(checked("MusicRandomRadioButton"), read.shuffled) << c.order;
+        EXPECT_EQ(checked("MusicOrderRadioButton"), !read.shuffled) << c.order;
+        EXPECT_EQ(checked("MusicLoopCheckBox"), read.loop) << c.loop;
+        EXPECT_EQ(find<QSpinBox>("PlayMusicIntervalSpinEdit")->value(), read.intervalSeconds)
+            << c.interval;
+    }
 }
 
 TEST_F(OptionsDialogTest, MissingPicturesAreReportedAndForgotten)

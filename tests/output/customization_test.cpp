@@ -2,6 +2,7 @@
 #include "output/previewcustomizationdialog.h"
 #include "output/settingcustomizationdialog.h"
 #include "platform/wholefile.h"
+#include "project/readmetext.h"
 #include "project/workingfiles.h"
 #include "tests/output/outputwindows_fixture.h"
 
@@ -215,6 +216,65 @@ TEST_F(CustomizationTest, AReadmeThatCannotBeWrittenChangesNothing)
     EXPECT_TRUE(d.isVisible()) << "the text stays on screen";
     EXPECT_EQ(readFile(workingProjectFile()), before);
     EXPECT_FALSE(model->isModified());
+}
+
+TEST_F(CustomizationTest, ReadmeTextIsReadAsThePlayerReadsIt)
+{
+    // The project's readme and a loaded text file alike: UTF-8, or Latin-1 when not UTF-8.
+    writeWholeFile(model->readmeTextFile(), "Caf\xe9 cr\xe8me\n");
+    SettingCustomizationDialog d(*model);
+    EXPECT_TRUE(prompts().boxes.isEmpty());
+    EXPECT_EQ(memo(&d), QString::fromUtf8("Caf\u00e9 cr\u00e8me"));
+    const struct {
+        QByteArray bytes;
+        QString memo;
+    } cases[] = {
+        {"\xef\xbb\xbf\xc2\xa9 1999 Ana\r\n", QString::fromUtf8("\u00a9 1999 Ana")},
+        {"\xa9 1999 Ana\r\nline two\r\n", QString::fromUtf8("\u00a9 1999 Ana\nline two")},
+    };
+    for (const auto& c : cases) {
+        prompts().answerOpen({dirs.writeFile("docs/notes.txt", c.bytes)});
+        click(&d, "Button2");
+        EXPECT_EQ(memo(&d), c.memo);
+    }
+    click(&d, "OKButton");
+    EXPECT_EQ(readFile(model->readmeTextFile()), QByteArray("\xc2\xa9 1999 Ana\nline two\n"));
+}
+
+TEST_F(CustomizationTest, AReadmeTooLargeIsNeitherLoadedNorWritten)
+{
+    SettingCustomizationDialog d(*model);
+    d.show();
+    child<QPlainTextEdit>(&d, "ReadmeEdit")->setPlainText("kept");
+    const QString big = dirs.writeFile("docs/big.txt", QByteArray(kMaxReadmeBytes + 1, 'x'));
+    prompts().answerOpen({big});
+    click(&d, "Button2");
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
+    EXPECT_EQ(prompts().boxes[0].text, big + " is too large for a readme text: it has 1048577 "
+                                             "bytes, a readme text at most 1048576.");
+    EXPECT_EQ(memo(&d), "kept");
+
+    // A memo whose file could not be read back is not written, and the dialog stays open.
+    writeWholeFile(model->readmeTextFile(), "the old readme\n");
+    prompts().clear();
+    child<QPlainTextEdit>(&d, "ReadmeEdit")
+        ->setPlainText(QString(kMaxReadmeBytes / 2, QChar(0xe9)));
+    click(&d, "OKButton");
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_EQ(prompts().boxes[0].text, "Cannot create file " + model->readmeTextFile() +
+                                           ": the readme text has 1048577 bytes, a readme text "
+                                           "at most 1048576.");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(readFile(model->readmeTextFile()), QByteArray("the old readme\n"));
+
+    // A project's own readme file that is too large is reported, and the initial text shown.
+    writeWholeFile(model->readmeTextFile(), QByteArray(kMaxReadmeBytes + 1, 'x'));
+    prompts().clear();
+    SettingCustomizationDialog again(*model);
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_TRUE(prompts().boxes[0].text.startsWith(model->readmeTextFile() + " is too large"));
+    EXPECT_EQ(memo(&again), SettingCustomizationDialog::initialReadmeText());
 }
 
 TEST_F(CustomizationTest, GoOpensOnlyWebPages)

@@ -114,13 +114,6 @@ TEST_F(PlayerWindowsTest, SettingsWindowShowsWhatTheProjectSaysAndOpensOnlyWebPa
     EXPECT_EQ(shell.opened.size(), 1);
 }
 
-TEST(ReadmeTextTest, Utf8OrElseLatin1)
-{
-    EXPECT_EQ(readmeText("Caf\xc3\xa9"), QString::fromUtf8("Caf\u00e9"));
-    EXPECT_EQ(readmeText("\xef\xbb\xbfHi"), "Hi");
-    EXPECT_EQ(readmeText("Caf\xe9"), QString::fromUtf8("Caf\u00e9"));
-}
-
 TEST_F(PlayerWindowsTest, PreviewMonitorShowsThePreviewPictureOrTheFirstScene)
 {
     oneRedScene();

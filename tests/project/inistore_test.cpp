@@ -120,6 +120,53 @@ TEST_F(IniStoreTest, StringsWithoutQuotesAndAtMost2047Characters)
     EXPECT_EQ(s.readString("S", "Missing", "def"), "def");
 }
 
+TEST_F(IniStoreTest, AStringThatReadingWouldChangeIsWrittenInQuotes)
+{
+    const struct {
+        QString value;
+        QByteArray line; // as it stands in the file
+    } cases[] = {
+        {"plain words", "V=plain words"},
+        {"  indented", "V=\"  indented\""},
+        {"trailing ", "V=\"trailing \""},
+        {"\tafter a tab", "V=\"\tafter a tab\""},
+        {"\"Carpe diem\"", "V=\"\"Carpe diem\"\""},
+        {"'single'", "V=\"'single'\""},
+        {"\"\"", "V=\"\"\"\""},
+        {"\"", "V=\""},
+        {"\"half", "V=\"half"},
+        {"a \"word\" inside", "V=a \"word\" inside"},
+        {"\"mixed'", "V=\"mixed'"},
+        {"", "V="},
+    };
+    for (const auto& c : cases) {
+        const QString path = dirs.path("quotes.ini");
+        IniStore::removeFile(path);
+        IniStore s(path);
+        s.writeString("S", "V", c.value);
+        EXPECT_EQ(readFile(path), "[S]\r\n" + c.line + "\r\n") << qPrintable(c.value);
+        EXPECT_EQ(s.readString("S", "V"), c.value);
+        // Parsed anew from the disk, too.
+        IniStore::removeFile(dirs.path("copy.ini"));
+        const QString copy = dirs.writeFile("copy.ini", readFile(path));
+        EXPECT_EQ(IniStore(copy).readString("S", "V"), c.value) << qPrintable(c.value);
+    }
+}
+
+TEST_F(IniStoreTest, TheLengthLimitCutsNoCharacterInTwo)
+{
+    const QString note = QString::fromUtf8("\U0001F3B5"); // two UTF-16 units
+    IniStore s(dirs.path("long.ini"));
+    s.writeString("S", "Fits", QString(2045, QLatin1Char('a')) + note + "tail");
+    EXPECT_EQ(s.readString("S", "Fits"), QString(2045, QLatin1Char('a')) + note);
+    s.writeString("S", "Across", QString(2046, QLatin1Char('a')) + note);
+    EXPECT_EQ(s.readString("S", "Across"), QString(2046, QLatin1Char('a')));
+    // What was read writes back and reads the same.
+    const QString read = s.readString("S", "Across");
+    s.writeString("S", "Again", read);
+    EXPECT_EQ(s.readString("S", "Again"), read);
+}
+
 TEST_F(IniStoreTest, EveryWriteIsSeenByOtherStoreObjectsAndOnDisk)
 {
     QString path = dirs.path("shared.ini");

@@ -1,0 +1,40 @@
+#include "project/musiclist.h"
+
+#include "project/inistore.h"
+#include "project/projectkeys.h"
+
+#include <algorithm>
+
+namespace gf
+{
+
+using namespace gf::ini;
+
+MusicList readMusicList(const IniStore& store)
+{
+    MusicList list;
+    const int count =
+        std::clamp(store.readInteger(section::Music, key::MusicCount, 0), 0, kMaxEntries);
+    list.entries.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        list.entries.append(store.readString(section::Musics, musicKey(n)));
+    list.shuffled = store.readInteger(section::Music, key::PlayMusicOrder, 1) == 2;
+    list.loop = store.readBool(section::Music, key::PlayMusicLoop, true);
+    list.intervalSeconds = std::clamp(store.readInteger(section::Music, key::PlayMusicInterval, 3),
+                                      0, kMaxMusicInterval);
+    return list;
+}
+
+void writeMusicList(IniStore& store, const MusicList& list)
+{
+    IniBatch batch;
+    store.writeInteger(section::Music, key::MusicCount, int(list.entries.size()));
+    for (int i = 0; i < list.entries.size(); ++i)
+        store.writeString(section::Musics, musicKey(i + 1), list.entries[i]);
+    store.writeInteger(section::Music, key::PlayMusicOrder, list.shuffled ? 2 : 1);
+    store.writeBool(section::Music, key::PlayMusicLoop, list.loop);
+    store.writeInteger(section::Music, key::PlayMusicInterval, list.intervalSeconds);
+    batch.commit();
+}
+
+} // namespace gf
