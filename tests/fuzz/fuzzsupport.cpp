@@ -67,4 +67,12 @@ void fail(const char* what, const QByteArray& detail)
     std::abort();
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
 } // namespace gf::fuzz

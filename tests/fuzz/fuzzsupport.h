@@ -22,6 +22,9 @@ QString path(const QString& name);
 // cached copy of that path is forgotten first, so each input is parsed afresh.
 QString writeInput(const QString& name, const QByteArray& bytes);
 
+// The bytes of a file (empty when it cannot be read).
+QByteArray fileBytes(const QString& path);
+
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -3,19 +3,10 @@
 #include "project/inistore.h"
 #include "tests/fuzz/fuzzsupport.h"
 
-#include <QFile>
-
 using namespace gf;
 
 namespace
 {
-
-QByteArray readBack(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // The line end the store gives new lines: the first line's.
 QByteArray usualEnd(const QByteArray& text)
@@ -64,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!text.isEmpty() && !text.endsWith('\n'))
             expected += eol;
         expected += "[FuzzOracle]" + eol + "k=v" + eol;
-        const QByteArray after = readBack(path);
+        const QByteArray after = fuzz::fileBytes(path);
         if (after != expected)
             fuzz::fail("writing a new key changed other bytes", after);
         if (store.readString(oracle, QStringLiteral("k")) != QStringLiteral("v"))
@@ -76,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!firstKey.isEmpty()) {
         IniStore again(path);
         again.writeString(firstSection, firstKey, QStringLiteral("w"));
-        const QByteArray after = readBack(path);
+        const QByteArray after = fuzz::fileBytes(path);
         const QList<QByteArray> before = text.split('\n');
         const QList<QByteArray> now = after.split('\n');
         if (before.size() != now.size())

@@ -6,25 +6,17 @@
 #include "project/projectkeys.h"
 #include "tests/fuzz/fuzzsupport.h"
 
-#include <QFile>
-
 using namespace gf;
 using namespace gf::ini;
 
 namespace
 {
 
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 // The list read from a new store on a copy of the file, so nothing parsed before is reused.
 MusicList readAfresh(const QString& path)
 {
-    return readMusicList(IniStore(fuzz::writeInput(QStringLiteral("copy.ini"), contentOf(path))));
+    return readMusicList(
+        IniStore(fuzz::writeInput(QStringLiteral("copy.ini"), fuzz::fileBytes(path))));
 }
 
 void expectSame(const MusicList& read, const MusicList& expected, const char* what)
