@@ -3,6 +3,7 @@
 #include "picshow/PicShow.h"
 #include "picshow/picturelayout.h"
 #include "platform/error.h"
+#include "player/blankscreen.h"
 #include "player/foreignwindow.h"
 #include "player/playerproject.h"
 #include "player/showcheck.h"
@@ -199,17 +200,7 @@ void ScreenSaverWindow::start()
     for (QScreen* other : QGuiApplication::screens()) {
         if (other == screen())
             continue;
-        auto blank = std::make_unique<QWidget>();
-        blank->setObjectName(QStringLiteral("BlankScreen"));
-        blank->setWindowFlag(Qt::FramelessWindowHint);
-        blank->setAutoFillBackground(true);
-        QPalette black = blank->palette();
-        black.setColor(QPalette::Window, Qt::black);
-        blank->setPalette(black);
-        blank->setCursor(Qt::BlankCursor);
-        blank->setMouseTracking(true);
-        blank->setScreen(other);
-        blank->setGeometry(other->geometry());
+        auto blank = std::make_unique<BlankScreen>(other);
         blank->showFullScreen();
         m_blanks.push_back(std::move(blank));
     }

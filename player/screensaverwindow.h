@@ -15,6 +15,7 @@
 namespace gf
 {
 
+class BlankScreen;
 class ForeignWindow;
 class RandomSource;
 class ShowSound;
@@ -108,7 +109,7 @@ private:
     TPicShow* m_picShow = nullptr;
     ShowSound* m_sound = nullptr;
     QWidget* m_splash = nullptr;
-    std::vector<std::unique_ptr<QWidget>> m_blanks;
+    std::vector<std::unique_ptr<BlankScreen>> m_blanks; // over the other monitors
     bool m_inside = false;
 
     std::vector<int> m_order;
