@@ -52,7 +52,8 @@ TEST_F(EmbeddingTest, DrawsInsideTheHostFollowsItsSizeIgnoresInputAndEndsWithIt)
                 return child != XCB_NONE;
             },
             player);
-        ASSERT_TRUE(inside) << stop(player);
+        ASSERT_TRUE(inside) << describe(geometries(display, display.children(host)))
+                            << stop(player);
         ASSERT_TRUE(pollUntil(
             [&] {
                 return sameColour(display.pixel(host, {160, 120}), kScene);

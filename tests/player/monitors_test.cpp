@@ -43,7 +43,7 @@ TEST_F(MonitorsTest, TheOtherMonitorsGoBlackAndInputThereEndsTheShow)
         const std::vector<QRect> expected = {left, primary, right};
         ASSERT_TRUE(pollUntil(
             [&] { return geometries(display, display.viewableTopLevels()) == expected; }, player))
-            << stop(player);
+            << describe(geometries(display, display.viewableTopLevels())) << stop(player);
         ASSERT_TRUE(pollUntil(
             [&] { return sameColour(display.pixel(display.root(), primary.center()), kScene); },
             player))

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <algorithm>
+#include <string>
 
 namespace gf::test
 {
@@ -97,6 +98,20 @@ inline std::vector<QRect> geometries(const PrivateDisplay& display,
         return std::make_pair(a.x(), a.y()) < std::make_pair(b.x(), b.y());
     });
     return rects;
+}
+
+// "0,0 480x360; ..." for a failure's message.
+inline std::string describe(const std::vector<QRect>& rects)
+{
+    std::string text;
+    for (const QRect& r : rects)
+        text += QStringLiteral("%1,%2 %3x%4; ")
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height())
+                    .toStdString();
+    return text;
 }
 
 } // namespace gf::test
