@@ -89,6 +89,13 @@ QProcessEnvironment PrivateDisplay::environment() const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("XSCREENSAVER_WINDOW"));
+    // Qt's X11 platform reads the keyboard through libxkbcommon-x11, which hands strndup() atom
+    // names that do not end in a zero byte, as strndup allows; AddressSanitizer's strict string
+    // checks take that for an overflow. The other checks stay.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   asan + QStringLiteral(":strict_string_checks=0"));
     return env;
 }
 

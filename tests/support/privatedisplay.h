@@ -33,7 +33,8 @@ public:
 
     // ":N", for DISPLAY.
     QString name() const { return m_name; }
-    // The system environment with DISPLAY set to this server and Qt's X11 platform chosen.
+    // The system environment with DISPLAY set to this server and Qt's X11 platform chosen
+    // (and, under AddressSanitizer, no strict string checks: see the source).
     QProcessEnvironment environment() const;
 
     xcb_connection_t* connection() const { return m_connection; }
