@@ -114,6 +114,8 @@ int runShow(int argc, char** argv, const gf::PlayerCommand& command)
             window.start();
         }
         const int code = app->exec();
+        // A SIGTERM from the desktop left the loop without the show's own end.
+        window.finish();
         sound.stop();
         if (command.stats) {
             QTextStream out(stdout);

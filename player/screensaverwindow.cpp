@@ -3,6 +3,7 @@
 #include "picshow/PicShow.h"
 #include "picshow/picturelayout.h"
 #include "platform/error.h"
+#include "player/blankscreen.h"
 #include "player/foreignwindow.h"
 #include "player/playerproject.h"
 #include "player/showcheck.h"
@@ -122,11 +123,12 @@ QString statsReport(const ShowStats& stats)
                     .arg(stats.firstSceneMs, 0, 'f', 1);
     for (const ShowStats::Scene& s : stats.scenes) {
         text += QStringLiteral("Scene %1: on screen %2 s after its transition of %3 s (set: "
-                               "%4 s)\n")
+                               "%4 s)%5\n")
                     .arg(s.scene)
                     .arg(s.heldMs / 1000, 0, 'f', 3)
                     .arg(s.transitionMs / 1000, 0, 'f', 3)
-                    .arg(s.setSeconds);
+                    .arg(s.setSeconds)
+                    .arg(s.ended ? QStringLiteral(" (ended)") : QString());
     }
     return text;
 }
@@ -199,17 +201,7 @@ void ScreenSaverWindow::start()
     for (QScreen* other : QGuiApplication::screens()) {
         if (other == screen())
             continue;
-        auto blank = std::make_unique<QWidget>();
-        blank->setObjectName(QStringLiteral("BlankScreen"));
-        blank->setWindowFlag(Qt::FramelessWindowHint);
-        blank->setAutoFillBackground(true);
-        QPalette black = blank->palette();
-        black.setColor(QPalette::Window, Qt::black);
-        blank->setPalette(black);
-        blank->setCursor(Qt::BlankCursor);
-        blank->setMouseTracking(true);
-        blank->setScreen(other);
-        blank->setGeometry(other->geometry());
+        auto blank = std::make_unique<BlankScreen>(other);
         blank->showFullScreen();
         m_blanks.push_back(std::move(blank));
     }
@@ -480,14 +472,34 @@ void ScreenSaverWindow::end(int exitCode)
 {
     if (m_ending)
         return;
+    finish();
+    emit ended(exitCode);
+}
+
+void ScreenSaverWindow::finish()
+{
+    if (m_ending)
+        return;
     m_ending = true;
+    countTheLastScene();
     m_frameTimer.stop();
     m_hold.stop();
-    if (m_heldSince >= 0 && !m_stats.scenes.empty())
-        m_stats.scenes.back().heldMs = double(m_life.nsecsElapsed()) / 1e6 - m_heldSince;
     if (m_sound)
         m_sound->stop();
-    emit ended(exitCode);
+}
+
+// The scene on screen at the end stood there until now; one still coming in had its
+// transition until now.
+void ScreenSaverWindow::countTheLastScene()
+{
+    if (m_stats.scenes.empty())
+        return;
+    ShowStats::Scene& last = m_stats.scenes.back();
+    if (m_heldSince >= 0)
+        last.heldMs = double(m_life.nsecsElapsed()) / 1e6 - m_heldSince;
+    else if (m_picShow->Busy() && m_transitionClock.isValid())
+        last.transitionMs += double(m_transitionClock.nsecsElapsed()) / 1e6;
+    last.ended = true;
 }
 
 bool ScreenSaverWindow::eventFilter(QObject* watched, QEvent* event)

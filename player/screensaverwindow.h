@@ -15,13 +15,15 @@
 namespace gf
 {
 
+class BlankScreen;
 class ForeignWindow;
 class RandomSource;
 class ShowSound;
 class TPicShow;
 
 // What the show measured, for --stats: every frame interval during transitions and how long
-// each scene stood on screen after its transition.
+// each scene stood on screen after its transition. The scene on screen when the show ends
+// counts until that moment.
 struct ShowStats {
     int frames = 0;
     std::vector<double> frameIntervalsMs;
@@ -30,6 +32,7 @@ struct ShowStats {
         int setSeconds; // its duration in the project
         double heldMs;  // from its transition's end to the start of the next transition
         double transitionMs;
+        bool ended = false; // the show ended while it was on screen or coming in
     };
     std::vector<Scene> scenes;
     double firstSceneMs = -1; // from the window's making to the first scene's first frame
@@ -62,6 +65,9 @@ public:
     // Shows the show inside a desktop's window, which ends it when it goes; the desktop ends
     // it otherwise, so inputs do not. False when the window cannot be used.
     bool startInside(ForeignWindow& window);
+    // Ends the show now, without telling `ended`: the desktop stopped it (SIGTERM). The scene
+    // on screen is counted until this moment. Nothing happens when the show is over already.
+    void finish();
 
     TPicShow* picShow() const { return m_picShow; }
     // The scene on show (or coming in), -1 before the first.
@@ -100,6 +106,7 @@ private:
     void frameTick();
     void transitionDone();
     void end(int exitCode);
+    void countTheLastScene();
     QSize showSize() const;
 
     PlayerProject& m_project;
@@ -108,7 +115,7 @@ private:
     TPicShow* m_picShow = nullptr;
     ShowSound* m_sound = nullptr;
     QWidget* m_splash = nullptr;
-    std::vector<std::unique_ptr<QWidget>> m_blanks;
+    std::vector<std::unique_ptr<BlankScreen>> m_blanks; // over the other monitors
     bool m_inside = false;
 
     std::vector<int> m_order;

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-image-formats-plugins
   libjpeg62-turbo-dev zlib1g-dev libexif-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+  xvfb xauth x11-utils x11-xserver-utils fonts-dejavu-core fonts-liberation
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   pulseaudio pulseaudio-utils
   libjpeg-turbo-progs

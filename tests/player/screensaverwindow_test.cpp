@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace gf::test
@@ -172,6 +173,46 @@ TEST_F(ScreenSaverWindowTest, InputsEndTheShowAsTheExitOptionsSay)
         if (c.ends) {
             EXPECT_EQ(ended.at(0).at(0).toInt(), 0) << c.name;
         }
+    }
+}
+
+TEST_F(ScreenSaverWindowTest, FinishCountsTheSceneOnScreenUntilThen)
+{
+    addScene(0, picture("red.bmp", Qt::red));
+    project().writeInteger(section::Pictures, sceneKey(0, SceneKey::SceneDuration), 120);
+    const QString scr = buildOutput(request(dirs.path("out/finish.scr")), progress);
+    struct Case {
+        const char* name;
+        int transitionMode; // -2: a cut; else a style, at the slowest speed
+        bool whole;         // finished once the scene is whole, else during its transition
+    };
+    const Case cases[] = {{"standing", -2, true}, {"coming in", 1, false}};
+    for (const Case& c : cases) {
+        PlayerProject project(scr, workingProjectFile());
+        ShowSettings settings = readShowSettings(project.ini());
+        settings.scenes[0].transitionMode = c.transitionMode;
+        settings.speed = 1;
+        RandomSource random(1);
+        ScreenSaverWindow w(project, settings, random);
+        QSignalSpy ended(&w, &ScreenSaverWindow::ended);
+        QSignalSpy complete(w.picShow(), &TCustomPicShow::OnComplete);
+        QSignalSpy frame(w.picShow(), &TCustomPicShow::OnProgress);
+        w.start();
+        ASSERT_TRUE((c.whole ? complete : frame).wait(5000)) << c.name;
+        ASSERT_EQ(w.picShow()->Busy(), !c.whole) << c.name;
+        w.finish();
+
+        EXPECT_EQ(ended.count(), 0) << c.name;
+        ASSERT_EQ(w.stats().scenes.size(), 1u) << c.name;
+        const ShowStats::Scene& scene = w.stats().scenes[0];
+        EXPECT_TRUE(scene.ended) << c.name;
+        EXPECT_EQ(scene.heldMs > 0, c.whole) << c.name;
+        EXPECT_GT(scene.transitionMs, 0) << c.name;
+        const QString report = statsReport(w.stats());
+        EXPECT_TRUE(report.contains(QRegularExpression(
+            R"(\nScene 0: on screen \d+\.\d{3} s after its transition of \d+\.\d{3} s )"
+            R"(\(set: 120 s\) \(ended\)\n$)")))
+            << report.toStdString();
     }
 }
 
