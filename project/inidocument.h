@@ -1,9 +1,13 @@
 #pragma once
 
+#include "project/inistore.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace gf
@@ -32,6 +36,8 @@ public:
             else
                 m_more.push_back(i);
         }
+        // How many lines hold the key.
+        std::size_t count() const { return m_first < 0 ? 0 : 1 + m_more.size(); }
         void pop_front()
         {
             if (m_more.empty()) {
@@ -59,6 +65,7 @@ public:
         QByteArray nameLower;
         std::vector<Entry> entries;
         QHash<QByteArray, EntryIndices> index; // key -> entries holding it, in file order
+        int duplicatedKeys = 0;                // keys that stand on more than one line
     };
 
     explicit IniDocument(const QString& path);
@@ -81,6 +88,14 @@ public:
     // Drops the line of a key; false when there is none.
     bool remove(const QString& section, const QString& key);
 
+    // Copies set `from` of a key group to set `to`, key by key, with exactly the lines that
+    // reading each key by its type (the group's fallback as the default) and writing the result
+    // with write() would give.
+    void copyGroup(const QString& section, const IniKeyGroup& group, const QString& from,
+                   const QString& to);
+    // Drops the lines of set `index` of a key group; false when none was there.
+    bool removeGroup(const QString& section, const IniKeyGroup& group, const QString& index);
+
     // Writes the whole document beside the file and renames it over the file, so a reader in
     // another process sees either the old or the new text, never half of it. Throws gf::Error.
     void save();
@@ -102,10 +117,27 @@ private:
         static FileStamp of(const QByteArray& localPath);
     };
 
+    class SetName;
+
     const Section* findSection(const QByteArray& nameLower) const;
+    // The section's place in m_sections, or -1.
+    int sectionPos(const QString& section) const;
+    // Puts the line of a key: over the key's first line, or after the section's last line (the
+    // section is added at the end of the file when it is new). Returns the line's entry.
+    int setLine(const QString& section, const QByteArray& keyLower, const QByteArray& line);
+    bool removeEntry(int sectionPos, const QByteArray& keyLower);
+    // The entry of key k of a group set in a section, or -1. `previous` is the entry of key
+    // k - 1 of the same set (or -1).
+    int locate(int sectionPos, const SetName& name, int k, int previous);
+    // The text a copy writes for a key line: the value as it stands when reading it by the
+    // key's type gives the same, else that read's result in the form the write puts it (kept
+    // in `scratch`).
+    static QByteArrayView copiedText(const Entry& entry, const IniKeyGroup::Prepared& key,
+                                     QByteArray& scratch);
     void load(const FileStamp& stamp);
     void addLine(const QByteArray& raw, const QByteArray& eol);
-    QByteArray serialize() const;
+    // Writes the document's text to an open file. Throws gf::Error.
+    void writeText(int fd) const;
 
     QString m_path;
     QByteArray m_local;
@@ -115,6 +147,13 @@ private:
     FileStamp m_stamp;
     bool m_loaded = false;
     bool m_dirty = false;
+    // The section looked up last, which the next call usually names again.
+    mutable QString m_lastSection;
+    mutable int m_lastSectionPos = -1;
+    // Where the first keys of the last two group sets found stand (the last one first): the
+    // next set copied is usually a neighbour of one of them.
+    int m_setHintSection = -1;
+    std::array<int, 2> m_setHints = {-1, -1};
 };
 
 } // namespace gf

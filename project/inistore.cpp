@@ -257,6 +257,51 @@ void IniStore::deleteKey(const QString& section, const QString& key)
         afterWrite(m_doc);
 }
 
+void IniStore::copyKeyGroup(const QString& section, const IniKeyGroup& group, const QString& from,
+                            const QString& to)
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    m_doc->copyGroup(section, group, from, to);
+    afterWrite(m_doc);
+}
+
+void IniStore::deleteKeyGroup(const QString& section, const IniKeyGroup& group,
+                              const QString& index)
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    if (m_doc->removeGroup(section, group, index))
+        afterWrite(m_doc);
+}
+
+IniKeyGroup::IniKeyGroup(const QString& prefix, const std::vector<Key>& keys)
+    : m_prefix(prefix.toUtf8()), m_prefixLower(m_prefix.toLower())
+{
+    for (const Key& k : keys) {
+        Prepared p;
+        p.suffix = QByteArray(k.suffix);
+        p.suffixLower = p.suffix.toLower();
+        p.type = k.type;
+        // What the reads give for a missing key, in the form the writes put it.
+        const QString fallback = QString::fromUtf8(k.fallback);
+        p.fallbackNumber = fallback.toInt();
+        switch (k.type) {
+        case IniValueType::String:
+            p.fallbackText = fallback.left(IniDocument::kMaxValueLength).toUtf8();
+            break;
+        case IniValueType::Integer:
+            p.fallbackText = QByteArray::number(p.fallbackNumber);
+            break;
+        case IniValueType::Bool:
+            p.fallbackNumber = p.fallbackNumber != 0 ? 1 : 0;
+            p.fallbackText = QByteArray::number(p.fallbackNumber);
+            break;
+        }
+        m_keys.push_back(std::move(p));
+    }
+}
+
 void IniStore::flush()
 {
     std::lock_guard<std::recursive_mutex> lock(registry().mutex);
