@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::fail("the rewritten key does not read back", firstKey.toUtf8());
     }
 
-    // The steps of moving scene 0 behind scene 2 and back, with whole sets and key by key.
+    // Moving scene 0 behind scene 2 and back, in one batch as the scene list does, with whole
+    // sets and key by key.
     {
         const QString setsPath = fuzz::writeInput(QStringLiteral("sets.ini"), text);
         const QString keysPath = fuzz::writeInput(QStringLiteral("keys.ini"), text);
@@ -107,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* steps[][2] = {{"0", "temp"},     {"1", "0"},       {"2", "1"}, {"temp", "2"},
                                   {"temp", nullptr}, {"2", "temp"},    {"1", "2"}, {"0", "1"},
                                   {"temp", "0"},     {"temp", nullptr}};
+        IniBatch batch;
         for (const auto& step : steps) {
             const QString from = QString::fromLatin1(step[0]);
             if (step[1]) {
@@ -116,9 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 deleteSceneKeys(sets, from);
                 test::keybykey::deleteSet(keys, from);
             }
-            if (readBack(setsPath) != readBack(keysPath))
-                fuzz::fail("a whole-set step left other bytes than key by key", readBack(setsPath));
         }
+        batch.commit();
+        if (readBack(setsPath) != readBack(keysPath))
+            fuzz::fail("whole sets left other bytes than key by key", readBack(setsPath));
     }
     return 0;
 }
