@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "project/project.h"
+#include "project/workingfiles.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -24,6 +25,9 @@ int runTool(gf::Application& app)
     if (args.size() > 1 && !args[1].isEmpty())
         projectPath = QFileInfo(args[1]).absoluteFilePath();
 
+    // The lock, the socket and the working files need a folder of this user's alone; a
+    // machine that gives none ends the start here, with the reason.
+    gf::workingFolder();
     gf::SingleInstance instance(gf::folders().runtime);
     switch (instance.start(projectPath)) {
     case gf::SingleInstance::Role::Handed:

@@ -88,13 +88,14 @@ Folders desktopFolders()
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     f.userData = withSlash(data + QStringLiteral("/Glimmerfold"));
     f.userDesktop = withSlash(data);
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = f.temp;
-    f.runtime = withSlash(runtime);
-    f.working =
-        privateFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), f.temp,
-                      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    f.working = privateFolder(
+        runtime, f.temp, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    // The single-instance lock and socket need a folder of this user's alone. Without a runtime
+    // folder that is the private working folder, never the shared temporary folder: there
+    // another user's tool holds a lock and a socket of the same names (or someone placed them),
+    // and a start would wait for that tool or hand its project to it.
+    f.runtime = withSlash(runtime.isEmpty() ? f.working : runtime);
     return f;
 }
 

@@ -12,7 +12,8 @@ struct Folders {
     QString program;     // the folder of the program (stub files, tips, help), trailing '/'
     QString userData;    // per-user state when the program's folder cannot be written, '/'
     QString userDesktop; // XDG data home: mime/ and applications/ for file-type registration
-    QString runtime;     // per-user runtime folder: the single-instance lock and socket
+    QString runtime;     // the single-instance lock and socket: the desktop's per-user
+                         // runtime folder, else the private working folder
     QString working;     // private per-user folder (0700): working project and preview files
 };
 

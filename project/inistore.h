@@ -1,13 +1,49 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace gf
 {
 
 class IniDocument;
+
+// How a key is read when it is copied: as readString(), readInteger() or readBool() read it.
+enum class IniValueType { String, Integer, Bool };
+
+// Keys that belong together and are named by an index: each key is prefix + index + suffix,
+// such as "File" + "12" + "Size". Copying or deleting a whole set of them is one store call,
+// which finds the keys of a set together (a set usually stands in the file as one run of lines,
+// beside the set of the next index), so renumbering thousands of sets costs little per key.
+class IniKeyGroup
+{
+public:
+    struct Key {
+        const char* suffix;
+        IniValueType type;
+        // What a copy writes when the key is missing (for numbers also when it does not parse).
+        const char* fallback;
+    };
+    IniKeyGroup(const QString& prefix, const std::vector<Key>& keys);
+
+    int size() const { return int(m_keys.size()); }
+
+private:
+    friend class IniDocument;
+    struct Prepared {
+        QByteArray suffix;      // as written
+        QByteArray suffixLower; // as looked up
+        IniValueType type;
+        QByteArray fallbackText; // the text a copy writes for a missing key
+        int fallbackNumber;
+    };
+    QByteArray m_prefix;
+    QByteArray m_prefixLower;
+    std::vector<Prepared> m_keys;
+};
 
 // A store object on an INI file with the rules of Windows profile files:
 // - section and key names match without regard to case;
@@ -53,6 +89,14 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void deleteKey(const QString& section, const QString& key);
+
+    // Copies every key of the group's set `from` to its set `to`, key by key in group order,
+    // exactly as reading each one by its type (the fallback as the default) and writing the
+    // result would, but as one write.
+    void copyKeyGroup(const QString& section, const IniKeyGroup& group, const QString& from,
+                      const QString& to);
+    // Deletes every key of the group's set `index`, as deleteKey() on each would, as one write.
+    void deleteKeyGroup(const QString& section, const IniKeyGroup& group, const QString& index);
 
     // Writes pending changes now (outside a batch there are none).
     void flush();

@@ -160,11 +160,14 @@ inline const SceneKeyInfo& info(SceneKey k)
     return kSceneKeys[static_cast<std::size_t>(k)];
 }
 
+// What every key of a scene starts with.
+inline const QString SceneKeyPrefix = QStringLiteral("File");
+
 // "File" + index + suffix; index is a scene number or the literal "temp" used while a scene
 // is being moved.
 inline QString sceneKey(const QString& index, SceneKey k)
 {
-    return QStringLiteral("File") + index + QLatin1String(info(k).suffix);
+    return SceneKeyPrefix + index + QLatin1String(info(k).suffix);
 }
 inline QString sceneKey(int n, SceneKey k)
 {

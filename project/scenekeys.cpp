@@ -34,27 +34,40 @@ void writeNewSceneKeys(IniStore& store, int n, const QString& path)
     }
 }
 
+namespace
+{
+
+IniValueType storeType(ValueType type)
+{
+    switch (type) {
+    case ValueType::Integer:
+        return IniValueType::Integer;
+    case ValueType::Bool:
+        return IniValueType::Bool;
+    case ValueType::String:
+        break;
+    }
+    return IniValueType::String;
+}
+
+// The scene key set as a group of the store: "File" + index + suffix, each key with the value
+// a copy writes when it is missing.
+const IniKeyGroup& sceneKeyGroup()
+{
+    static const IniKeyGroup group = [] {
+        std::vector<IniKeyGroup::Key> keys;
+        for (const SceneKeyInfo& k : kSceneKeys)
+            keys.push_back({k.suffix, storeType(k.type), k.whenCopied});
+        return IniKeyGroup(SceneKeyPrefix, keys);
+    }();
+    return group;
+}
+
+} // namespace
+
 void copySceneKeys(IniStore& store, const QString& from, const QString& to)
 {
-    for (const SceneKeyInfo& k : kSceneKeys) {
-        const QString src = sceneKey(from, k.id);
-        const QString dst = sceneKey(to, k.id);
-        const QString fallback = QLatin1String(k.whenCopied);
-        switch (k.type) {
-        case ValueType::String:
-            store.writeString(section::Pictures, dst,
-                              store.readString(section::Pictures, src, fallback));
-            break;
-        case ValueType::Integer:
-            store.writeInteger(section::Pictures, dst,
-                               store.readInteger(section::Pictures, src, fallback.toInt()));
-            break;
-        case ValueType::Bool:
-            store.writeBool(section::Pictures, dst,
-                            store.readBool(section::Pictures, src, fallback.toInt() != 0));
-            break;
-        }
-    }
+    store.copyKeyGroup(section::Pictures, sceneKeyGroup(), from, to);
 }
 
 void copySceneKeys(IniStore& store, int from, int to)
@@ -64,8 +77,7 @@ void copySceneKeys(IniStore& store, int from, int to)
 
 void deleteSceneKeys(IniStore& store, const QString& index)
 {
-    for (const SceneKeyInfo& k : kSceneKeys)
-        store.deleteKey(section::Pictures, sceneKey(index, k.id));
+    store.deleteKeyGroup(section::Pictures, sceneKeyGroup(), index);
 }
 
 void deleteSceneKeys(IniStore& store, int n)

@@ -19,6 +19,18 @@ Scene SceneList::scene(int n) const
     return Scene::read(m_project.store(), n);
 }
 
+int SceneList::duration(int n) const
+{
+    return m_project.store().readInteger(section::Pictures, sceneKey(n, SceneKey::SceneDuration),
+                                         Scene().duration);
+}
+
+int SceneList::transitionMode(int n) const
+{
+    return m_project.store().readInteger(section::Pictures, sceneKey(n, SceneKey::TransitionMode),
+                                         Scene().transitionMode);
+}
+
 void SceneList::setScene(int n, const Scene& scene)
 {
     // The picture stays: replacePicture() changes it together with the thumbnail.

@@ -29,6 +29,11 @@ public:
 
     // The settings of scene n as the store holds them.
     Scene scene(int n) const;
+    // What a card shows of scene n beside its picture, read as the list draws it: the duration
+    // (3 seconds when missing) and the transition (-1, random, when missing). Two keys instead
+    // of the whole set, since every card on screen is drawn anew with each repaint.
+    int duration(int n) const;
+    int transitionMode(int n) const;
     // Writes every key of scene n but its picture, which replacePicture() changes.
     void setScene(int n, const Scene& scene);
     // Tells the windows that a key of scene n was written directly into the store.

@@ -19,10 +19,14 @@ QString workingProjectFileName()
 QString workingFolder()
 {
     const QString dir = folders().working;
-    if (dir.isEmpty())
-        throw Error(QStringLiteral("No private working folder could be made (tried %1, %2 and the "
+    if (dir.isEmpty()) {
+        // The runtime folder is named only when the desktop gave one.
+        const QString runtime = folders().runtime;
+        throw Error(QStringLiteral("No private working folder could be made (tried %1%2 and the "
                                    "cache folder)")
-                        .arg(folders().runtime, folders().temp));
+                        .arg(runtime.isEmpty() ? QString() : runtime + QStringLiteral(", "),
+                             folders().temp));
+    }
     return dir;
 }
 

@@ -85,9 +85,8 @@ QImage SceneListView::cardImage(int n) const
     s.index = n;
     s.count = count();
     s.path = m_scenes.path(n);
-    const Scene scene = m_scenes.scene(n);
-    s.duration = scene.duration;
-    s.transition = scene.transitionMode;
+    s.duration = m_scenes.duration(n);
+    s.transition = m_scenes.transitionMode(n);
     s.selected = n == m_selection.index();
     return drawCard(m_scenes.thumbnail(n), s, m_bitmaps);
 }

@@ -2,11 +2,11 @@
 #include "scenes/scenetexts.h"
 #include "scenes/thumbnail.h"
 #include "tests/app/scenes_fixture.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/resourcelimits.h"
 
 #include <QCloseEvent>
 #include <QFile>
-#include <unistd.h>
 
 using namespace gf;
 using namespace gf::ini;
@@ -299,17 +299,27 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheOldProjectFileWhole)
 
 TEST_F(ProjectFilesTest, SavingIntoAReadOnlyFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
     const QString project = savedProject();
     const QByteArray old = readFile(project);
     add({picture("more.bmp")});
     const QString folder = dirs.root();
+    // As root, folder permissions stop no write: the save runs as another user.
+    gf::test::handToOtherUser(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_THROW(form->saveProject(), Error);
+    const gf::test::ChildReport save = gf::test::runAsOtherUser([&](QByteArray& text) {
+        try {
+            form->saveProject();
+        } catch (const Error& e) {
+            text = e.text().toUtf8();
+            return model->isModified() ? 0 : 2;
+        }
+        return 1;
+    });
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(save.code, 0) << save.text.toStdString();
+    EXPECT_TRUE(save.text.startsWith("Cannot create file " + project.toUtf8() + ": "))
+        << save.text.toStdString();
     EXPECT_EQ(readFile(project), old);
-    EXPECT_TRUE(model->isModified());
 }
 
 TEST_F(ProjectFilesTest, AProjectAnnouncingTooManyScenesIsRefusedAndChangesNothing)

@@ -1,7 +1,10 @@
 // The store's reader with a round-trip oracle: whatever the file holds, every name it lists
-// reads back, and writing a key changes no byte the store did not write.
+// reads back, writing a key changes no byte the store did not write, and copying or deleting a
+// whole scene key set leaves the bytes that doing it key by key leaves.
 #include "project/inistore.h"
+#include "project/scenekeys.h"
 #include "tests/fuzz/fuzzsupport.h"
+#include "tests/project/keybykey.h"
 
 using namespace gf;
 
@@ -84,6 +87,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::fail("rewriting a key changed more than one line", after);
         if (again.readString(firstSection, firstKey) != QStringLiteral("w"))
             fuzz::fail("the rewritten key does not read back", firstKey.toUtf8());
+    }
+
+    // Moving scene 0 behind scene 2 and back, in one batch as the scene list does, with whole
+    // sets and key by key.
+    {
+        const QString setsPath = fuzz::writeInput(QStringLiteral("sets.ini"), text);
+        const QString keysPath = fuzz::writeInput(QStringLiteral("keys.ini"), text);
+        IniStore sets(setsPath);
+        IniStore keys(keysPath);
+        const char* steps[][2] = {{"0", "temp"},     {"1", "0"},       {"2", "1"}, {"temp", "2"},
+                                  {"temp", nullptr}, {"2", "temp"},    {"1", "2"}, {"0", "1"},
+                                  {"temp", "0"},     {"temp", nullptr}};
+        IniBatch batch;
+        for (const auto& step : steps) {
+            const QString from = QString::fromLatin1(step[0]);
+            if (step[1]) {
+                copySceneKeys(sets, from, QString::fromLatin1(step[1]));
+                test::keybykey::copySet(keys, from, QString::fromLatin1(step[1]));
+            } else {
+                deleteSceneKeys(sets, from);
+                test::keybykey::deleteSet(keys, from);
+            }
+        }
+        batch.commit();
+        if (readBack(setsPath) != readBack(keysPath))
+            fuzz::fail("whole sets left other bytes than key by key", readBack(setsPath));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "project/scene.h"
 #include "project/scenelist.h"
 #include "project/workingfiles.h"
+#include "tests/project/keybykey.h"
 #include "tests/support/testfolders.h"
 
 #include <QColor>
@@ -15,6 +16,7 @@
 using namespace gf;
 using namespace gf::ini;
 using gf::test::readFile;
+namespace keybykey = gf::test::keybykey;
 
 namespace
 {
@@ -104,6 +106,89 @@ TEST_F(SceneListTest, EveryChangeKeepsPathThumbnailAndKeySetInStep)
             EXPECT_FALSE(project.store().valueExists(section::Pictures,
                                                      sceneKey(list.count(), SceneKey::Caption)));
         }
+    }
+}
+
+// Scene n with every key a value of its own, and every flag the opposite of its neighbours':
+// a key that stays behind or lands in another set shows.
+Scene distinctScene(int n)
+{
+    Scene s;
+    s.path = QStringLiteral("/p/%1.jpg").arg(n);
+    s.size = 1 + n % 3;
+    s.duration = 10 + n;
+    s.sound = QStringLiteral("/s/%1.wav").arg(n);
+    s.showCaption = n % 2 == 0;
+    s.captionShadow = n % 2 == 1;
+    s.caption = QStringLiteral("caption %1").arg(n);
+    s.captionFontName = QStringLiteral("Font %1").arg(n);
+    s.captionFontSize = 20 + n;
+    s.fontColor = 0x010203 * (n + 1);
+    s.bold = n % 2 == 0;
+    s.italic = n % 2 == 1;
+    s.underline = n % 2 == 0;
+    s.strikeOut = n % 2 == 1;
+    s.captionPosition = n % 7;
+    s.captionX = 30 + n;
+    s.captionY = 40 + n;
+    s.transitionMode = n;
+    s.transitionStep = 1 + n % 10;
+    return s;
+}
+
+TEST_F(SceneListTest, AMoveAcrossTheWholeListCarriesEveryKeyOfEverySet)
+{
+    const int n = 7;
+    for (int i = 0; i < n; ++i) {
+        list.append(distinctScene(i).path, thumb(char('a' + i)));
+        list.setScene(i, distinctScene(i));
+    }
+    list.writeCount();
+    // The same moves made key by key on a copy of the file must leave the same bytes.
+    IniStore keys(dirs.writeFile("keys.ini", readFile(workingProjectFile())));
+    QList<int> order;
+    for (int i = 0; i < n; ++i)
+        order << i;
+    const std::pair<int, int> moves[] = {{0, n - 1}, {n - 1, 0}, {n - 1, 0},
+                                         {0, n - 1}, {2, 5},     {5, 1}};
+    for (const auto& [from, to] : moves) {
+        SCOPED_TRACE(testing::Message() << "move " << from << " to " << to);
+        list.move(from, to);
+        order.move(from, to);
+        keybykey::moveScene(keys, from, to);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(list.scene(i), distinctScene(order[i])) << i;
+            EXPECT_EQ(list.path(i), distinctScene(order[i]).path) << i;
+            EXPECT_EQ(list.thumbnail(i), thumb(char('a' + order[i]))) << i;
+        }
+        EXPECT_EQ(readFile(workingProjectFile()), readFile(keys.path()));
+    }
+    EXPECT_EQ(imageCount(), n);
+}
+
+TEST_F(SceneListTest, AMoveInAHandWrittenFileLeavesTheBytesThatKeyByKeyLeaves)
+{
+    // Sets out of order, one with keys missing, names in other spellings, a key on two
+    // lines, values that reading changes and lines that are no keys at all.
+    const QByteArray text = "[Picture]\r\nImageCount=4\r\n[Pictures]\r\n; made by hand\r\n"
+                            "File3=/p/d.jpg\r\nFile3Size=2\r\nFile3Caption=d\r\n"
+                            "file2=/p/c.jpg\r\nFILE2CAPTION = c \r\nFile2SceneDuration=0x10\r\n"
+                            "File1=/p/b.jpg\r\nFile1Caption=b\r\nFile1Caption=second b\r\n"
+                            "File1ShowCaption=5\r\n"
+                            "File0=/p/a.jpg\r\nFile0Caption=\"a\"\r\nFile0TransitionMode=x\r\n"
+                            "[Music]\r\nMusicCount=0\r\n";
+    dirs.writeFile("working/" + workingProjectFileName(), text);
+    IniStore keys(dirs.writeFile("keys.ini", text));
+    list.clearLoaded();
+    for (const QString& p : list.storedPaths())
+        list.appendLoaded(p, thumb(p.at(3).toLatin1()));
+    ASSERT_EQ(names(), "abcd");
+    const std::pair<int, int> moves[] = {{0, 3}, {3, 0}, {1, 2}, {2, 1}};
+    for (const auto& [from, to] : moves) {
+        SCOPED_TRACE(testing::Message() << "move " << from << " to " << to);
+        list.move(from, to);
+        keybykey::moveScene(keys, from, to);
+        EXPECT_EQ(readFile(workingProjectFile()), readFile(keys.path()));
     }
 }
 
