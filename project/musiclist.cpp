@@ -10,18 +10,28 @@ namespace gf
 
 using namespace gf::ini;
 
+MusicPlaying readMusicPlaying(const IniStore& store)
+{
+    MusicPlaying playing;
+    playing.count =
+        std::clamp(store.readInteger(section::Music, key::MusicCount, 0), 0, kMaxEntries);
+    playing.shuffled = store.readInteger(section::Music, key::PlayMusicOrder, 1) == 2;
+    playing.loop = store.readBool(section::Music, key::PlayMusicLoop, true);
+    playing.intervalSeconds = std::clamp(
+        store.readInteger(section::Music, key::PlayMusicInterval, 3), 0, kMaxMusicInterval);
+    return playing;
+}
+
 MusicList readMusicList(const IniStore& store)
 {
+    const MusicPlaying playing = readMusicPlaying(store);
     MusicList list;
-    const int count =
-        std::clamp(store.readInteger(section::Music, key::MusicCount, 0), 0, kMaxEntries);
-    list.entries.reserve(count);
-    for (int n = 1; n <= count; ++n)
+    list.entries.reserve(playing.count);
+    for (int n = 1; n <= playing.count; ++n)
         list.entries.append(store.readString(section::Musics, musicKey(n)));
-    list.shuffled = store.readInteger(section::Music, key::PlayMusicOrder, 1) == 2;
-    list.loop = store.readBool(section::Music, key::PlayMusicLoop, true);
-    list.intervalSeconds = std::clamp(store.readInteger(section::Music, key::PlayMusicInterval, 3),
-                                      0, kMaxMusicInterval);
+    list.shuffled = playing.shuffled;
+    list.loop = playing.loop;
+    list.intervalSeconds = playing.intervalSeconds;
     return list;
 }
 

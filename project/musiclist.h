@@ -26,6 +26,16 @@ struct MusicList {
     bool operator!=(const MusicList& o) const { return !(*this == o); }
 };
 
+// How [Music] says to play: the number of pieces and the three playing keys, without reading the
+// pieces' names (the player takes the pieces from the screen saver itself).
+struct MusicPlaying {
+    int count = 0;           // MusicCount, taken into 0..kMaxEntries
+    bool shuffled = false;   // PlayMusicOrder 2
+    bool loop = true;        // PlayMusicLoop
+    int intervalSeconds = 3; // PlayMusicInterval, taken into 0..kMaxMusicInterval
+};
+MusicPlaying readMusicPlaying(const IniStore& store);
+
 // Reads the music list. MusicCount is taken into 0..kMaxEntries: a negative count is no music,
 // and a larger one is a damaged file, of which only that many entries are read.
 MusicList readMusicList(const IniStore& store);
