@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         batch.commit();
-        if (readBack(setsPath) != readBack(keysPath))
-            fuzz::fail("whole sets left other bytes than key by key", readBack(setsPath));
+        if (fuzz::fileBytes(setsPath) != fuzz::fileBytes(keysPath))
+            fuzz::fail("whole sets left other bytes than key by key", fuzz::fileBytes(setsPath));
     }
     return 0;
 }
