@@ -1,0 +1,49 @@
+// Makes a slide show of photos for timing the player: N photo-like JPEGs of W x H (quality 90)
+// in FOLDER/photos and FOLDER/show.sca, which shows each for SECONDS with a random transition of
+// the default speed (one second). player_show.sh builds it and plays it.
+//
+//   make_photo_show N WxH SECONDS FOLDER
+#include "platform/wholefile.h"
+#include "project/projectcipher.h"
+#include "tests/codecs/picturefixtures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int n = argc == 5 ? QByteArray(argv[1]).toInt() : 0;
+    const QList<QByteArray> size = argc == 5 ? QByteArray(argv[2]).split('x') : QList<QByteArray>{};
+    const int width = size.size() == 2 ? size[0].toInt() : 0;
+    const int height = size.size() == 2 ? size[1].toInt() : 0;
+    const int seconds = argc == 5 ? QByteArray(argv[3]).toInt() : 0;
+    if (n <= 0 || width <= 0 || height <= 0 || seconds <= 0) {
+        std::fprintf(stderr, "usage: make_photo_show N WxH SECONDS FOLDER\n");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[4])).absolutePath();
+    const QString photos = folder + QStringLiteral("/photos/");
+    QDir().mkpath(photos);
+
+    QByteArray ini = "[Picture]\r\nImageCount=" + QByteArray::number(n) + "\r\n[Pictures]\r\n";
+    for (int i = 0; i < n; ++i) {
+        const QString path = photos + QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        gf::writeWholeFile(
+            path, gf::test::encodeWithQt(gf::test::photoLike(width, height, std::uint32_t(i + 1)),
+                                         "jpg", 90));
+        const QByteArray f = "File" + QByteArray::number(i);
+        ini += f + '=' + QFile::encodeName(path) + "\r\n";
+        ini += f + "Size=2\r\n";
+        ini += f + "SceneDuration=" + QByteArray::number(seconds) + "\r\n";
+        ini += f + "TransitionMode=-1\r\n";
+        ini += f + "TransitionStep=2\r\n";
+    }
+    const QString project = folder + QStringLiteral("/show.sca");
+    gf::writeWholeFile(project, gf::encipher(ini));
+    std::printf("%s: %d photos of %d x %d, %d s each\n", qPrintable(project), n, width, height,
+                seconds);
+    return 0;
+}
