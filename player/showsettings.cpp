@@ -61,11 +61,7 @@ ShowSettings readShowSettings(const IniStore& ini)
     s.splash.fullScreen = ini.readInteger(section::Splash, key::SplashFullScreen, 0) == 1;
     s.splash.seconds = std::clamp(ini.readInteger(section::Splash, key::SplashInterval, 3), 1, 10);
     s.splash.fade = ini.readBool(section::Splash, key::SplashFadeOut, true);
-    const MusicPlaying music = readMusicPlaying(ini);
-    s.music.count = music.count;
-    s.music.shuffled = music.shuffled;
-    s.music.loop = music.loop;
-    s.music.intervalSeconds = music.intervalSeconds;
+    s.music = readMusicPlaying(ini);
     return s;
 }
 

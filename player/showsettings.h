@@ -39,14 +39,9 @@ struct SplashSettings {
     bool fade = true;        // SplashFadeOut: fades in from the background and out again
 };
 
-// How the show plays the project's music list (project/musiclist.h); the pieces are
-// Music1..MusicCount of [Musics], found through the player's project.
-struct MusicSettings {
-    int count = 0;           // MusicCount, taken into 0..kMaxEntries
-    bool shuffled = false;   // PlayMusicOrder 2
-    bool loop = true;        // PlayMusicLoop
-    int intervalSeconds = 3; // PlayMusicInterval, taken into 0..kMaxMusicInterval
-};
+// How the show plays the project's music list: the pieces are Music1..MusicCount of [Musics],
+// found through the player's project.
+using MusicSettings = MusicPlaying;
 
 // Everything the show needs from the project, read once at start.
 struct ShowSettings {
