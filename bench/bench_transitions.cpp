@@ -13,7 +13,7 @@
 #include "picshow/samplepictures.h"
 #include "picshow/transitionrenderer.h"
 #include "picshow/transitionstyles.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <QCoreApplication>
 #include <QProcess>

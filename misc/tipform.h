@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "picshow/picshowtypes.h"
 #include "picshow/transitionrenderer.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <QColor>
 #include <QFont>

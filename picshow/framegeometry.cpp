@@ -18,23 +18,6 @@ int muldiv(int a, int b, int c)
     return int(negative ? -q : q);
 }
 
-Box Box::clipped(int w, int h) const
-{
-    Box c{std::max(l, 0), std::max(t, 0), std::min(r, w), std::min(b, h)};
-    if (c.isEmpty())
-        return Box{};
-    return c;
-}
-
-Box Box::united(const Box& o) const
-{
-    if (o.isEmpty())
-        return *this;
-    if (isEmpty())
-        return o;
-    return Box{std::min(l, o.l), std::min(t, o.t), std::max(r, o.r), std::max(b, o.b)};
-}
-
 ProgressExtents progressExtents(int width, int height, int progress, int step)
 {
     ProgressExtents e;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picshow/clipregion.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 namespace gf
 {

@@ -3,7 +3,7 @@
 #include "picshow/clipregion.h"
 #include "picshow/framegeometry.h"
 #include "picshow/transitionrenderer.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <QImage>
 

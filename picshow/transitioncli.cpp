@@ -5,7 +5,7 @@
 #include "picshow/transitionrenderer.h"
 #include "picshow/transitionstyles.h"
 #include "platform/error.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <QDir>
 #include <QFileInfo>

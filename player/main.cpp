@@ -16,7 +16,7 @@
 #include "platform/displaycheck.h"
 #include "platform/error.h"
 #include "platform/qtmusicplayer.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 #include "player/foreignwindow.h"
 #include "player/playerargs.h"
 #include "player/playerlisting.h"

@@ -1,7 +1,7 @@
 #include "player/showsettings.h"
 
 #include "picshow/transitionstyles.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 #include "project/colorref.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"

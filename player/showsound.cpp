@@ -1,6 +1,6 @@
 #include "player/showsound.h"
 
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <cstdio>
 

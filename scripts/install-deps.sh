@@ -13,6 +13,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   libjpeg-turbo-progs
   clang libclang-rt-dev llvm
+  libgif-dev ccache
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine
 )
 
 missing=()

@@ -7,7 +7,7 @@
 
 #include "picshow/framegeometry.h"
 #include "picshow/transitionrenderer.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,7 +1,7 @@
 // The player's other windows on the offscreen platform: the splash before the first scene, the
 // settings window, and the preview monitor's picture.
 #include "picshow/PicShow.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 #include "player/playerproject.h"
 #include "player/previewmonitor.h"
 #include "player/screensaverwindow.h"

@@ -3,7 +3,7 @@
 #include "output/outputfile.h"
 #include "picshow/PicShow.h"
 #include "platform/error.h"
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 #include "player/playerproject.h"
 #include "player/screensaverwindow.h"
 #include "project/projectkeys.h"

@@ -1,4 +1,4 @@
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 #include "player/showsettings.h"
 #include "project/inistore.h"
 #include "tests/support/testfolders.h"

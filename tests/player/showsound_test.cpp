@@ -1,6 +1,6 @@
 // The show's sounds behind a fake player: music in order or shuffled, looping or once, with
 // the pause between pieces, pieces that cannot be played, and a scene's sound over the music.
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 #include "player/showsound.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/randomsource.h"
+#include "engine/randomsource.h"
 
 #include <chrono>
 #include <functional>
