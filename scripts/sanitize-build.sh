@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 # far less time than with full debug information.
 cmake -S . -B _build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DGLIMMERFOLD_FUZZ=ON -DGLIMMERFOLD_BENCH=OFF >/dev/null
+  -DGLIMMERFOLD_FUZZ=ON -DGLIMMERFOLD_BENCH=OFF -DGLIMMERFOLD_WINDOWS=OFF >/dev/null
 if [ "$#" -eq 0 ]; then
   cmake --build _build-sanitize --parallel "$(nproc)"
 else
