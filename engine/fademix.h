@@ -10,7 +10,7 @@ namespace gf
 // 1/10^6, too little to carry any x of that range over the next whole number.
 constexpr std::uint16_t divideBy100(std::uint16_t x)
 {
-    return std::uint16_t(((std::uint32_t(x) * 41944u) >> 16) >> 6);
+    return std::uint16_t(std::uint16_t(std::uint32_t(x) * 41944u >> 16) >> 6);
 }
 
 // out[i] = (from[i] * keep + in[i] * take) / 100 for `count` bytes, keep + take = 100. `out` may
