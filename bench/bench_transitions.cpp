@@ -1,4 +1,4 @@
-// Frame rendering speed of every transition style at 1920 x 1080, 24 bits, at p = 25, 50 and
+// Frame rendering speed of every transition style at 1920 x 1080, 32 bits, at p = 25, 50 and
 // 75, beside the floor (two full-frame copies: the old image into the frame, then the new one)
 // and beside ffmpeg's xfade filter as a peer.
 //
@@ -10,10 +10,11 @@
 // its three frames (each the median of its repetitions), its ratio to the floor, the median over
 // all styles and the slowest ten.
 
-#include "picshow/samplepictures.h"
-#include "picshow/transitionrenderer.h"
-#include "picshow/transitionstyles.h"
 #include "engine/randomsource.h"
+#include "engine/transitionrenderer.h"
+#include "engine/transitionstyles.h"
+#include "picshow/samplepictures.h"
+#include "platform/pictureadapter.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -36,9 +37,9 @@ constexpr int kHeight = 1080;
 constexpr int kProgress[] = {25, 50, 75};
 
 struct Pictures {
-    QImage oldImage = gf::sampleOldPicture(QSize(kWidth, kHeight));
-    QImage newImage = gf::sampleNewPicture(QSize(kWidth, kHeight));
-    QImage frame = QImage(kWidth, kHeight, QImage::Format_RGB888);
+    gf::Picture oldImage = gf::toPicture(gf::sampleOldPicture(QSize(kWidth, kHeight)));
+    gf::Picture newImage = gf::toPicture(gf::sampleNewPicture(QSize(kWidth, kHeight)));
+    gf::Picture frame = gf::Picture(kWidth, kHeight);
 };
 
 Pictures& pictures()
@@ -47,11 +48,11 @@ Pictures& pictures()
     return p;
 }
 
-void copyFrame(const QImage& from, QImage& to)
+void copyFrame(const gf::Picture& from, gf::Picture& to)
 {
-    const size_t bytes = size_t(from.width()) * 3;
+    const size_t bytes = size_t(from.width()) * sizeof(gf::Pixel);
     for (int row = 0; row < from.height(); ++row)
-        std::memcpy(to.scanLine(row), from.constScanLine(row), bytes);
+        std::memcpy(to.row(row), from.row(row), bytes);
 }
 
 void BM_Floor(benchmark::State& state)
@@ -60,7 +61,7 @@ void BM_Floor(benchmark::State& state)
     for (auto _ : state) {
         copyFrame(p.oldImage, p.frame);
         copyFrame(p.newImage, p.frame);
-        benchmark::DoNotOptimize(p.frame.constBits());
+        benchmark::DoNotOptimize(p.frame.bits());
         benchmark::ClobberMemory();
     }
 }

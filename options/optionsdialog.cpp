@@ -1,11 +1,11 @@
 #include "options/optionsdialog.h"
 
 #include "codecs/pictureloader.h"
+#include "engine/transitionstyles.h"
 #include "options/splashgeometry.h"
 #include "options/transitionset.h"
 #include "picshow/PicShow.h"
 #include "picshow/samplepictures.h"
-#include "picshow/transitionstyles.h"
 #include "platform/error.h"
 #include "platform/musicplayer.h"
 #include "platform/prompts.h"

@@ -1,6 +1,6 @@
 #include "options/transitionset.h"
 
-#include "picshow/transitionstyles.h"
+#include "engine/transitionstyles.h"
 
 #include <algorithm>
 #include <utility>

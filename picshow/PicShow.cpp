@@ -1,11 +1,12 @@
 #include "picshow/PicShow.h"
 
+#include "engine/revealchange.h"
+#include "engine/transitionrenderer.h"
+#include "engine/transitionstyles.h"
 #include "picshow/animatethread.h"
 #include "picshow/newimage.h"
 #include "picshow/picturelayout.h"
-#include "picshow/revealchange.h"
-#include "picshow/transitionrenderer.h"
-#include "picshow/transitionstyles.h"
+#include "picshow/qtframe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,7 +133,7 @@ QString TCustomPicShow::StyleName() const
 
 void TCustomPicShow::setStyleName(const QString& name)
 {
-    const int style = transitionStyleByName(name);
+    const int style = transitionStyleByName(name.toStdString());
     if (style >= 0)
         m_style = static_cast<TShowStyle>(style);
 }
@@ -209,6 +210,7 @@ void TCustomPicShow::prepareTransition()
     content.caption.color = m_captionColor;
     content.caption.shadow = m_showCaptionShadow;
     content.caption.placement = CaptionPlacement{m_captionPosition, m_captionX, m_captionY};
+    content.format = QImage::Format_RGB32; // the renderer's own pixels: no frame is converted
     m_newImage = buildNewImage(content);
     // The frame starts as what the control showed: the old image, with nothing revealed yet.
     m_frame = m_oldImage;
@@ -231,9 +233,9 @@ void TCustomPicShow::prepareTransition()
 // What the control shows at this size: the frame, and the colour wherever it has no frame.
 QImage TCustomPicShow::shownImage(QSize size) const
 {
-    if (m_frame.size() == size && m_frame.format() == QImage::Format_RGB888)
+    if (m_frame.size() == size && m_frame.format() == QImage::Format_RGB32)
         return m_frame;
-    QImage shown(size, QImage::Format_RGB888);
+    QImage shown(size, QImage::Format_RGB32);
     shown.fill(m_color);
     if (!m_frame.isNull()) {
         QPainter painter(&shown);
@@ -262,7 +264,7 @@ void TCustomPicShow::renderFrame()
     // Held for the whole frame, even if a frame handler ends the transition meanwhile.
     const QImage oldImage = m_oldImage;
     const QImage newImage = m_newImage;
-    FrameHooks hooks;
+    QtFrameHooks hooks;
     if (OnBeforeNewFrame)
         hooks.beforeNewFrame = [this](const QImage& picture, QImage& screen) {
             OnBeforeNewFrame(this, picture, screen);
@@ -279,7 +281,7 @@ void TCustomPicShow::renderFrame()
     // 0) is the whole new image with the frame events around it, and the transition jumps to its
     // end. Played backwards it cuts to the old image, so that a reversed run ends too.
     const bool cut = m_style == 0 && !OnCustomDraw;
-    FrameInput input;
+    QtFrameInput input;
     input.oldImage = &oldImage;
     input.newImage = &newImage;
     input.style = m_style;
@@ -308,7 +310,7 @@ void TCustomPicShow::renderFrame()
     // changed, and what the frame before changed, which this one may have put back.
     QRegion repaintArea;
     if (m_builtReveal.known && m_shownReveal.known)
-        repaintArea = revealChange(m_shownReveal.area, m_builtReveal.area);
+        repaintArea = toQRegion(revealChange(m_shownReveal.area, m_builtReveal.area));
     else
         repaintArea = QRegion(changed).united(m_shownChange);
     std::swap(m_shownReveal, m_builtReveal);

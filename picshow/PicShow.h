@@ -1,8 +1,8 @@
 #pragma once
 
-#include "picshow/picshowtypes.h"
-#include "picshow/transitionrenderer.h"
 #include "engine/randomsource.h"
+#include "engine/transitionrenderer.h"
+#include "picshow/picshowtypes.h"
 
 #include <QColor>
 #include <QFont>

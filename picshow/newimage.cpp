@@ -30,7 +30,7 @@ void drawBackground(QPainter& painter, const QRect& area, const QImage& backgrou
 
 QImage buildNewImage(const NewImageContent& content)
 {
-    QImage image(content.size, QImage::Format_RGB888);
+    QImage image(content.size, content.format);
     image.fill(content.color);
     const QRect client(QPoint(0, 0), content.size);
     {

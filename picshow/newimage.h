@@ -23,9 +23,11 @@ struct NewImageContent {
     QRect pictureRect; // where the picture is drawn, scaled to this rectangle
     bool showCaption = false;
     CaptionStyle caption;
+    // The image's format: Format_RGB32 is what the transition renderer draws with unconverted.
+    QImage::Format format = QImage::Format_RGB888;
 };
 
-// Builds the new image (QImage::Format_RGB888, `size`).
+// Builds the new image (`format`, `size`).
 QImage buildNewImage(const NewImageContent& content);
 
 // Draws `background` over `area` of the painter's device: tiled from the area's top-left

@@ -1,6 +1,6 @@
 #include "picshow/picturelayout.h"
 
-#include "picshow/framegeometry.h"
+#include "engine/framegeometry.h"
 
 namespace gf
 {

@@ -12,7 +12,7 @@ namespace gf
 
 QImage sampleOldPicture(const QSize& size)
 {
-    QImage image(size, QImage::Format_RGB888);
+    QImage image(size, QImage::Format_RGB32);
     const double w = size.width();
     const double h = size.height();
     QPainter painter(&image);
@@ -51,7 +51,7 @@ QImage sampleOldPicture(const QSize& size)
 
 QImage sampleNewPicture(const QSize& size)
 {
-    QImage image(size, QImage::Format_RGB888);
+    QImage image(size, QImage::Format_RGB32);
     const double w = size.width();
     const double h = size.height();
     QPainter painter(&image);

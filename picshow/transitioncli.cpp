@@ -1,11 +1,11 @@
 #include "picshow/transitioncli.h"
 
 #include "codecs/pictureloader.h"
-#include "picshow/samplepictures.h"
-#include "picshow/transitionrenderer.h"
-#include "picshow/transitionstyles.h"
-#include "platform/error.h"
 #include "engine/randomsource.h"
+#include "engine/transitionstyles.h"
+#include "picshow/qtframe.h"
+#include "picshow/samplepictures.h"
+#include "platform/error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ int parseStyle(const QString& text)
             throw UsageError{QStringLiteral("The style must be from 0 to 127, not %1.").arg(n)};
         return n;
     }
-    const int byName = transitionStyleByName(text);
+    const int byName = transitionStyleByName(text.toStdString());
     if (byName < 0)
         throw UsageError{
             QStringLiteral("No transition style is called \"%1\" (see --transition-sheet).")
@@ -146,7 +146,7 @@ QImage preparedPicture(const QString& path, const QSize& size)
     if (picture.isNull())
         throw Error(QStringLiteral("Cannot read file %1. It holds no picture.")
                         .arg(QDir::toNativeSeparators(path)));
-    QImage image(size, QImage::Format_RGB888);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     if (picture.size() == size)
@@ -160,8 +160,8 @@ QImage preparedPicture(const QString& path, const QSize& size)
 QImage renderFrame(const QImage& oldImage, const QImage& newImage, int style, int progress,
                    int step, RandomSource& random)
 {
-    QImage frame(newImage.size(), QImage::Format_RGB888);
-    FrameInput in;
+    QImage frame(newImage.size(), QImage::Format_RGB32);
+    QtFrameInput in;
     in.oldImage = &oldImage;
     in.newImage = &newImage;
     in.style = style;

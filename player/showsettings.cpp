@@ -1,7 +1,7 @@
 #include "player/showsettings.h"
 
-#include "picshow/transitionstyles.h"
 #include "engine/randomsource.h"
+#include "engine/transitionstyles.h"
 #include "project/colorref.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"

@@ -1,6 +1,6 @@
 #include "properties/transitionchoices.h"
 
-#include "picshow/transitionstyles.h"
+#include "engine/transitionstyles.h"
 
 #include <algorithm>
 #include <utility>

@@ -43,7 +43,7 @@ QImage onScreen(QWidget& window)
     return window.screen()
         ->grabWindow(window.winId())
         .toImage()
-        .convertToFormat(QImage::Format_RGB888);
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 TEST(PicShowRepaint, TheScreenShowsEveryFrameWhateverTheStyle)

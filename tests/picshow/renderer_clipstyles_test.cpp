@@ -1,9 +1,9 @@
 // The clip-shape styles: bars, shreds, speckles, random squares, rounded rectangles and
 // triangles, drawn through their regions.
 
-#include "picshow/clipregion.h"
-#include "picshow/regionbuilders.h"
-#include "picshow/regionshapes.h"
+#include "engine/clipregion.h"
+#include "engine/regionbuilders.h"
+#include "engine/regionshapes.h"
 #include "tests/picshow/renderer_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // One frame as a whole: p = 0 and p = 100 for every style, style 0, the frame callbacks and
 // the inputs the renderer is forgiving about, and frames rendered on several threads at once.
 
-#include "picshow/transitionstyles.h"
+#include "engine/transitionstyles.h"
 #include "tests/picshow/renderer_fixture.h"
 
 #include <condition_variable>
@@ -73,7 +73,7 @@ TEST(Swap, WithoutAHandlerCutsToTheNewImage)
 TEST(Swap, TheHandlerDrawsTheFrame)
 {
     int calls = 0;
-    FrameHooks hooks;
+    QtFrameHooks hooks;
     hooks.customDraw = [&](const QImage& newImage, QImage& frame) {
         ++calls;
         EXPECT_EQ(newImage, test::newPicture(30, 20));
@@ -93,7 +93,7 @@ TEST(Swap, TheHandlerDrawsTheFrame)
 TEST(Frame, CallbacksBeforeAndAfterTheStyle)
 {
     std::vector<std::string> order;
-    FrameHooks hooks;
+    QtFrameHooks hooks;
     hooks.beforeNewFrame = [&](const QImage&, QImage& frame) {
         order.push_back("before");
         EXPECT_EQ(frame, test::oldPicture(20, 10));
@@ -111,7 +111,7 @@ TEST(Frame, CallbacksBeforeAndAfterTheStyle)
 TEST(Frame, WhatTheBeforeCallbackDrawsStaysWhereTheStyleDoesNotDraw)
 {
     const QColor painted(0, 0, 77); // neither an old nor a new pixel
-    FrameHooks hooks;
+    QtFrameHooks hooks;
     hooks.beforeNewFrame = [&](const QImage&, QImage& frame) { frame.fill(painted); };
     for (int style : {5, 14, 60, 84, 119, 0}) {
         const test::Rendered r = render(style, 40, 30, 50, 4, 1, &hooks);
@@ -133,15 +133,15 @@ TEST(Frame, WhatTheBeforeCallbackDrawsStaysWhereTheStyleDoesNotDraw)
     }
     // The fade mixes the painted frame with the new image.
     const test::Rendered faded = render(118, 4, 1, 50, 4, 1, &hooks);
-    EXPECT_EQ(faded.frame.constScanLine(0)[2], (77 + 255) / 2);
+    EXPECT_EQ(test::rowByte(faded.frame, 0, 2), (77 + 255) / 2);
 }
 
 TEST(Frame, ForgivingInputs)
 {
-    const QImage oldImage = test::oldPicture(20, 10).convertToFormat(QImage::Format_RGB32);
+    const QImage oldImage = test::oldPicture(20, 10).convertToFormat(QImage::Format_RGB888);
     const QImage newImage = test::newPicture(20, 10);
     QImage frame; // wrong size: replaced
-    FrameInput in;
+    QtFrameInput in;
     in.oldImage = &oldImage;
     in.newImage = &newImage;
     in.style = 5;
@@ -208,7 +208,7 @@ TEST(Frame, RandomStylesRenderOnSeveralThreadsAtOnce)
             QImage frame;
             for (std::size_t i = 0; i < std::size(randomStyles); ++i) {
                 for (int p = 5; p < 100; p += 5) {
-                    FrameInput in;
+                    QtFrameInput in;
                     in.oldImage = &oldImage;
                     in.newImage = &newImage;
                     in.style = randomStyles[i];

@@ -1,10 +1,10 @@
 // Integer geometry of the renderer: muldiv, progress extents, the clip region and its shapes,
 // and the scaled copy.
 
-#include "picshow/clipregion.h"
-#include "picshow/framegeometry.h"
-#include "picshow/rectcopy.h"
-#include "picshow/regionshapes.h"
+#include "engine/clipregion.h"
+#include "engine/framegeometry.h"
+#include "engine/rectcopy.h"
+#include "engine/regionshapes.h"
 #include "tests/picshow/renderer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -195,33 +195,33 @@ TEST(StretchCopy, UnscaledScaledAndMirrored)
     const QImage source = newPicture(40, 10);
     QImage target = oldPicture(40, 10);
     // Unscaled: equal sizes copy pixel for pixel.
-    stretchCopy(source, Box{5, 0, 15, 10}, target, Box{20, 0, 30, 10});
+    test::stretchCopy(source, Box{5, 0, 15, 10}, target, Box{20, 0, 30, 10});
     EXPECT_EQ(test::sourceOf(target, 20, 3), QPoint(5, 3));
     EXPECT_EQ(test::sourceOf(target, 29, 3), QPoint(14, 3));
     EXPECT_TRUE(test::showsOld(target, 30, 3));
     // Halved: destination i takes source (2i + 1) * m / 2n.
     target = oldPicture(40, 10);
-    stretchCopy(source, Box{0, 0, 40, 10}, target, Box{0, 0, 20, 10});
+    test::stretchCopy(source, Box{0, 0, 40, 10}, target, Box{0, 0, 20, 10});
     EXPECT_EQ(test::sourceOf(target, 0, 0), QPoint(1, 0));
     EXPECT_EQ(test::sourceOf(target, 19, 9), QPoint(39, 9));
     // Doubled and mirrored left-right.
     target = oldPicture(40, 10);
-    stretchCopy(source, Box{0, 0, 5, 10}, target, Box{10, 0, 20, 10}, true, false);
+    test::stretchCopy(source, Box{0, 0, 5, 10}, target, Box{10, 0, 20, 10}, true, false);
     EXPECT_EQ(test::sourceOf(target, 10, 4), QPoint(4, 4));
     EXPECT_EQ(test::sourceOf(target, 19, 4), QPoint(0, 4));
     EXPECT_TRUE(test::showsOld(target, 9, 4));
     // Mirrored top-bottom.
     target = oldPicture(40, 10);
-    stretchCopy(source, Box{0, 0, 40, 10}, target, Box{0, 0, 40, 10}, false, true);
+    test::stretchCopy(source, Box{0, 0, 40, 10}, target, Box{0, 0, 40, 10}, false, true);
     EXPECT_EQ(test::sourceOf(target, 7, 0), QPoint(7, 9));
     // Source pixels outside the source image leave the target as it is.
     target = oldPicture(40, 10);
-    stretchCopy(source, Box{30, 0, 50, 10}, target, Box{0, 0, 20, 10});
+    test::stretchCopy(source, Box{30, 0, 50, 10}, target, Box{0, 0, 20, 10});
     EXPECT_EQ(test::sourceOf(target, 9, 0), QPoint(39, 0));
     EXPECT_TRUE(test::showsOld(target, 10, 0));
     // A destination reaching outside the target is clipped.
     target = oldPicture(40, 10);
-    stretchCopy(source, Box{0, 0, 40, 10}, target, Box{-20, -5, 20, 5});
+    test::stretchCopy(source, Box{0, 0, 40, 10}, target, Box{-20, -5, 20, 5});
     EXPECT_EQ(test::sourceOf(target, 0, 0), QPoint(20, 5));
 }
 

@@ -21,17 +21,17 @@ TEST(Fade, EveryByteIsTheTruncatedWeightedMean)
         const test::Rendered r = render(118, 300, 7, p);
         for (int y = 0; y < 7; ++y) {
             for (int i = 0; i < 300 * 3; ++i) {
-                const int o = oldImage.constScanLine(y)[i];
-                const int n = newImage.constScanLine(y)[i];
-                ASSERT_EQ(r.frame.constScanLine(y)[i], (o * (100 - p) + n * p) / 100)
+                const int o = test::rowByte(oldImage, y, i);
+                const int n = test::rowByte(newImage, y, i);
+                ASSERT_EQ(test::rowByte(r.frame, y, i), (o * (100 - p) + n * p) / 100)
                     << "p " << p << " byte " << i << " of row " << y;
             }
         }
     }
     // p = 50: 30 and 255 give 142 (142.5 truncated), 10 and 0 give 5.
     const test::Rendered half = render(118, 4, 1, 50);
-    EXPECT_EQ(half.frame.constScanLine(0)[2], 142); // (30 + 255) / 2 = 142.5
-    EXPECT_EQ(half.frame.constScanLine(0)[0], 5);   // (10 + 0) / 2
+    EXPECT_EQ(test::rowByte(half.frame, 0, 2), 142); // (30 + 255) / 2 = 142.5
+    EXPECT_EQ(test::rowByte(half.frame, 0, 0), 5);   // (10 + 0) / 2
 }
 
 struct PivotCase {

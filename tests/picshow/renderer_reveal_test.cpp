@@ -1,7 +1,7 @@
 // Frames that show the new image unmoved over the old one, and what a screen repaints between
 // two of them.
 
-#include "picshow/revealchange.h"
+#include "engine/revealchange.h"
 #include "tests/picshow/renderer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +21,13 @@ struct Revealed {
     RevealedArea area;
 };
 
-Revealed renderRevealed(int style, int p, int w = 64, int h = 48, FrameHooks* hooks = nullptr)
+Revealed renderRevealed(int style, int p, int w = 64, int h = 48, QtFrameHooks* hooks = nullptr)
 {
     const QImage oldImage = oldPicture(w, h);
     const QImage newImage = newPicture(w, h);
     RandomSource random(7);
     Revealed r;
-    FrameInput in;
+    QtFrameInput in;
     in.oldImage = &oldImage;
     in.newImage = &newImage;
     in.style = style;
@@ -54,8 +54,8 @@ TEST(RevealedArea, IsExactlyWhereEveryStyleShowsTheNewImage)
                 for (int x = 0; x < 64; ++x) {
                     // A new pixel must be the new image's own pixel at that place.
                     const bool inside = r.area.area.contains(x, y);
-                    const uchar* px = r.frame.constScanLine(y) + x * 3;
-                    ASSERT_TRUE(inside ? showsNew(r.frame, x, y) && px[0] == x && px[1] == y
+                    const QPoint px = test::sourceOf(r.frame, x, y);
+                    ASSERT_TRUE(inside ? showsNew(r.frame, x, y) && px.x() == x && px.y() == y
                                        : showsOld(r.frame, x, y))
                         << "style " << style << " at p " << p << ", pixel " << x << "," << y;
                 }
@@ -79,7 +79,7 @@ TEST(RevealedArea, KnownOnlyWhereTheNewImageStaysInPlace)
         EXPECT_EQ(renderRevealed(c.style, 40).area.known, c.known) << "style " << c.style;
 
     // A hook may draw anywhere, so nothing is known of a hooked frame.
-    FrameHooks hooks;
+    QtFrameHooks hooks;
     hooks.afterNewFrame = [](const QImage&, QImage& frame) { frame.setPixel(0, 0, 0); };
     EXPECT_FALSE(renderRevealed(5, 40, 64, 48, &hooks).area.known);
 }
@@ -126,7 +126,8 @@ TEST(RevealChange, RepaintsOnlyWhereTwoRevealsDiffer)
         {"from nothing to the last pixel column", {}, {QRect(199, 0, 1, 1)}, {QRect(199, 0, 1, 1)}},
     };
     for (const Case& c : cases) {
-        const QRegion got = revealChange(regionOf(200, 100, c.before), regionOf(200, 100, c.after));
+        const QRegion got =
+            toQRegion(revealChange(regionOf(200, 100, c.before), regionOf(200, 100, c.after)));
         QRegion want;
         for (const QRect& r : c.repaint)
             want += r;
@@ -141,7 +142,7 @@ TEST(RevealChange, ManyBandsAreMergedButStillCoverEveryChange)
     ClipRegion after = before;
     for (int row = 0; row < 100; row += 2)
         after.addSpan(row, row, row + 3);
-    const QRegion got = revealChange(before, after, 8);
+    const QRegion got = toQRegion(revealChange(before, after, 8));
     EXPECT_LE(got.rectCount(), 8);
     for (int row = 0; row < 100; row += 2)
         for (int x = row; x < row + 3 && x < 100; ++x)
@@ -149,7 +150,7 @@ TEST(RevealChange, ManyBandsAreMergedButStillCoverEveryChange)
 
     // Regions of different sizes cannot be compared: everything is repainted.
     ClipRegion small = regionOf(10, 10, {});
-    EXPECT_EQ(revealChange(small, before), QRegion(0, 0, 100, 100));
+    EXPECT_EQ(toQRegion(revealChange(small, before)), QRegion(0, 0, 100, 100));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The style table: numbers, names, list rows and families.
 
-#include "picshow/transitionstyles.h"
+#include "engine/transitionstyles.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -29,7 +29,7 @@ TEST(TransitionStyles, LookupByNameIgnoresCase)
         {"", -1},
     };
     for (const NameCase& c : cases)
-        EXPECT_EQ(transitionStyleByName(QString::fromUtf8(c.name)), c.style) << c.name;
+        EXPECT_EQ(transitionStyleByName(c.name), c.style) << c.name;
 }
 
 TEST(TransitionStyles, RowsNamesAndListRows)

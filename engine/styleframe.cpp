@@ -1,4 +1,4 @@
-#include "picshow/styleframe.h"
+#include "engine/styleframe.h"
 
 namespace gf
 {

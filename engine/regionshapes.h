@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picshow/clipregion.h"
+#include "engine/clipregion.h"
 
 namespace gf
 {

@@ -1,4 +1,4 @@
-#include "picshow/clipregion.h"
+#include "engine/clipregion.h"
 
 #include <algorithm>
 #include <cstring>

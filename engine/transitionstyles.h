@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string_view>
 
 namespace gf
 {
@@ -32,7 +32,8 @@ struct TransitionStyle {
 
 // The style with this number (0 to 127; any other number gives style 0).
 const TransitionStyle& transitionStyle(int number);
-// The lowest-numbered style whose name equals `name` without regard to case; -1 for none.
-int transitionStyleByName(const QString& name);
+// The lowest-numbered style whose name equals `name` without regard to case (ASCII letters;
+// the names are plain ASCII); -1 for none.
+int transitionStyleByName(std::string_view name);
 
 } // namespace gf

@@ -1,7 +1,8 @@
-#include "picshow/transitionstyles.h"
+#include "engine/transitionstyles.h"
 
-#include "picshow/stylesteps.h"
+#include "engine/stylesteps.h"
 
+#include <cstddef>
 #include <iterator>
 
 namespace gf
@@ -275,10 +276,31 @@ const TransitionStyle& transitionStyle(int number)
     return kStyles[number];
 }
 
-int transitionStyleByName(const QString& name)
+namespace
+{
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int transitionStyleByName(std::string_view name)
 {
     for (const TransitionStyle& style : kStyles) {
-        if (name.compare(QLatin1String(style.name), Qt::CaseInsensitive) == 0)
+        if (sameIgnoringCase(name, style.name))
             return style.number;
     }
     return -1;

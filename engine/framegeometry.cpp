@@ -1,4 +1,4 @@
-#include "picshow/framegeometry.h"
+#include "engine/framegeometry.h"
 
 #include <algorithm>
 #include <cstdint>

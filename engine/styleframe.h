@@ -1,11 +1,10 @@
 #pragma once
 
-#include "picshow/clipregion.h"
-#include "picshow/framegeometry.h"
-#include "picshow/transitionrenderer.h"
+#include "engine/clipregion.h"
+#include "engine/framegeometry.h"
+#include "engine/picture.h"
 #include "engine/randomsource.h"
-
-#include <QImage>
+#include "engine/transitionrenderer.h"
 
 namespace gf
 {
@@ -15,17 +14,17 @@ namespace gf
 // the final copy's source S and destination D (rectangle-copy styles) or the clip region
 // (clip-shape styles).
 struct StyleFrame {
-    StyleFrame(QImage& frame_, const QImage& newImage_, int p_, int step_, const ProgressExtents& e,
-               RandomSource& rng_, const FrameHooks* hooks_, ClipRegion& region_,
-               ClipRegion& scratch_)
+    StyleFrame(Picture& frame_, const Picture& newImage_, int p_, int step_,
+               const ProgressExtents& e, RandomSource& rng_, const FrameHooks* hooks_,
+               ClipRegion& region_, ClipRegion& scratch_)
         : frame(frame_), newImage(newImage_), W(newImage_.width()), H(newImage_.height()), p(p_),
           step(step_), x(e.x), y(e.y), k(e.k), rng(rng_), hooks(hooks_), region(region_),
           scratch(scratch_)
     {
     }
 
-    QImage& frame;
-    const QImage& newImage;
+    Picture& frame;
+    const Picture& newImage;
     int W;
     int H;
     int p;
@@ -40,7 +39,7 @@ struct StyleFrame {
 
     // When the frame does not hold the old image yet, the old image: a pixel style then takes
     // the old pixels from here (and writes every pixel of the frame). Null otherwise.
-    const QImage* oldImage = nullptr;
+    const Picture* oldImage = nullptr;
 
     Box S{0, 0, W, H};
     Box D{0, 0, W, H};

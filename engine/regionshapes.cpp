@@ -1,4 +1,4 @@
-#include "picshow/regionshapes.h"
+#include "engine/regionshapes.h"
 
 #include <algorithm>
 #include <cmath>

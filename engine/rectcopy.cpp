@@ -1,4 +1,4 @@
-#include "picshow/rectcopy.h"
+#include "engine/rectcopy.h"
 
 #include <cstdint>
 #include <cstring>
@@ -19,7 +19,7 @@ inline int sourceOffset(int i, int n, int m, bool mirror)
 
 } // namespace
 
-void stretchCopy(const QImage& source, const Box& s, QImage& target, const Box& d, bool mirrorX,
+void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box& d, bool mirrorX,
                  bool mirrorY)
 {
     if (s.isEmpty() || d.isEmpty())
@@ -34,8 +34,8 @@ void stretchCopy(const QImage& source, const Box& s, QImage& target, const Box& 
 
     // The destination columns whose source column lies inside the source image form one run,
     // since the mapping is monotonic.
-    thread_local std::vector<int> columnOffsets;
-    columnOffsets.clear();
+    thread_local std::vector<int> columns;
+    columns.clear();
     int firstColumn = -1;
     for (int x = dc.l; x < dc.r; ++x) {
         const int sx = s.l + sourceOffset(x - d.l, dw, sw, mirrorX);
@@ -46,47 +46,31 @@ void stretchCopy(const QImage& source, const Box& s, QImage& target, const Box& 
         }
         if (firstColumn < 0)
             firstColumn = x;
-        columnOffsets.push_back(sx * 3);
+        columns.push_back(sx);
     }
     if (firstColumn < 0)
         return;
-    const int count = int(columnOffsets.size());
+    const int count = int(columns.size());
     const bool straight = sw == dw && !mirrorX;
-    const size_t bytes = size_t(count) * 3;
+    const size_t bytes = size_t(count) * sizeof(Pixel);
 
     int previousSourceRow = -1;
-    const uchar* previousRow = nullptr;
+    const Pixel* previousRow = nullptr;
     for (int y = dc.t; y < dc.b; ++y) {
         const int sy = s.t + sourceOffset(y - d.t, dh, sh, mirrorY);
         if (sy < 0 || sy >= source.height())
             continue;
-        uchar* out = target.scanLine(y) + firstColumn * 3;
+        Pixel* out = target.row(y) + firstColumn;
         if (sy == previousSourceRow && previousRow) {
             std::memcpy(out, previousRow, bytes);
         } else {
-            const uchar* in = source.constScanLine(sy);
+            const Pixel* in = source.row(sy);
             if (straight) {
-                std::memcpy(out, in + columnOffsets[0], bytes);
+                std::memcpy(out, in + columns[0], bytes);
             } else {
-                const int* offsets = columnOffsets.data();
-                uchar* o = out;
-                int i = 0;
-                // Four bytes at a time, each pixel's fourth byte overwritten by the next pixel;
-                // the last pixel of the run, and the last row of the source (whose fourth byte
-                // may lie past the image), three at a time.
-                if (sy + 1 < source.height()) {
-                    for (; i + 1 < count; ++i, o += 3) {
-                        std::uint32_t v;
-                        std::memcpy(&v, in + offsets[i], 4);
-                        std::memcpy(o, &v, 4);
-                    }
-                }
-                for (; i < count; ++i, o += 3) {
-                    const uchar* p = in + offsets[i];
-                    o[0] = p[0];
-                    o[1] = p[1];
-                    o[2] = p[2];
-                }
+                const int* from = columns.data();
+                for (int i = 0; i < count; ++i)
+                    out[i] = in[from[i]];
             }
         }
         previousSourceRow = sy;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "picshow/clipregion.h"
+#include "engine/clipregion.h"
+#include "engine/geometry.h"
+#include "engine/picture.h"
 #include "engine/randomsource.h"
 
-#include <QImage>
-#include <QRect>
 #include <functional>
 
 namespace gf
@@ -14,9 +14,9 @@ namespace gf
 // frame), the custom drawing of style 0, and after the style drew. `newImage` is the new
 // picture, `frame` the frame being built.
 struct FrameHooks {
-    std::function<void(const QImage& newImage, QImage& frame)> beforeNewFrame;
-    std::function<void(const QImage& newImage, QImage& frame)> customDraw;
-    std::function<void(const QImage& newImage, QImage& frame)> afterNewFrame;
+    std::function<void(const Picture& newImage, Picture& frame)> beforeNewFrame;
+    std::function<void(const Picture& newImage, Picture& frame)> customDraw;
+    std::function<void(const Picture& newImage, Picture& frame)> afterNewFrame;
 };
 
 // Where a frame shows the new image, unmoved, over the old one: the frame is the old image
@@ -28,11 +28,11 @@ struct RevealedArea {
     ClipRegion area;
 };
 
-// One frame of a transition from oldImage to newImage. Both images and the frame are
-// W x H, QImage::Format_RGB888 (24 bits per pixel).
+// One frame of a transition from oldImage to newImage. Both pictures and the frame are W x H,
+// 32 bits per pixel.
 struct FrameInput {
-    const QImage* oldImage = nullptr;
-    const QImage* newImage = nullptr;
+    const Picture* oldImage = nullptr;
+    const Picture* newImage = nullptr;
     int style = 0;                  // 0 to 127
     int progress = 0;               // 0 to 100
     int step = 4;                   // 1 to 100
@@ -49,11 +49,11 @@ struct FrameInput {
 // Builds the frame for the input into `frame` and returns the rectangle that changed and must
 // be repainted.
 //
-// W x H is the new image's size. Images in another format are converted on the way; an old
-// image of another size is drawn at (0, 0) over black; a frame of the wrong size or format is
-// replaced. Progress is taken into 0..100, the step into 1..100 and the style into 0..127 (any
-// other style number draws style 0). Without a random source the calling thread's own one
-// (threadRandom()) is used, so frames may be rendered on several threads at once.
-QRect renderTransitionFrame(QImage& frame, const FrameInput& input);
+// W x H is the new image's size. An old image of another size is drawn at (0, 0) over black; a
+// frame of the wrong size is replaced by a picture of its own. Progress is taken into 0..100, the
+// step into 1..100 and the style into 0..127 (any other style number draws style 0). Without a
+// random source the calling thread's own one (threadRandom()) is used, so frames may be rendered on
+// several threads at once.
+Box renderTransitionFrame(Picture& frame, const FrameInput& input);
 
 } // namespace gf

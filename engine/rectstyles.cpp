@@ -1,7 +1,7 @@
 // The rectangle-copy styles 1 to 57: each sets the final copy (source S of the new image,
 // destination D of the frame) and may make extra copies first.
 
-#include "picshow/stylesteps.h"
+#include "engine/stylesteps.h"
 
 namespace gf::steps
 {

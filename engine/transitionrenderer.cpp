@@ -1,8 +1,8 @@
-#include "picshow/transitionrenderer.h"
+#include "engine/transitionrenderer.h"
 
-#include "picshow/rectcopy.h"
-#include "picshow/styleframe.h"
-#include "picshow/transitionstyles.h"
+#include "engine/rectcopy.h"
+#include "engine/styleframe.h"
+#include "engine/transitionstyles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,50 +13,48 @@ namespace gf
 namespace
 {
 
-// The image as 24 bits per pixel, converted into `holder` only when it is not already.
-const QImage& asRgb888(const QImage& image, QImage& holder)
+constexpr Pixel kBlack = rgb(0, 0, 0);
+
+void copyRow(Pixel* out, const Pixel* in, int count)
 {
-    if (image.format() == QImage::Format_RGB888)
-        return image;
-    holder = image.convertToFormat(QImage::Format_RGB888);
-    return holder;
+    std::memcpy(out, in, size_t(count) * sizeof(Pixel));
 }
 
-void copyWhole(const QImage& source, QImage& frame)
+// The source into the frame at (0, 0); where the sizes differ, black around it.
+void copyWhole(const Picture& source, Picture& frame)
 {
     const int w = std::min(source.width(), frame.width());
     const int h = std::min(source.height(), frame.height());
-    if (source.size() != frame.size())
-        frame.fill(Qt::black);
+    if (!source.sameSize(frame))
+        frame.fill(kBlack);
     for (int row = 0; row < h; ++row)
-        std::memcpy(frame.scanLine(row), source.constScanLine(row), size_t(w) * 3);
+        copyRow(frame.row(row), source.row(row), w);
 }
 
 // Draws the new image through the clip region: every run of every row is one copy. With
 // `oldImage` the frame does not hold the old image yet: each row is taken from it first,
 // unless the region covers the whole row.
-void drawThrough(const ClipRegion& region, const QImage* oldImage, const QImage& newImage,
-                 QImage& frame)
+void drawThrough(const ClipRegion& region, const Picture* oldImage, const Picture& newImage,
+                 Picture& frame)
 {
-    const size_t rowBytes = size_t(frame.width()) * 3;
+    const int W = frame.width();
     for (int row = 0; row < region.height(); ++row) {
-        uchar* out = frame.scanLine(row);
-        const uchar* in = newImage.constScanLine(row);
+        Pixel* out = frame.row(row);
+        const Pixel* in = newImage.row(row);
         if (oldImage) {
             if (region.coversRow(row)) {
-                std::memcpy(out, in, rowBytes);
+                copyRow(out, in, W);
                 continue;
             }
-            std::memcpy(out, oldImage->constScanLine(row), rowBytes);
+            copyRow(out, oldImage->row(row), W);
         }
-        region.forEachRun(
-            row, [&](int l, int r) { std::memcpy(out + l * 3, in + l * 3, size_t(r - l) * 3); });
+        region.forEachRun(row, [&](int l, int r) { copyRow(out + l, in + l, r - l); });
     }
 }
 
 // The old image into every row of the frame that the final copy of a rectangle style does not
 // cover from side to side (those rows it overwrites whole).
-void copyOldAround(const QImage& oldImage, const Box& s, const Box& d, QImage& frame)
+void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture& frame)
 {
     const int W = frame.width();
     const int H = frame.height();
@@ -64,11 +62,10 @@ void copyOldAround(const QImage& oldImage, const Box& s, const Box& d, QImage& f
         !s.isEmpty() && d.l <= 0 && d.r >= W && s.l >= 0 && s.r <= W && s.t >= 0 && s.b <= H;
     const int top = wholeRows ? std::max(d.t, 0) : H;
     const int bottom = wholeRows ? std::min(d.b, H) : H;
-    const size_t rowBytes = size_t(W) * 3;
     for (int row = 0; row < H; ++row) {
         if (row >= top && row < bottom)
             continue;
-        std::memcpy(frame.scanLine(row), oldImage.constScanLine(row), rowBytes);
+        copyRow(frame.row(row), oldImage.row(row), W);
     }
 }
 
@@ -78,38 +75,29 @@ bool isUnmovedCopy(const StyleFrame& f)
     return f.extraCount == 0 && f.S == f.D;
 }
 
-QRect toRect(const Box& b)
-{
-    return b.isEmpty() ? QRect() : QRect(b.l, b.t, b.width(), b.height());
-}
-
 } // namespace
 
-QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
+Box renderTransitionFrame(Picture& frame, const FrameInput& input)
 {
     if (input.revealed)
         input.revealed->known = false;
     if (!input.newImage || input.newImage->isNull())
-        return QRect();
-    QImage newHolder;
-    const QImage& newImage = asRgb888(*input.newImage, newHolder);
+        return Box{};
+    const Picture& newImage = *input.newImage;
     const int W = newImage.width();
     const int H = newImage.height();
-    if (frame.size() != newImage.size() || frame.format() != QImage::Format_RGB888)
-        frame = QImage(W, H, QImage::Format_RGB888);
+    if (!frame.sameSize(newImage) || frame.isNull())
+        frame = Picture(W, H);
 
-    // The old image as W x H, 24 bits: another size is drawn at (0, 0) over black.
-    QImage oldHolder;
-    const QImage* oldImage = &oldHolder;
-    if (input.oldImage && !input.oldImage->isNull() && input.oldImage->size() == newImage.size()) {
-        oldImage = &asRgb888(*input.oldImage, oldHolder);
+    // The old image as W x H: another size is drawn at (0, 0) over black.
+    Picture oldHolder;
+    const Picture* oldImage = &oldHolder;
+    if (input.oldImage && !input.oldImage->isNull() && input.oldImage->sameSize(newImage)) {
+        oldImage = input.oldImage;
     } else {
-        oldHolder = QImage(W, H, QImage::Format_RGB888);
-        oldHolder.fill(Qt::black);
-        if (input.oldImage && !input.oldImage->isNull()) {
-            QImage converted;
-            copyWhole(asRgb888(*input.oldImage, converted), oldHolder);
-        }
+        oldHolder = Picture(W, H, kBlack);
+        if (input.oldImage && !input.oldImage->isNull())
+            copyWhole(*input.oldImage, oldHolder);
     }
 
     const int p = std::clamp(input.progress, 0, 100);
@@ -199,7 +187,7 @@ QRect renderTransitionFrame(QImage& frame, const FrameInput& input)
 
     if (hooks && hooks->afterNewFrame)
         hooks->afterNewFrame(newImage, frame);
-    return toRect(changed);
+    return changed.isEmpty() ? Box{} : changed;
 }
 
 } // namespace gf

@@ -1,8 +1,8 @@
 // The clip-shape styles built from rounded rectangles and triangles, the crossed bars of style
 // 99 and the random squares; the bars, shred and speckle styles are templates in stylesteps.h.
 
-#include "picshow/regionshapes.h"
-#include "picshow/stylesteps.h"
+#include "engine/regionshapes.h"
+#include "engine/stylesteps.h"
 
 namespace gf::steps
 {

@@ -3,8 +3,8 @@
 // The step of every transition style: what it draws or hands to the composition. The style
 // table (transitionstyles.cpp) names one of these per style.
 
-#include "picshow/regionbuilders.h"
-#include "picshow/styleframe.h"
+#include "engine/regionbuilders.h"
+#include "engine/styleframe.h"
 
 namespace gf::steps
 {

@@ -1,4 +1,4 @@
-#include "picshow/regionbuilders.h"
+#include "engine/regionbuilders.h"
 
 #include <algorithm>
 

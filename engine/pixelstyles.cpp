@@ -1,7 +1,8 @@
 // The pixel effects: the fade (style 118) and the four pivots (styles 119 to 122), which work
-// on the 24-bit rows of the frame directly; and style 0, the cut.
+// on the rows of the frame directly; and style 0, the cut.
 
-#include "picshow/stylesteps.h"
+#include "engine/fademix.h"
+#include "engine/stylesteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,28 +20,30 @@ void swap(StyleFrame& f)
         return;
     }
     for (int row = 0; row < f.H; ++row)
-        std::memcpy(f.frame.scanLine(row), f.newImage.constScanLine(row), size_t(f.W) * 3);
+        std::memcpy(f.frame.row(row), f.newImage.row(row), size_t(f.W) * sizeof(Pixel));
     f.cut = true;
 }
 
 void fade(StyleFrame& f)
 {
+    // Every byte of a pixel (blue, green, red and the 255 of alpha) mixed on its own, in 16-bit
+    // lanes the vectoriser can take eight or sixteen at a time.
     const std::uint16_t keep = std::uint16_t(100 - f.p);
     const std::uint16_t take = std::uint16_t(f.p);
-    const int bytes = f.W * 3;
+    const int bytes = f.W * 4;
     for (int row = 0; row < f.H; ++row) {
-        uchar* out = f.frame.scanLine(row);
-        const uchar* from = f.oldImage ? f.oldImage->constScanLine(row) : out;
-        const uchar* in = f.newImage.constScanLine(row);
-        for (int i = 0; i < bytes; ++i) {
-            const std::uint16_t mixed = std::uint16_t(from[i] * keep + in[i] * take);
-            out[i] = uchar(mixed / 100);
-        }
+        auto* out = reinterpret_cast<unsigned char*>(f.frame.row(row));
+        const auto* from = reinterpret_cast<const unsigned char*>(f.oldImage ? f.oldImage->row(row)
+                                                                             : f.frame.row(row));
+        const auto* in = reinterpret_cast<const unsigned char*>(f.newImage.row(row));
+        mixRow(out, from, in, bytes, keep, take);
     }
 }
 
 namespace
 {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // Nearest integer, halves to even (the rounding of the floating-point unit), for |v| < 2^51:
 // adding and taking away 1.5 * 2^52 leaves v rounded to an integer in the rounding mode of
@@ -71,7 +74,7 @@ template <typename Holds> int firstColumn(int n, Holds&& holds)
 // dy cos θ)) with dx = f - cx, dy = i - cy, where that lies inside the image.
 void pivot(StyleFrame& f, int cx, int cy)
 {
-    const double theta = (100 - f.p) * M_PI / 200.0;
+    const double theta = (100 - f.p) * kPi / 200.0;
     const double c = std::cos(theta);
     const double s = std::sin(theta);
     const int W = f.W, H = f.H;
@@ -95,10 +98,10 @@ void pivot(StyleFrame& f, int cx, int cy)
         runs[2 * i + 1] = hi;
         if (f.oldImage) {
             // The old image where the turned picture does not reach.
-            uchar* out = f.frame.scanLine(i);
-            const uchar* old = f.oldImage->constScanLine(i);
-            std::memcpy(out, old, size_t(lo) * 3);
-            std::memcpy(out + hi * 3, old + hi * 3, size_t(W - hi) * 3);
+            Pixel* out = f.frame.row(i);
+            const Pixel* old = f.oldImage->row(i);
+            std::memcpy(out, old, size_t(lo) * sizeof(Pixel));
+            std::memcpy(out + hi, old + hi, size_t(W - hi) * sizeof(Pixel));
         }
     }
     // The turned picture is read along slanted lines, so the hardware cannot foresee which
@@ -111,12 +114,8 @@ void pivot(StyleFrame& f, int cx, int cy)
     ring.resize(size_t(kStrip) * kAhead);
     int ringLo[kAhead];
     int ringCount[kAhead];
-    alignas(64) uchar gathered[kStrip * 3 + 1];
-    const int stride = int(f.newImage.bytesPerLine());
-    const uchar* base = f.newImage.constBits();
-    const int lastPixel = (H - 1) * stride + (W - 1) * 3;
-    uchar* frameBits = f.frame.bits();
-    const size_t frameStride = size_t(f.frame.bytesPerLine());
+    const std::ptrdiff_t stride = f.newImage.stride() / std::ptrdiff_t(sizeof(Pixel));
+    const Pixel* base = f.newImage.row(0);
     auto prepare = [&](int strip, int i) {
         int* offset = ring.data() + size_t(i % kAhead) * kStrip;
         const int lo = std::max(runs[2 * i], strip);
@@ -124,18 +123,20 @@ void pivot(StyleFrame& f, int cx, int cy)
         ringLo[i % kAhead] = lo;
         ringCount[i % kAhead] = std::max(hi - lo, 0);
         const int dy = i - cy;
+        const double dys = dy * s;
+        const double dyc = dy * c;
         const int n = hi - lo;
         for (int k = 0; k < n; ++k) {
             const double dx = lo + k - cx;
-            const int sx = cx + nearestEven(dx * c - dy * s);
-            const int sy = cy + nearestEven(dx * s + dy * c);
-            offset[k] = sy * stride + sx * 3;
+            const int sx = cx + nearestEven(dx * c - dys);
+            const int sy = cy + nearestEven(dx * s + dyc);
+            offset[k] = int(sy * stride) + sx;
         }
-        for (int k = 0; k < n; k += 4)
+        for (int k = 0; k < n; k += 8)
             __builtin_prefetch(base + offset[k]);
         if (n > 0) {
-            const uchar* dest = frameBits + size_t(i) * frameStride + size_t(lo) * 3;
-            for (int b = 0; b < n * 3; b += 64)
+            const Pixel* dest = f.frame.row(i) + lo;
+            for (int b = 0; b < n; b += 16)
                 __builtin_prefetch(dest + b, 1);
         }
     };
@@ -145,27 +146,10 @@ void pivot(StyleFrame& f, int cx, int cy)
         for (int i = 0; i < H; ++i) {
             const int slot = i % kAhead;
             const int n = ringCount[slot];
-            if (n > 0) {
-                const int* offset = ring.data() + size_t(slot) * kStrip;
-                // Four bytes at a time into the buffer (each pixel's fourth byte is overwritten
-                // by the next one), except for the image's very last pixel, whose fourth byte
-                // would lie past the image.
-                uchar* t = gathered;
-                for (int k = 0; k < n; ++k, t += 3) {
-                    const uchar* p = base + offset[k];
-                    if (offset[k] < lastPixel) {
-                        std::uint32_t v;
-                        std::memcpy(&v, p, 4);
-                        std::memcpy(t, &v, 4);
-                    } else {
-                        t[0] = p[0];
-                        t[1] = p[1];
-                        t[2] = p[2];
-                    }
-                }
-                std::memcpy(frameBits + size_t(i) * frameStride + size_t(ringLo[slot]) * 3,
-                            gathered, size_t(n) * 3);
-            }
+            const int* offset = ring.data() + size_t(slot) * kStrip;
+            Pixel* out = f.frame.row(i) + ringLo[slot];
+            for (int k = 0; k < n; ++k)
+                out[k] = base[offset[k]];
             if (i + kAhead < H)
                 prepare(strip, i + kAhead);
         }
