@@ -1,0 +1,95 @@
+#include "engine/scenelayout.h"
+
+#include "engine/framegeometry.h"
+
+namespace gf
+{
+
+Box fitRect(Size picture, const Box& client)
+{
+    const int pw = picture.width;
+    const int ph = picture.height;
+    const int cw = client.width();
+    const int ch = client.height();
+    if (pw <= 0 || ph <= 0)
+        return Box::fromSize(client.l + cw / 2, client.t + ch / 2, 0, 0);
+    int width;
+    int height;
+    if (static_cast<double>(ch) / ph > static_cast<double>(cw) / pw) {
+        width = cw;
+        height = muldiv(ph, cw, pw);
+    } else {
+        height = ch;
+        width = muldiv(pw, ch, ph);
+    }
+    return Box::fromSize(client.l + (cw - width) / 2, client.t + (ch - height) / 2, width, height);
+}
+
+Box pictureTargetRect(Size picture, Size client, bool center, bool stretch, bool stretchFine)
+{
+    Box placed = Box::fromSize(0, 0, picture.width, picture.height);
+    if (center)
+        placed = Box::fromSize((client.width - picture.width) / 2,
+                               (client.height - picture.height) / 2, picture.width, picture.height);
+    const Box clientBox = Box::fromSize(0, 0, client.width, client.height);
+    if (!stretch)
+        return placed;
+    if (stretchFine)
+        return fitRect(Size{placed.width(), placed.height()}, clientBox);
+    return clientBox;
+}
+
+int boundedStep(int step)
+{
+    if (step <= 0)
+        return 1;
+    return step > 100 ? 100 : step;
+}
+
+int nextProgress(int progress, int step, bool reverse)
+{
+    if (reverse)
+        return progress - step < 0 ? 0 : progress - step;
+    return progress + step > 100 ? 100 : progress + step;
+}
+
+Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize)
+{
+    if (placement.position == 6)
+        return Point{placement.customX, placement.customY};
+    int x;
+    switch (placement.position) {
+    case 0:
+    case 3:
+        x = 8;
+        break;
+    case 1:
+    case 4:
+        x = (picture.width - textWidth) / 2;
+        break;
+    case 2:
+    case 5:
+        x = picture.width - textWidth - 8;
+        break;
+    default:
+        x = 10;
+        break;
+    }
+    const int y = placement.position / 3 == 0 ? 8 : picture.height - pointSize - 16;
+    return Point{x, y};
+}
+
+void drawCaption(Picture& target, const Caption& caption, GlyphSource& glyphs)
+{
+    if (caption.text.empty() || target.isNull())
+        return;
+    const TextExtent extent = glyphs.measure(caption.text, caption.font);
+    const Point origin = captionOrigin(caption.placement, Size{target.width(), target.height()},
+                                       extent.width, caption.font.pointSize);
+    if (caption.shadow)
+        glyphs.draw(target, Point{origin.x + 1, origin.y + 1}, caption.text, caption.font,
+                    rgb(0, 0, 0));
+    glyphs.draw(target, origin, caption.text, caption.font, caption.colour);
+}
+
+} // namespace gf

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/picture.h"
+#include "engine/showsystem.h"
+
+#include <string>
+
+namespace gf
+{
+
+// Where a scene's picture and caption go in the new image of a transition, and how the
+// transition's progress moves. Pure integer functions, the same for the tool's previews and
+// every player.
+
+// The fit of a picture of size `picture` into `client`, keeping the picture's proportions and
+// centring the result. A picture is enlarged as well as reduced. An empty picture gives an
+// empty box at the centre of the client box.
+Box fitRect(Size picture, const Box& client);
+
+// Where the picture is drawn in a new image of size `client`: without `stretch` at its own size,
+// centred when `center` is set (offsets may be negative) or else at the top-left corner; with
+// `stretch` and `stretchFine` fitted into the client area; with `stretch` alone the whole area.
+Box pictureTargetRect(Size picture, Size client, bool center, bool stretch, bool stretchFine);
+
+// The step of a transition: 0 is taken as 1 and anything above 100 as 100.
+int boundedStep(int step);
+
+// The progress after one step: down by `step` (not below 0) with `reverse`, else up (not
+// above 100).
+int nextProgress(int progress, int step, bool reverse);
+
+// The progress at which a transition has reached its end: 0 with `reverse`, else 100.
+inline int endProgress(bool reverse)
+{
+    return reverse ? 0 : 100;
+}
+// The progress a transition starts from: 100 with `reverse`, else 0.
+inline int startProgress(bool reverse)
+{
+    return reverse ? 100 : 0;
+}
+
+// Caption positions: 0 top left, 1 top centre, 2 top right, 3 bottom left, 4 bottom centre,
+// 5 bottom right, 6 at (customX, customY); any other value is 10 pixels from the left edge.
+struct CaptionPlacement {
+    int position = 0;
+    int customX = 0;
+    int customY = 0;
+};
+
+// The top-left corner of a caption `textWidth` pixels wide, drawn in a font of `pointSize`
+// points, on a picture of size `picture`: 8 pixels in from the side it keeps to, 8 from the
+// top, or pointSize + 16 up from the bottom.
+Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize);
+
+// A one-line caption: text, font and colour, place, and whether a black shadow is drawn one
+// pixel right of and below the text.
+struct Caption {
+    std::string text;
+    CaptionFont font;
+    Pixel colour = rgb(0, 0, 0);
+    bool shadow = false;
+    CaptionPlacement placement;
+};
+
+// Draws the caption onto the picture through the player's glyphs: first the shadow (if asked
+// for) in black one pixel right and below, then the text in its colour. An empty text draws
+// nothing.
+void drawCaption(Picture& target, const Caption& caption, GlyphSource& glyphs);
+
+} // namespace gf
