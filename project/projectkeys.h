@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sceneschema.h"
+#include "engine/showoptions.h"
 
 #include <QString>
 #include <array>
@@ -91,7 +92,7 @@ inline const QString ShowAtStart = QStringLiteral("ShowAtStart");
 } // namespace key
 
 // More scenes or music entries than this means a damaged project, not a large one.
-inline constexpr int kMaxEntries = 100000;
+inline constexpr int kMaxEntries = kMaxShowEntries;
 
 // Defaults of keys whose default is the implementer's choice.
 inline const QString DefaultScreensaverName = QStringLiteral("Untitled Screen Saver");
