@@ -17,10 +17,22 @@ constexpr Pixel rgb(int r, int g, int b)
 {
     return 0xff000000u | (Pixel(r & 255) << 16) | (Pixel(g & 255) << 8) | Pixel(b & 255);
 }
-constexpr int redOf(Pixel p) { return int((p >> 16) & 255); }
-constexpr int greenOf(Pixel p) { return int((p >> 8) & 255); }
-constexpr int blueOf(Pixel p) { return int(p & 255); }
-constexpr int alphaOf(Pixel p) { return int(p >> 24); }
+constexpr int redOf(Pixel p)
+{
+    return int((p >> 16) & 255);
+}
+constexpr int greenOf(Pixel p)
+{
+    return int((p >> 8) & 255);
+}
+constexpr int blueOf(Pixel p)
+{
+    return int(p & 255);
+}
+constexpr int alphaOf(Pixel p)
+{
+    return int(p >> 24);
+}
 
 // A picture of W x H pixels, rows `stride` bytes apart (a multiple of 4, at least 4 W).
 //

@@ -15,6 +15,7 @@
 #include "project/musiclist.h"
 #include "project/project.h"
 #include "project/projectkeys.h"
+#include "project/showoptionsstore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,33 +398,29 @@ QWidget* OptionsDialog::buildTransitionPage()
 void OptionsDialog::load()
 {
     const IniStore& store = m_project.store();
-    m_exitOnMouseMove->setChecked(store.readBool(section::ExitOption, key::ExitOnMouseMove, true));
-    m_exitOnMouseClick->setChecked(
-        store.readBool(section::ExitOption, key::ExitOnMouseClick, true));
-    m_exitOnKeyPress->setChecked(store.readBool(section::ExitOption, key::ExitOnKeyPress, true));
-    m_showRandomly->setChecked(store.readBool(section::Picture, key::ShowImageRandomly, true));
-    m_clearOldImage->setChecked(store.readBool(section::Picture, key::ClearOldImage, false));
+    // Every control from its row of the global settings table (defaults and bounds live there).
+    const ShowOptions o = readShowOptions(store);
+    m_exitOnMouseMove->setChecked(o.exitOnMouseMove);
+    m_exitOnMouseClick->setChecked(o.exitOnMouseClick);
+    m_exitOnKeyPress->setChecked(o.exitOnKeyPress);
+    m_showRandomly->setChecked(o.random);
+    m_clearOldImage->setChecked(o.clearOldImage);
 
-    const bool fullScreen = store.readInteger(section::Splash, key::SplashFullScreen, 0) == 1;
-    (fullScreen ? m_splashFullScreen : m_splashActualSize)->setChecked(true);
-    m_splashInterval->setValue(
-        std::clamp(store.readInteger(section::Splash, key::SplashInterval, 3), 1, 10));
-    m_splashFade->setChecked(store.readBool(section::Splash, key::SplashFadeOut, true));
+    (o.splashFullScreen == 1 ? m_splashFullScreen : m_splashActualSize)->setChecked(true);
+    m_splashInterval->setValue(o.splashSeconds);
+    m_splashFade->setChecked(o.splashFade);
 
-    setPanelColor(
-        colorFromColorRef(store.readInteger(section::Background, key::BackgroundColor, 0)));
-    m_backgroundPath = store.readString(section::Background, key::BackgroundImage);
-    (store.readInteger(section::Background, key::BackgroundImageMode, 1) == 1 ? m_tiled
-                                                                              : m_stretched)
-        ->setChecked(true);
+    setPanelColor(colorFromColorRef(o.backgroundColor));
+    m_backgroundPath = QString::fromStdString(o.backgroundImage);
+    (o.backgroundImageMode == 1 ? m_tiled : m_stretched)->setChecked(true);
     // Drawing the background preview reports a missing file and forgets it.
     redrawBackgroundPreview();
-    const bool imageMode = store.readInteger(section::Background, key::BackgroundMod, 1) != 1 &&
-                           !m_backgroundPath.isEmpty() && QFileInfo::exists(m_backgroundPath);
+    const bool imageMode =
+        o.backgroundMode != 1 && !m_backgroundPath.isEmpty() && QFileInfo::exists(m_backgroundPath);
     (imageMode ? m_imageMode : m_colorMode)->setChecked(true);
     setBackgroundModeControls(imageMode);
 
-    m_splashPath->setText(store.readString(section::Splash, key::SplashScreenImage));
+    m_splashPath->setText(QString::fromStdString(o.splashImage));
     redrawSplashPreview();
 
     const MusicList music = readMusicList(store);
@@ -434,8 +431,7 @@ void OptionsDialog::load()
 
     const QList<int>& styles = transitionSetStyles();
     for (int i = 0; i < styles.size(); ++i)
-        m_checked[std::size_t(i)] =
-            store.readBool(section::Transition, QString::number(styles[i]), true);
+        m_checked[std::size_t(i)] = o.transitions[std::size_t(styles[i])];
     showGroup(0);
 }
 

@@ -433,8 +433,7 @@ void ScreenSaverWindow::frameTick()
     if (m_lastFrameMs >= 0)
         m_stats.frameIntervalsMs.push_back(now - double(m_lastFrameMs));
     m_lastFrameMs = qint64(now);
-    const int progress = int(std::clamp<qint64>(
-        (qint64(now) * 100 + m_transitionMs - 1) / std::max<qint64>(1, m_transitionMs), 0, 100));
+    const int progress = transitionProgress(std::int64_t(now), m_transitionMs);
     m_picShow->setProgress(progress);
     ++m_stats.frames;
     if (m_picShow->Progress() >= 100) {

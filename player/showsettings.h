@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/schedule.h"
+#include "engine/showoptions.h"
 #include "project/colorref.h"
 #include "project/musiclist.h"
 
@@ -62,28 +64,11 @@ struct ShowSettings {
 
 ShowSettings readShowSettings(const IniStore& ini);
 
-// The percent a transition advances per frame for a speed of 1 (slowest) to 10 (fastest);
-// speeds outside that range are taken as the nearest end.
-int stepForSpeed(int speed);
-
-// The style of a scene's transition: -2 gives the cut (style 0), -1 a style drawn from the set
-// (the cut when the set is empty), a style number itself, anything else the cut.
-int transitionStyleFor(int transitionMode, const std::vector<int>& set, RandomSource& random);
-
-// The order of one round of scenes: 0..count-1, or shuffled. A shuffled round never starts
-// with `previous`, the scene the round before ended on, so no picture shows twice in a row
-// (unless there is only one).
-std::vector<int> showOrder(int count, bool shuffled, RandomSource& random, int previous = -1);
+// The schedule (stepForSpeed, transitionStyleFor, showOrder, splashOpacity, captionPixels) is
+// the engine's.
 
 // Where the splash picture goes on a screen: fitted into the whole screen keeping its ratio, or
 // at its own size in the middle (made smaller, keeping its ratio, when it would not fit).
 QRect splashRect(QSize picture, QSize screen, bool fullScreen);
-
-// How opaque the splash is `elapsed` ms into its `total` ms: with the fade it comes in from
-// the background and goes out to it, each in a third of its time, at most a second.
-double splashOpacity(qint64 elapsed, qint64 total, bool fade);
-
-// Where a custom caption lies: CaptionX and CaptionY are percent of the screen.
-int captionPixels(int percent, int extent);
 
 } // namespace gf

@@ -3,6 +3,8 @@
 #include "platform/error.h"
 #include "platform/wholefile.h"
 
+#include "engine/profileini.h"
+
 #include <QFile>
 #include <QSet>
 #include <QTemporaryFile>
@@ -17,88 +19,49 @@ namespace gf
 namespace
 {
 
-// The one rule for a section or key name, whether it comes from the file or from a caller:
-// its UTF-8 text (bytes that are no UTF-8 read as the replacement character, as they do when
-// listed), ASCII blanks trimmed, ASCII letters lower-cased. A name that keys() or sections()
-// lists therefore always finds its entry again.
-QByteArray lowerName(const QByteArray& name)
+std::string_view view(QByteArrayView bytes)
 {
-    return QString::fromUtf8(name).toUtf8().trimmed().toLower();
+    return std::string_view(bytes.data(), std::size_t(bytes.size()));
+}
+
+QByteArray bytesOf(std::string_view text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// The one rule for a section or key name, whether it comes from the file or from a caller
+// (see profile::normalName). A name that keys() or sections() lists therefore always finds its
+// entry again.
+QByteArray lowerName(QByteArrayView name)
+{
+    return bytesOf(profile::normalName(view(name)));
 }
 
 QByteArray lowerName(const QString& name)
 {
-    return name.toUtf8().trimmed().toLower();
-}
-
-// A value in one pair of quotes, double or single, which reading takes off.
-bool isQuoted(QByteArrayView v)
-{
-    return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    return lowerName(QByteArrayView(name.toUtf8()));
 }
 
 // The value of a key line as it stands: after the '=', blanks trimmed, without one pair of
 // quotes around it.
 QByteArrayView valueText(const QByteArray& raw)
 {
-    QByteArrayView v = QByteArrayView(raw).sliced(raw.indexOf('=') + 1).trimmed();
-    if (isQuoted(v))
-        v = v.sliced(1, v.size() - 2);
-    return v;
+    const std::string_view v = profile::valueText(view(raw));
+    return QByteArrayView(v.data(), qsizetype(v.size()));
 }
 
-// What a value becomes in its line. A line break would split the line and corrupt the file, so
-// it turns into a blank. Reading trims blanks and takes off one pair of quotes, so a value that
-// would lose either ("  indented", a caption "in quotes") goes into quotes of its own.
+// What a value becomes in its line (see profile::writtenValue).
 QByteArrayView writtenValue(QByteArrayView value, QByteArray& scratch)
 {
-    QByteArrayView v = value;
-    if (v.contains('\r') || v.contains('\n')) {
-        scratch = value.toByteArray();
-        scratch.replace('\r', ' ');
-        scratch.replace('\n', ' ');
-        v = scratch;
-    }
-    if (v == v.trimmed() && !isQuoted(v))
-        return v;
-    QByteArray quoted;
-    quoted.reserve(v.size() + 2);
-    quoted += '"';
-    quoted += v;
-    quoted += '"';
-    scratch = quoted;
+    std::string text;
+    const std::string_view v = profile::writtenValue(view(value), text);
+    if (v.data() != text.data())
+        return QByteArrayView(v.data(), qsizetype(v.size()));
+    scratch = bytesOf(text);
     return scratch;
 }
 
-// The blanks that trimming a name removes.
-bool isBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool isAscii(QByteArrayView text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-// Decimal text exactly as QString::number() writes an int of at most nine digits, so that
-// reading it as an integer and writing that gives the same text.
-bool isPlainDecimal(QByteArrayView text)
-{
-    const qsizetype sign = text.startsWith('-') ? 1 : 0;
-    const qsizetype digits = text.size() - sign;
-    if (digits < 1 || digits > 9 || (text[sign] == '0' && (digits > 1 || sign)))
-        return false;
-    for (qsizetype i = sign; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    }
-    return true;
-}
+using profile::isBlank;
 
 // A key line of a value already in its written form.
 QByteArray lineOf(const QByteArray& key, QByteArrayView written)
@@ -165,10 +128,7 @@ bool sameBytes(const char* a, const char* b, qsizetype n)
 
 QByteArray sectionName(const QByteArray& header)
 {
-    QByteArray t = header.trimmed();
-    int close = t.indexOf(']');
-    QByteArray name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
-    return name.trimmed();
+    return bytesOf(profile::sectionName(view(header)));
 }
 
 } // namespace
@@ -272,13 +232,10 @@ IniDocument::IniDocument(const QString& path) : m_path(path), m_local(QFile::enc
 
 QString IniDocument::stringValue(const Entry& entry)
 {
-    QString s = QString::fromUtf8(valueText(entry.raw));
-    if (s.size() > kMaxValueLength) {
-        // A character beyond the BMP is not cut in two: half of it is no character at all.
-        s.truncate(s.at(kMaxValueLength - 1).isHighSurrogate() ? kMaxValueLength - 1
-                                                               : kMaxValueLength);
-    }
-    return s;
+    const std::string_view v = view(valueText(entry.raw));
+    if (profile::isLimited(v))
+        return QString::fromLatin1(v.data(), qsizetype(v.size()));
+    return QString::fromStdString(profile::limitedValue(v));
 }
 
 void IniDocument::refresh()
@@ -339,8 +296,7 @@ QStringList IniDocument::keys(const QString& section) const
         if (e.deleted || e.keyLower.isEmpty() || seen.contains(e.keyLower))
             continue;
         seen.insert(e.keyLower);
-        int eq = e.raw.indexOf('=');
-        out << QString::fromUtf8(e.raw.left(eq).trimmed());
+        out << QString::fromStdString(profile::validUtf8(profile::keyText(view(e.raw))));
     }
     return out;
 }
@@ -353,7 +309,7 @@ QStringList IniDocument::sections() const
         if (s.header.isEmpty() || seen.contains(s.nameLower))
             continue;
         seen.insert(s.nameLower);
-        out << QString::fromUtf8(sectionName(s.header));
+        out << QString::fromStdString(profile::validUtf8(profile::sectionName(view(s.header))));
     }
     return out;
 }
@@ -510,22 +466,20 @@ QByteArrayView IniDocument::copiedText(const Entry& entry, const IniKeyGroup::Pr
     int number = 0;
     switch (key.type) {
     case IniValueType::String:
-        if (v.size() <= kMaxValueLength && isAscii(v))
+        if (profile::isLimited(view(v)))
             return v;
-        scratch = stringValue(entry).toUtf8();
+        scratch = bytesOf(profile::limitedValue(view(v)));
         return scratch;
     case IniValueType::Integer:
-        if (isPlainDecimal(v))
+        if (profile::isPlainDecimal(view(v)))
             return v;
-        if (!parseIniInteger(stringValue(entry), &number))
-            number = key.fallbackNumber;
+        number = profile::integerValue(view(v), key.fallbackNumber);
         scratch = QByteArray::number(number);
         return scratch;
     case IniValueType::Bool:
         if (v == "0" || v == "1")
             return v;
-        if (!parseIniInteger(stringValue(entry), &number))
-            number = key.fallbackNumber;
+        number = profile::integerValue(view(v), key.fallbackNumber);
         scratch = number != 0 ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
         return scratch;
     }
@@ -611,30 +565,35 @@ void IniDocument::load(const FileStamp& stamp)
 
 void IniDocument::addLine(const QByteArray& raw, const QByteArray& eol)
 {
-    QByteArray t = raw.trimmed();
-    if (t.startsWith('[')) {
-        Section s;
-        s.header = raw;
-        s.headerEol = eol;
-        s.nameLower = lowerName(sectionName(raw));
-        m_sections.push_back(std::move(s));
+    const std::string_view line = view(raw);
+    Section& s = m_sections.back();
+    switch (profile::classifyLine(line, !s.header.isEmpty())) {
+    case profile::LineKind::Section: {
+        Section ns;
+        ns.header = raw;
+        ns.headerEol = eol;
+        ns.nameLower = lowerName(QByteArrayView(sectionName(raw)));
+        m_sections.push_back(std::move(ns));
         if (!m_sectionIndex.contains(m_sections.back().nameLower))
             m_sectionIndex.insert(m_sections.back().nameLower, int(m_sections.size()) - 1);
         return;
     }
-    Section& s = m_sections.back();
-    Entry e{raw, QByteArray(), false, eol};
-    int eq = t.indexOf('=');
-    if (eq > 0 && !s.header.isEmpty()) {
-        e.keyLower = lowerName(t.left(eq));
-        if (!e.keyLower.isEmpty()) {
-            EntryIndices& lines = s.index[e.keyLower];
-            if (lines.count() == 1)
-                ++s.duplicatedKeys;
-            lines.push_back(int(s.entries.size()));
-        }
+    case profile::LineKind::Key: {
+        Entry e{raw,
+                lowerName(QByteArrayView(profile::keyText(line).data(),
+                                         qsizetype(profile::keyText(line).size()))),
+                false, eol};
+        EntryIndices& lines = s.index[e.keyLower];
+        if (lines.count() == 1)
+            ++s.duplicatedKeys;
+        lines.push_back(int(s.entries.size()));
+        s.entries.push_back(std::move(e));
+        return;
     }
-    s.entries.push_back(std::move(e));
+    case profile::LineKind::Other:
+        break;
+    }
+    s.entries.push_back(Entry{raw, QByteArray(), false, eol});
 }
 
 void IniDocument::writeText(int fd) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/profileini.h"
 #include "project/inistore.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@ class IniDocument
 {
 public:
     // A string value is read back at most this many characters long.
-    static constexpr int kMaxValueLength = 2047;
+    static constexpr int kMaxValueLength = profile::kMaxValueLength;
 
     // The entries that hold one key, in file order. Almost every key is there once, so the
     // first index is kept inline and only duplicates take memory of their own.

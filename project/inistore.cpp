@@ -1,5 +1,6 @@
 #include "project/inistore.h"
 
+#include "engine/profileini.h"
 #include "platform/error.h"
 #include "project/inidocument.h"
 
@@ -119,56 +120,11 @@ QString endBatch()
     return failure;
 }
 
-// Only the ASCII digits count, whatever the locale: '0'-'9', and for base 16 'a'-'f' and
-// 'A'-'F' as well.
-bool isAsciiDigit(QChar c, int base)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return true;
-    return base == 16 && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
-}
-
 } // namespace
 
 bool parseIniInteger(const QString& text, int* value)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool negative = false;
-    int pos = 0;
-    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
-        negative = t[0] == QLatin1Char('-');
-        pos = 1;
-    }
-    int base = 10;
-    if (t.mid(pos, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
-        base = 16;
-        pos += 2;
-    } else if (t.mid(pos, 1) == QLatin1String("$")) {
-        base = 16;
-        pos += 1;
-    }
-    QString digits = t.mid(pos);
-    if (digits.isEmpty())
-        return false;
-    for (QChar c : digits) {
-        if (!isAsciiDigit(c, base))
-            return false;
-    }
-    bool ok = false;
-    qint64 v = digits.toLongLong(&ok, base);
-    if (!ok)
-        return false;
-    if (negative)
-        v = -v;
-    if (base == 16 && !negative && v > INT32_MAX && v <= UINT32_MAX)
-        v = qint64(qint32(quint32(v))); // "$FFFFFFFF" is -1, as 32-bit hexadecimal reads
-    if (v < INT32_MIN || v > INT32_MAX)
-        return false;
-    *value = int(v);
-    return true;
+    return profile::parseInteger(text.toStdString(), value);
 }
 
 IniStore::IniStore(const QString& path) : m_path(path), m_doc(documentFor(absolutePath(path))) {}
@@ -194,8 +150,8 @@ int IniStore::readInteger(const QString& section, const QString& key, int def) c
     const IniDocument::Entry* e = m_doc->find(section, key);
     if (!e)
         return def;
-    int v;
-    return parseIniInteger(IniDocument::stringValue(*e), &v) ? v : def;
+    return profile::integerValue(
+        profile::valueText(std::string_view(e->raw.constData(), std::size_t(e->raw.size()))), def);
 }
 
 bool IniStore::readBool(const QString& section, const QString& key, bool def) const

@@ -2,6 +2,9 @@
 
 #include "project/inistore.h"
 #include "project/projectkeys.h"
+#include "project/showoptionsstore.h"
+
+#include <string_view>
 
 #include <algorithm>
 
@@ -12,13 +15,25 @@ using namespace gf::ini;
 
 MusicPlaying readMusicPlaying(const IniStore& store)
 {
+    // The four keys of [Music] by their rows of the global settings table.
+    ShowOptions defaults;
+    ShowOptions o = defaults;
+    const ShowOptionsStoreReader ini{store};
+    forEachShowOption(o, [&](const ShowOptionInfo& row, auto& field) {
+        using T = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, int>) {
+            if (std::string_view(row.section) == "Music")
+                field = boundedOption(row, ini.readInteger(row.section, row.key, field));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (std::string_view(row.section) == "Music")
+                field = ini.readBool(row.section, row.key, field);
+        }
+    });
     MusicPlaying playing;
-    playing.count =
-        std::clamp(store.readInteger(section::Music, key::MusicCount, 0), 0, kMaxEntries);
-    playing.shuffled = store.readInteger(section::Music, key::PlayMusicOrder, 1) == 2;
-    playing.loop = store.readBool(section::Music, key::PlayMusicLoop, true);
-    playing.intervalSeconds = std::clamp(
-        store.readInteger(section::Music, key::PlayMusicInterval, 3), 0, kMaxMusicInterval);
+    playing.count = o.musicCount;
+    playing.shuffled = o.musicOrder == 2;
+    playing.loop = o.musicLoop;
+    playing.intervalSeconds = o.musicPause;
     return playing;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/showoptions.h"
+
 #include <QStringList>
 
 namespace gf
@@ -8,7 +10,7 @@ namespace gf
 class IniStore;
 
 // The longest pause between two pieces of music, in seconds.
-inline constexpr int kMaxMusicInterval = 3600;
+inline constexpr int kMaxMusicInterval = kMaxMusicPause;
 
 // The project's background music: the pieces Music1..MusicCount of [Musics] in playing order,
 // and how [Music] says to play them.

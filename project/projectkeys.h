@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/sceneschema.h"
+#include "engine/showoptions.h"
+
 #include <QString>
 #include <array>
 
@@ -10,8 +13,8 @@ namespace gf::ini
 namespace section
 {
 inline const QString Picture = QStringLiteral("Picture");
-inline const QString Pictures = QStringLiteral("Pictures");
-inline const QString PicturesDefault = QStringLiteral("PicturesDefault");
+inline const QString Pictures = QString::fromLatin1(kScenesSection);
+inline const QString PicturesDefault = QString::fromLatin1(kSceneDefaultsSection);
 inline const QString Transition = QStringLiteral("Transition");
 inline const QString Splash = QStringLiteral("Splash");
 inline const QString Background = QStringLiteral("Background");
@@ -89,7 +92,7 @@ inline const QString ShowAtStart = QStringLiteral("ShowAtStart");
 } // namespace key
 
 // More scenes or music entries than this means a damaged project, not a large one.
-inline constexpr int kMaxEntries = 100000;
+inline constexpr int kMaxEntries = kMaxShowEntries;
 
 // Defaults of keys whose default is the implementer's choice.
 inline const QString DefaultScreensaverName = QStringLiteral("Untitled Screen Saver");
@@ -99,69 +102,19 @@ inline const QString DefaultBannerLink = QStringLiteral("https://glimmerfold.exa
 inline const QString DefaultWebsite = QStringLiteral("https://glimmerfold.example.org/");
 inline const QString DefaultPreviewLink = QStringLiteral("https://glimmerfold.example.org/");
 
-// The nineteen keys of a scene, "File" + N + suffix in [Pictures], in the order a new scene
-// writes them. They always move together.
-enum class SceneKey {
-    Path,
-    Size,
-    SceneDuration,
-    Sound,
-    ShowCaption,
-    CaptionShadow,
-    Caption,
-    CaptionFontName,
-    CaptionFontSize,
-    FontColor,
-    FfsBold,
-    FfsItalic,
-    FfsUnderline,
-    FfsStrikeOut,
-    CaptionPosition,
-    CaptionX,
-    CaptionY,
-    TransitionMode,
-    TransitionStep,
-};
-
-enum class ValueType { String, Integer, Bool };
-
-struct SceneKeyInfo {
-    SceneKey id;
-    const char* suffix; // "" for the path, "Size", "SceneDuration", ...
-    ValueType type;
-    const char* newScene;   // built-in value for a new scene when [PicturesDefault] lacks it
-    const char* whenCopied; // value a copy uses when the key is missing
-};
-
-inline constexpr std::array<SceneKeyInfo, 19> kSceneKeys = {{
-    {SceneKey::Path, "", ValueType::String, "", ""},
-    {SceneKey::Size, "Size", ValueType::Integer, "3", "3"},
-    {SceneKey::SceneDuration, "SceneDuration", ValueType::Integer, "3", "3"},
-    {SceneKey::Sound, "Sound", ValueType::String, "", ""},
-    {SceneKey::ShowCaption, "ShowCaption", ValueType::Bool, "1", "1"},
-    {SceneKey::CaptionShadow, "CaptionShadow", ValueType::Bool, "1", "1"},
-    {SceneKey::Caption, "Caption", ValueType::String, "", ""},
-    {SceneKey::CaptionFontName, "CaptionFontName", ValueType::String, "Arial", "Arial"},
-    {SceneKey::CaptionFontSize, "CaptionFontSize", ValueType::Integer, "12", "12"},
-    {SceneKey::FontColor, "FontColor", ValueType::Integer, "16777215", "16777215"},
-    {SceneKey::FfsBold, "FfsBold", ValueType::Bool, "0", "0"},
-    {SceneKey::FfsItalic, "FfsItalic", ValueType::Bool, "0", "0"},
-    {SceneKey::FfsUnderline, "FfsUnderline", ValueType::Bool, "0", "0"},
-    {SceneKey::FfsStrikeOut, "FfsStrikeOut", ValueType::Bool, "0", "0"},
-    {SceneKey::CaptionPosition, "CaptionPosition", ValueType::Integer, "0", "2"},
-    {SceneKey::CaptionX, "CaptionX", ValueType::Integer, "10", "10"},
-    {SceneKey::CaptionY, "CaptionY", ValueType::Integer, "10", "10"},
-    {SceneKey::TransitionMode, "TransitionMode", ValueType::Integer, "-1", "1"},
-    {SceneKey::TransitionStep, "TransitionStep", ValueType::Integer, "2", "4"},
-}};
+// The nineteen keys of a scene, "File" + N + suffix in [Pictures]: the engine's scene schema.
+using SceneKey = gf::SceneKey;
+using ValueType = gf::SceneValueType;
+using SceneKeyInfo = gf::SceneKeyInfo;
+using gf::kSceneKeys;
 
 inline const SceneKeyInfo& info(SceneKey k)
 {
-    return kSceneKeys[static_cast<std::size_t>(k)];
+    return sceneKeyInfo(k);
 }
 
 // What every key of a scene starts with.
-inline const QString SceneKeyPrefix = QStringLiteral("File");
+inline const QString SceneKeyPrefix = QString::fromLatin1(kSceneKeyPrefix);
 
 // "File" + index + suffix; index is a scene number or the literal "temp" used while a scene
 // is being moved.
@@ -176,7 +129,7 @@ inline QString sceneKey(int n, SceneKey k)
 // "Default" + suffix in [PicturesDefault]; not defined for the path.
 inline QString defaultKey(SceneKey k)
 {
-    return QStringLiteral("Default") + QLatin1String(info(k).suffix);
+    return QLatin1String(kSceneDefaultPrefix) + QLatin1String(info(k).suffix);
 }
 // "Music" + n in [Musics], n from 1.
 inline QString musicKey(int n)
