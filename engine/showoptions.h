@@ -57,6 +57,8 @@ struct ShowOptions {
     ShowOptions(); // every setting at its default
 };
 
+// In each section the rows stand in the order the options dialog writes them, which is where a
+// key that the file lacks is added.
 inline constexpr std::array<ShowOptionInfo, 19> kShowOptionRows = {{
     {"Picture", "ImageCount", SceneValueType::Integer, "0", 0, kMaxShowEntries},
     {"Picture", "ShowImageRandomly", SceneValueType::Bool, "1"},
@@ -69,10 +71,10 @@ inline constexpr std::array<ShowOptionInfo, 19> kShowOptionRows = {{
     {"Splash", "SplashFullScreen", SceneValueType::Integer, "0"},
     {"Splash", "SplashInterval", SceneValueType::Integer, "3", 1, 10},
     {"Splash", "SplashFadeOut", SceneValueType::Bool, "1"},
+    {"Background", "BackgroundImageMode", SceneValueType::Integer, "1"},
     {"Background", "BackgroundMod", SceneValueType::Integer, "1"},
     {"Background", "BackgroundColor", SceneValueType::Integer, "0"},
     {"Background", "BackgroundImage", SceneValueType::String, ""},
-    {"Background", "BackgroundImageMode", SceneValueType::Integer, "1"},
     {"Music", "MusicCount", SceneValueType::Integer, "0", 0, kMaxShowEntries},
     {"Music", "PlayMusicOrder", SceneValueType::Integer, "1"},
     {"Music", "PlayMusicLoop", SceneValueType::Bool, "1"},
@@ -86,8 +88,8 @@ constexpr auto showOptionMembers()
     return std::make_tuple(&O::imageCount, &O::random, &O::clearOldImage, &O::speed,
                            &O::exitOnMouseMove, &O::exitOnMouseClick, &O::exitOnKeyPress,
                            &O::splashImage, &O::splashFullScreen, &O::splashSeconds, &O::splashFade,
-                           &O::backgroundMode, &O::backgroundColor, &O::backgroundImage,
-                           &O::backgroundImageMode, &O::musicCount, &O::musicOrder, &O::musicLoop,
+                           &O::backgroundImageMode, &O::backgroundMode, &O::backgroundColor,
+                           &O::backgroundImage, &O::musicCount, &O::musicOrder, &O::musicLoop,
                            &O::musicPause);
 }
 

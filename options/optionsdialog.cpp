@@ -439,20 +439,22 @@ void OptionsDialog::save()
 {
     IniStore& store = m_project.store();
     IniBatch batch;
-    store.writeBool(section::ExitOption, key::ExitOnMouseMove, m_exitOnMouseMove->isChecked());
-    store.writeBool(section::ExitOption, key::ExitOnMouseClick, m_exitOnMouseClick->isChecked());
-    store.writeBool(section::ExitOption, key::ExitOnKeyPress, m_exitOnKeyPress->isChecked());
-    store.writeBool(section::Picture, key::ShowImageRandomly, m_showRandomly->isChecked());
-    store.writeBool(section::Picture, key::ClearOldImage, m_clearOldImage->isChecked());
-    store.writeString(section::Splash, key::SplashScreenImage, m_splashPath->text());
-    store.writeInteger(section::Splash, key::SplashFullScreen,
-                       m_splashFullScreen->isChecked() ? 1 : 0);
-    store.writeInteger(section::Splash, key::SplashInterval, m_splashInterval->value());
-    store.writeBool(section::Splash, key::SplashFadeOut, m_splashFade->isChecked());
-    store.writeInteger(section::Background, key::BackgroundImageMode, m_tiled->isChecked() ? 1 : 2);
-    store.writeInteger(section::Background, key::BackgroundMod, m_colorMode->isChecked() ? 1 : 2);
-    store.writeInteger(section::Background, key::BackgroundColor, colorRefFromColor(m_color));
-    store.writeString(section::Background, key::BackgroundImage, m_backgroundPath);
+    // The controls' settings, each written by its row of the global settings table.
+    ShowOptions o = readShowOptions(store);
+    o.exitOnMouseMove = m_exitOnMouseMove->isChecked();
+    o.exitOnMouseClick = m_exitOnMouseClick->isChecked();
+    o.exitOnKeyPress = m_exitOnKeyPress->isChecked();
+    o.random = m_showRandomly->isChecked();
+    o.clearOldImage = m_clearOldImage->isChecked();
+    o.splashImage = m_splashPath->text().toStdString();
+    o.splashFullScreen = m_splashFullScreen->isChecked() ? 1 : 0;
+    o.splashSeconds = m_splashInterval->value();
+    o.splashFade = m_splashFade->isChecked();
+    o.backgroundImageMode = m_tiled->isChecked() ? 1 : 2;
+    o.backgroundMode = m_colorMode->isChecked() ? 1 : 2;
+    o.backgroundColor = colorRefFromColor(m_color);
+    o.backgroundImage = m_backgroundPath.toStdString();
+    writeShowOptions(store, o, {"ExitOption", "Picture", "Splash", "Background"});
 
     MusicList music;
     for (int i = 0; i < m_musics->count(); ++i)
@@ -462,11 +464,17 @@ void OptionsDialog::save()
     music.intervalSeconds = m_musicInterval->value();
     writeMusicList(store, music);
 
+    // The pivots (119 to 122) are not offered and always leave the set; then the offered styles
+    // in the order of the list.
+    std::vector<int> styleOrder = {119, 120, 121, 122};
     for (int style = 119; style <= 122; ++style)
-        store.writeBool(section::Transition, QString::number(style), false);
+        o.transitions[std::size_t(style)] = false;
     const QList<int>& styles = transitionSetStyles();
-    for (int i = 0; i < styles.size(); ++i)
-        store.writeBool(section::Transition, QString::number(styles[i]), m_checked[std::size_t(i)]);
+    for (int i = 0; i < styles.size(); ++i) {
+        o.transitions[std::size_t(styles[i])] = m_checked[std::size_t(i)];
+        styleOrder.push_back(styles[i]);
+    }
+    writeTransitionSet(store, o, styleOrder);
     batch.commit();
 }
 

@@ -4,7 +4,9 @@
 #include "project/inistore.h"
 
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace gf
 {
@@ -35,5 +37,13 @@ inline ShowOptions readShowOptions(const IniStore& ini)
 {
     return readShowOptionsFrom(ShowOptionsStoreReader{ini});
 }
+
+// Writes the settings of the given sections, section by section in the order given and each
+// by its row of the engine's table, in the row's type.
+void writeShowOptions(IniStore& ini, const ShowOptions& options,
+                      std::initializer_list<const char*> sections);
+
+// Writes the transition set's keys "N" of [Transition] for the given styles, in that order.
+void writeTransitionSet(IniStore& ini, const ShowOptions& options, const std::vector<int>& styles);
 
 } // namespace gf
