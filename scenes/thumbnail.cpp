@@ -1,6 +1,6 @@
 #include "scenes/thumbnail.h"
 
-#include "codecs/picturebudget.h"
+#include "engine/picturebudget.h"
 #include "codecs/pictureloader.h"
 #include "platform/error.h"
 #include "scenes/thumbnailgeometry.h"

@@ -1,4 +1,4 @@
-#include "codecs/picturebudget.h"
+#include "engine/picturebudget.h"
 #include "codecs/pictureloader.h"
 #include "scenes/thumbnail.h"
 #include "tests/codecs/picturefixtures.h"
