@@ -3,7 +3,7 @@
 // saver. Prints each step's wall time and the peak memory. Not a test: nothing is asserted.
 //
 //   load_project PROJECT.sca OUTPUT.scr
-#include "codecs/picturebudget.h"
+#include "engine/picturebudget.h"
 #include "output/buildroutine.h"
 #include "output/toolbuildrequest.h"
 #include "platform/folders.h"

@@ -1,18 +1,15 @@
 #include "codecs/pictureloader.h"
 
-#include "codecs/exiforientation.h"
-#include "codecs/jpegdecoder.h"
-#include "codecs/picturebudget.h"
-#include "codecs/qtpicturereader.h"
+#include "engine/error.h"
 #include "platform/error.h"
+#include "platform/pictureadapter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QPainter>
+#include <QImageReader>
 
 #include <algorithm>
-#include <optional>
+#include <mutex>
 
 namespace gf
 {
@@ -26,98 +23,62 @@ namespace
         QStringLiteral("Cannot decode %1: %2").arg(QDir::toNativeSeparators(path), message));
 }
 
-QImage decodeJpegFile(const QString& path, const QSize& box, QSize* fullSize)
+// A file opened with Qt, read by the engine's decoders.
+class QtReadableFile : public ReadableFile
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1. %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    // Read, not mapped: a mapped file that shrinks or fails on a network share while being
-    // decoded would end the process with a bus error.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read file %1. %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const auto size = static_cast<std::size_t>(bytes.size());
-    // A photo taken with the camera turned is stored sideways; its EXIF data says how to turn
-    // it upright. The decoder's reduction is chosen for the box as the stored picture sees it.
-    const int orientation = jpegExifOrientation(data, size);
-    const bool swaps = orientationSwapsSides(orientation);
-    // Decoded straight into the result; a progressive file adds its coefficients
-    // (jpegDecodingCost()).
-    std::optional<PictureReservation> reservation;
-    QImage picture;
-    try {
-        picture = decodeJpeg(data, size, swaps ? box.transposed() : box, fullSize, kMaxPictureBytes,
-                             [&](qint64 bytes) { reservation.emplace(bytes); });
-    } catch (const Error& e) {
-        throwUndecodable(path, e.text());
+public:
+    explicit QtReadableFile(const QString& path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Cannot open file %1. %2")
+                            .arg(QDir::toNativeSeparators(path), m_file.errorString()));
     }
-    if (fullSize && swaps)
-        fullSize->transpose();
-    return orientedPicture(picture, orientation);
-}
 
-// A plain 32-bit bitmap without transparency: transparent parts lie on white, as on a fresh
-// bitmap.
-QImage toPlainBitmap(QImage image)
-{
-    if (image.format() == QImage::Format_RGB32)
-        return image;
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage plain(image.size(), QImage::Format_RGB32);
-    plain.fill(Qt::white);
-    QPainter painter(&plain);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return plain;
-}
+    std::int64_t size() override { return m_file.size(); }
 
-// A GIF or bitmap through Qt's reader; these are always decoded at full size.
-QImage loadWithQt(const QString& path, const char* format, QSize* fullSize)
-{
-    if (!QFileInfo(path).isFile()) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        throw Error(QStringLiteral("Cannot open file %1. %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) override
+    {
+        if (offset < 0 || offset >= m_file.size() || n == 0)
+            return 0;
+        qint64 got = -1;
+        if (m_file.seek(offset))
+            got = m_file.read(static_cast<char*>(buffer), static_cast<qint64>(n));
+        if (got < 0)
+            throw Error(
+                QStringLiteral("Cannot read file %1. %2")
+                    .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        return static_cast<std::size_t>(got);
     }
-    // Qt's reader decodes the whole picture, and a picture that is not plain 32-bit is copied
-    // once more when it is laid on white: both count against the limit of one picture, and
-    // against what all decodings together may take.
-    QImage::Format decoded = QImage::Format_Invalid;
-    const QSize size = readSizeWithQt(path, format, &decoded);
-    const qint64 cost = size.isValid() ? pictureCost(size, decoded) : 0;
-    if (cost > kMaxPictureBytes)
-        throwUndecodable(path, QStringLiteral("Picture of %1 x %2 pixels is too large to decode")
-                                   .arg(size.width())
-                                   .arg(size.height()));
-    PictureReservation reservation(cost);
-    QImage image;
-    try {
-        // Qt's own limit (reckoned at 32 bits per pixel) backs ours up.
-        image = toPlainBitmap(readWithQt(path, format, kMaxPictureBytes));
-    } catch (const Error& e) {
-        throwUndecodable(path, e.text());
-    }
-    if (fullSize)
-        *fullSize = image.size();
-    return image;
-}
+
+private:
+    QFile m_file;
+};
 
 QImage load(const QString& path, const QSize& box, QSize* fullSize)
 {
-    switch (pictureKindOf(path)) {
-    case PictureKind::Jpeg:
-        return decodeJpegFile(path, box, fullSize);
-    case PictureKind::Gif:
-        return loadWithQt(path, "gif", fullSize);
-    case PictureKind::Bitmap:
-        return loadWithQt(path, "bmp", fullSize);
+    // The pictures are decoded by the engine, but Qt code that is handed one of them to read
+    // back (an image read from a drop or a clipboard in the same size) should take as much as
+    // the decoders do: Qt refuses pictures above 128 MB by default. The limit is one value for
+    // the whole process; it is set once, before the first picture comes.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int limitMB = static_cast<int>(kMaxPictureBytes / (1024 * 1024));
+        if (QImageReader::allocationLimit() < limitMB)
+            QImageReader::setAllocationLimit(limitMB);
+    });
+
+    QtReadableFile file(path);
+    Size full;
+    Picture picture;
+    try {
+        picture = decodePicture(file, pictureKindOf(path), toSize(box), &full);
+    } catch (const EngineError& e) {
+        throwUndecodable(path, QString::fromStdString(e.text()));
     }
-    return {};
+    if (fullSize)
+        *fullSize = toQSize(full);
+    // The image shares the decoded pixels.
+    return imageView(picture);
 }
 
 } // namespace
@@ -134,12 +95,7 @@ qint64 pictureCost(const QSize& size, QImage::Format decoded)
 
 PictureKind pictureKindOf(const QString& path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        return PictureKind::Jpeg;
-    if (ext == QLatin1String("gif"))
-        return PictureKind::Gif;
-    return PictureKind::Bitmap;
+    return pictureKindOfName(path.toStdString());
 }
 
 QImage loadPicture(const QString& path)

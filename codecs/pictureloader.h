@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/decoders/picturedecoder.h"
+#include "engine/picturebudget.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -7,26 +10,21 @@
 namespace gf
 {
 
-// The decoder a file goes to, chosen by its extension compared without regard to case.
-enum class PictureKind { Jpeg, Gif, Bitmap };
+// The decoder a file goes to, chosen by its extension compared without regard to case (the
+// engine's rule, see pictureKindOfName). kMaxPictureBytes and the budget every decoding shares
+// are the engine's too (engine/picturebudget.h).
 PictureKind pictureKindOf(const QString& path);
 
-// Pictures that would take more memory than this to load, the decoded pixels and every full-size
-// copy made on the way together, are refused (a JPEG of about 268 megapixels, a GIF or bitmap
-// of about 134), so a damaged header cannot ask for gigabytes. All decodings at once, on every
-// thread, stay within the same amount (PictureBudget): a picture waits while others hold it.
-constexpr qint64 kMaxPictureBytes = qint64(1024) * 1024 * 1024;
-
-// What loading a GIF or bitmap costs: its pixels in the format Qt's reader gives and, for any
-// other format than plain 32-bit, the plain copy made of them. An unknown format counts as 32-bit
-// with transparency. (A JPEG is decoded straight into plain 32-bit: see jpegDecodingCost.)
+// What a picture of this size costs in memory as a Qt image of this format and, for any other
+// format than plain 32-bit, the plain copy made of it. An unknown format counts as 32-bit with
+// transparency. (The decoders give plain 32-bit pixels: see the engine's *DecodingCost.)
 qint64 pictureCost(const QSize& size, QImage::Format decoded);
 
-// Decodes a picture by its extension: ".jpg" and ".jpeg" (any case) through libjpeg-turbo,
-// ".gif" (its first image) through Qt's GIF reader, anything else as a Windows bitmap through
-// Qt's BMP reader. The format follows the extension only; the content is never sniffed, so a
-// PNG named ".bmp" does not load. Throws gf::Error with the decoder's message and the file's
-// path when the file cannot be opened or decoded.
+// Decodes a picture by its extension with the engine's decoders: ".jpg" and ".jpeg" (any case)
+// through libjpeg-turbo, ".gif" (its first image) through giflib, anything else as a Windows
+// bitmap. The format follows the extension only; the content is never sniffed, so a PNG named
+// ".bmp" does not load. The result is a Format_RGB32 image. Throws gf::Error with the decoder's
+// message and the file's path when the file cannot be opened or decoded.
 QImage loadPicture(const QString& path);
 
 // The same for a picture that is to be shown: one that decodes to no pixels at all is refused

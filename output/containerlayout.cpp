@@ -1,64 +1,23 @@
 #include "output/containerlayout.h"
 
-#include "project/projectkeys.h"
-
 namespace gf
 {
 
 PieceKeys pieceKeys(PieceRole role, int index)
 {
-    using namespace gf::ini;
-    switch (role) {
-    case PieceRole::SceneSound:
-        return {section::Pictures, soundTypeKey(index), soundDiskSizeKey(index)};
-    case PieceRole::ScenePicture:
-        return {section::Pictures, sceneTypeKey(index), sceneDiskSizeKey(index)};
-    case PieceRole::Splash:
-        return {section::Splash, key::SplashScreenImageType, key::SplashDiskSize};
-    case PieceRole::Background:
-        return {section::Background, key::BackgroundImageType, key::BackgroundImageDiskSize};
-    case PieceRole::Music:
-        return {section::Musics, musicTypeKey(index), musicSizeKey(index)};
-    case PieceRole::Readme:
-        return {section::CustomizeSettingDlg, QString(), key::TxtFileDiskSize};
-    case PieceRole::Banner:
-        return {section::CustomizeSettingDlg, key::BannerFileType, key::BannerFileDiskSize};
-    case PieceRole::PreviewPicture:
-        return {section::CustomizePreviewDlg, key::PreviewImageType, key::PreviewImageDiskSize};
-    }
-    return {};
+    const ContainerKeys keys = containerKeys(role, index);
+    return {QString::fromStdString(keys.section), QString::fromStdString(keys.typeKey),
+            QString::fromStdString(keys.sizeKey)};
 }
 
 QString pieceRoleName(PieceRole role)
 {
-    switch (role) {
-    case PieceRole::SceneSound:
-        return QStringLiteral("scene sound");
-    case PieceRole::ScenePicture:
-        return QStringLiteral("scene picture");
-    case PieceRole::Splash:
-        return QStringLiteral("splash");
-    case PieceRole::Background:
-        return QStringLiteral("background");
-    case PieceRole::Music:
-        return QStringLiteral("music");
-    case PieceRole::Readme:
-        return QStringLiteral("readme");
-    case PieceRole::Banner:
-        return QStringLiteral("banner");
-    case PieceRole::PreviewPicture:
-        return QStringLiteral("preview picture");
-    }
-    return QString();
+    return QString::fromStdString(pieceRoleText(role));
 }
 
 QString pieceLabel(PieceRole role, int index)
 {
-    QString label = pieceRoleName(role);
-    if (role == PieceRole::ScenePicture || role == PieceRole::SceneSound ||
-        role == PieceRole::Music)
-        label += QLatin1Char(' ') + QString::number(index);
-    return label;
+    return QString::fromStdString(pieceLabelText(role, index));
 }
 
 namespace

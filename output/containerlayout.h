@@ -1,35 +1,15 @@
 #pragma once
 
+#include "engine/container.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace gf
 {
 
-// The built screen saver is the player program followed by the project's media files back to
-// back, the edited project INI, the INI's byte length and the container trailer. The
-// self-installing executable is the installer program followed by a whole screen saver, the
-// setup INI and its byte length. Every integer is 32-bit little-endian.
-
-// The last four bytes of a player file: 1 when a project is embedded, 0 for the bare player
-// of the tool's preview, which reads the working project file instead.
-inline constexpr std::int32_t kTrailerProject = 1;
-inline constexpr std::int32_t kTrailerBare = 0;
-
-// Each embedded file and each INI must fit the signed 32-bit size fields.
-inline constexpr std::int64_t kMaxEmbeddedSize = 0x7fffffff;
-
-// What an embedded file is to the player.
-enum class PieceRole {
-    SceneSound,
-    ScenePicture,
-    Splash,
-    Background,
-    Music,
-    Readme,
-    Banner,
-    PreviewPicture,
-};
+// The layout itself (trailer values, piece roles, the keys that record each piece) is the
+// engine's (engine/container.h); these are its Qt forms for the tool.
 
 // Where the embedded project INI records a piece: its section, the key of its type (empty for
 // the read-me text, which has none) and the key of its byte length.

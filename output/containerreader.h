@@ -3,9 +3,9 @@
 #include "output/containerlayout.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gf
@@ -25,7 +25,8 @@ struct ContainerPiece {
 // Reads a screen saver from its end, as the player does: the trailer, the embedded project INI
 // and its length, and, given the parsed INI, where every embedded file lies. Every length is
 // checked against the file before it is used, so a damaged or truncated file ends in a
-// gf::Error that says what is wrong, never in a read outside the file.
+// gf::Error that says what is wrong, never in a read outside the file. The reading is the
+// engine's (gf::Container); this is its Qt form with the tool's paths, INI store and errors.
 //
 // The screen saver may be a stretch of a larger file (the one inside an installer): begin and
 // length give that stretch.
@@ -34,13 +35,16 @@ class ContainerReader
 public:
     // Opens the file and reads its trailer and, with trailer 1, the INI length.
     explicit ContainerReader(const QString& path, std::int64_t begin = 0, std::int64_t length = -1);
+    ~ContainerReader();
+    ContainerReader(const ContainerReader&) = delete;
+    ContainerReader& operator=(const ContainerReader&) = delete;
 
     const QString& path() const { return m_path; }
-    std::int32_t trailer() const { return m_trailer; }
-    bool hasProject() const { return m_trailer == kTrailerProject; }
+    std::int32_t trailer() const;
+    bool hasProject() const { return trailer() == kTrailerProject; }
     // The embedded project INI (trailer 1 only).
-    std::int64_t iniOffset() const { return m_iniOffset; }
-    std::int64_t iniLength() const { return m_iniLength; }
+    std::int64_t iniOffset() const;
+    std::int64_t iniLength() const;
     QByteArray iniText();
 
     // The embedded files in file order, located from the size keys of the embedded INI (opened
@@ -55,16 +59,9 @@ public:
     void copyOut(std::int64_t offset, std::int64_t size, const QString& destination);
 
 private:
-    [[noreturn]] void damaged(const QString& why) const;
-
     QString m_path;
-    QFile m_file;
-    std::int64_t m_begin = 0;
-    std::int64_t m_end = 0;
-    std::int32_t m_trailer = 0;
-    std::int64_t m_iniOffset = 0;
-    std::int64_t m_iniLength = 0;
-    bool m_inner = false; // a stretch of a larger file: the screen saver inside an installer
+    std::unique_ptr<ReadableFile> m_file;
+    std::unique_ptr<Container> m_container;
 };
 
 // A self-installing executable read from its end: the setup INI in the K bytes before the last
@@ -84,7 +81,6 @@ void placeScreenSaver(SelfInstallerLayout& layout, const QString& path,
 
 // Whether a recorded type is a plain extension: a dot and 1 to kMaxExtensionLength ASCII
 // letters or digits (".jpg", ".MP3", ".mid").
-constexpr int kMaxExtensionLength = 16;
 bool isPlainExtension(const QString& type);
 
 // A file name for an extracted piece: "scene0-picture.jpg", "music2.mp3", "readme.txt", ...

@@ -79,7 +79,9 @@ std::int64_t OutputFile::appendFile(const QString& source)
     if (in.fd < 0)
         throw Error(QStringLiteral("Cannot open file %1: %2").arg(source, cause(errno)));
     struct stat st;
+    bool regular = false;
     if (::fstat(in.fd, &st) == 0) {
+        regular = S_ISREG(st.st_mode);
         if (S_ISDIR(st.st_mode))
             throw Error(QStringLiteral("Cannot open file %1: %2").arg(source, cause(EISDIR)));
         // Copying the output into itself would never end.
@@ -89,11 +91,17 @@ std::int64_t OutputFile::appendFile(const QString& source)
                                        "written.")
                             .arg(source));
     }
-    ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::int64_t total = 0;
+    // The kernel copies between two files without the bytes passing through this process,
+    // and shares the blocks where the file system can (Btrfs, XFS, NFS). Where it cannot (two
+    // file systems on an old kernel, a file system without the call), the buffered copy
+    // below goes on from where it stopped.
+    if (regular && copyInKernel(in.fd, source, &total))
+        return total;
 
+    ::posix_fadvise(in.fd, total, 0, POSIX_FADV_SEQUENTIAL);
     if (m_buffer.empty())
         m_buffer.resize(kCopyBuffer);
-    std::int64_t total = 0;
     for (;;) {
         ssize_t n = ::read(in.fd, m_buffer.data(), m_buffer.size());
         if (n < 0) {
@@ -107,6 +115,50 @@ std::int64_t OutputFile::appendFile(const QString& source)
         total += n;
     }
     return total;
+}
+
+bool OutputFile::copyInKernel(int sourceFd, const QString& source, std::int64_t* copied)
+{
+    // The source is read from its start; the output is written at its own position, as
+    // writeRaw() leaves it.
+    off_t from = 0;
+    for (;;) {
+        const ssize_t n =
+            ::copy_file_range(sourceFd, &from, m_fd, nullptr, std::size_t(1) << 30, 0);
+        if (n > 0) {
+            m_size += n;
+            *copied += n;
+            continue;
+        }
+        if (n == 0) {
+            // Some kernels report nothing at all for files whose length they do not know in
+            // advance (those of /proc, for one): let the buffered copy read them (an empty
+            // file costs it one read).
+            return *copied > 0;
+        }
+        switch (errno) {
+        case EINTR:
+            continue;
+        case EXDEV:
+        case ENOSYS:
+        case EINVAL:
+        case EOPNOTSUPP:
+        case EPERM:
+        case ETXTBSY:
+        case EBADF:
+            // The call is not offered for these two files: copy through the buffer, from
+            // the first byte not yet copied.
+            if (::lseek(sourceFd, from, SEEK_SET) != from)
+                throw Error(QStringLiteral("Cannot read file %1: %2").arg(source, cause(errno)));
+            return false;
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
+            throw Error(QStringLiteral("Cannot write file %1: %2").arg(m_path, cause(errno)));
+        default:
+            throw Error(QStringLiteral("Cannot read file %1: %2").arg(source, cause(errno)));
+        }
+    }
 }
 
 void OutputFile::close()

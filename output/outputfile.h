@@ -8,8 +8,9 @@
 namespace gf
 {
 
-// An output file written from front to back: bytes, 32-bit values and whole files streamed
-// through one large buffer, so no media file is ever held in memory. Every failure throws
+// An output file written from front to back: bytes, 32-bit values and whole files, copied by
+// the kernel where it can (copy_file_range) and else streamed through one large buffer, so no
+// media file is ever held in memory. Every failure throws
 // gf::Error naming the file and the cause. The file is closed by close() or the destructor.
 // The path must be free (callers delete what stood there): the file is created exclusively,
 // so nothing placed there meanwhile, such as a link in a shared temporary folder, is written
@@ -36,6 +37,10 @@ public:
 
 private:
     void writeRaw(const char* data, std::int64_t length);
+    // Copies the source with copy_file_range(2), adding what it copied to *copied. False when
+    // the kernel does not offer it for these files; the source is then positioned after what
+    // was copied.
+    bool copyInKernel(int sourceFd, const QString& source, std::int64_t* copied);
 
     QString m_path;
     int m_fd = -1;

@@ -1,7 +1,7 @@
 #include "scenes/thumbnail.h"
 
-#include "codecs/picturebudget.h"
 #include "codecs/pictureloader.h"
+#include "engine/picturebudget.h"
 #include "platform/error.h"
 #include "scenes/thumbnailgeometry.h"
 

@@ -1,6 +1,8 @@
-#include "codecs/jpegdecoder.h"
 #include "codecs/pictureloader.h"
+#include "engine/decoders/jpegdecoder.h"
+#include "engine/error.h"
 #include "platform/error.h"
+#include "platform/pictureadapter.h"
 #include "tests/codecs/picturefixtures.h"
 #include "tests/support/testfolders.h"
 
@@ -27,9 +29,13 @@ QByteArray tealJpeg()
 
 QImage decode(const QByteArray& bytes, const QSize& box = {}, QSize* fullSize = nullptr)
 {
-    return gf::decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                          static_cast<std::size_t>(bytes.size()), box, fullSize,
-                          gf::kMaxPictureBytes);
+    gf::Size full;
+    const QImage image = gf::imageView(gf::decodeJpeg(
+        reinterpret_cast<const unsigned char*>(bytes.constData()),
+        static_cast<std::size_t>(bytes.size()), gf::toSize(box), &full, gf::kMaxPictureBytes));
+    if (fullSize)
+        *fullSize = gf::toQSize(full);
+    return image;
 }
 
 void expectNear(QRgb actual, const QColor& expected, int tolerance)
@@ -62,8 +68,8 @@ TEST_P(DamagedJpeg, FailsWithTheDecodersMessage)
     try {
         decode(bytes);
         FAIL() << "decoded";
-    } catch (const gf::Error& e) {
-        EXPECT_EQ(e.text().toStdString(), GetParam().message);
+    } catch (const gf::EngineError& e) {
+        EXPECT_EQ(e.text(), GetParam().message);
     }
 }
 
@@ -197,7 +203,7 @@ TEST(JpegLimits, RefusesPicturesAboveTheMemoryLimit)
         gf::decodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.constData()),
                        static_cast<std::size_t>(jpeg.size()), {}, nullptr, 64 * 48 * 4 - 1);
         FAIL();
-    } catch (const gf::Error& e) {
+    } catch (const gf::EngineError& e) {
         EXPECT_EQ(e.text(), "Picture of 64 x 48 pixels is too large to decode");
     }
 }
@@ -205,7 +211,7 @@ TEST(JpegLimits, RefusesPicturesAboveTheMemoryLimit)
 TEST(JpegLimits, AProgressiveFileCountsItsCoefficientsToo)
 {
     struct Case {
-        QSize output, full;
+        gf::Size output, full;
         int components;
         bool progressive;
         qint64 cost;
@@ -218,18 +224,19 @@ TEST(JpegLimits, AProgressiveFileCountsItsCoefficientsToo)
     };
     for (const Case& c : cases)
         EXPECT_EQ(gf::jpegDecodingCost(c.output, c.full, c.components, c.progressive), c.cost)
-            << c.full.width() << " " << c.progressive;
+            << c.full.width << " " << c.progressive;
 
     // A progressive file just within its cost decodes; one byte less and it is refused.
     const QByteArray jpeg =
         encodeWithQt(gf::test::photoLike(64, 48, 5), "jpg", 90, /*progressive=*/true);
     const qint64 cost = gf::jpegDecodingCost({64, 48}, {64, 48}, 3, true);
     auto decodeWithin = [&](qint64 maxBytes) {
-        return gf::decodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.constData()),
-                              static_cast<std::size_t>(jpeg.size()), {}, nullptr, maxBytes);
+        return gf::imageView(
+            gf::decodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                           static_cast<std::size_t>(jpeg.size()), {}, nullptr, maxBytes));
     };
     EXPECT_EQ(decodeWithin(cost).size(), QSize(64, 48));
-    EXPECT_THROW(decodeWithin(cost - 1), gf::Error);
+    EXPECT_THROW(decodeWithin(cost - 1), gf::EngineError);
 }
 
 } // namespace

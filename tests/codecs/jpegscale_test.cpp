@@ -1,4 +1,4 @@
-#include "codecs/jpegscale.h"
+#include "engine/decoders/jpegscale.h"
 
 #include <gtest/gtest.h>
 

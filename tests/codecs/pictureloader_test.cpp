@@ -1,5 +1,5 @@
-#include "codecs/picturebudget.h"
 #include "codecs/pictureloader.h"
+#include "engine/picturebudget.h"
 #include "platform/error.h"
 #include "tests/codecs/picturefixtures.h"
 #include "tests/support/testfolders.h"

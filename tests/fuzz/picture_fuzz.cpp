@@ -1,7 +1,7 @@
 // Picture decoding by extension: the first byte picks ".jpg", ".gif" or ".bmp", the rest is
 // the file. Full size as a preview loads it, and reduced as a thumbnail does.
-#include "codecs/picturebudget.h"
 #include "codecs/pictureloader.h"
+#include "engine/picturebudget.h"
 #include "platform/error.h"
 #include "tests/fuzz/fuzzsupport.h"
 

@@ -2,6 +2,7 @@
 #include "output/containerreader.h"
 #include "output/outputfile.h"
 #include "platform/error.h"
+#include "project/inistore.h"
 #include "project/projectkeys.h"
 #include "tests/output/buildfixture.h"
 
@@ -354,6 +355,33 @@ TEST_F(ContainerReaderTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)
         EXPECT_FALSE(names.contains(name)) << c.name;
         names.insert(name);
     }
+}
+
+TEST(ContainerKeysTest, TheEngineReadsWhatTheStoreWrites)
+{
+    // The engine reads sizes and counts without the tool's store: it must take every text
+    // exactly as the store's integer rule does.
+    const char* texts[] = {
+        "0",           "17",         " 42 ",        "+5",   "-5",         "0x1F",
+        "0X1f",        "$ff",        "$FFFFFFFF",   "-$10", "2147483647", "2147483648",
+        "-2147483648", "4294967295", "0x100000000", "",     " ",          "12a",
+        "0x",          "$",          "1 2",         "--1",  "1.5",        "99999999999999999999"};
+    for (const char* text : texts) {
+        int store = 12345, engine = 12345;
+        const bool storeReads = parseIniInteger(QString::fromLatin1(text), &store);
+        EXPECT_EQ(parseProfileInteger(text, &engine), storeReads) << '"' << text << '"';
+        if (storeReads) {
+            EXPECT_EQ(engine, store) << '"' << text << '"';
+        }
+    }
+    // The keys the build writes are the keys the engine reads.
+    EXPECT_EQ(pieceKeys(PieceRole::SceneSound, 3).typeKey, soundTypeKey(3));
+    EXPECT_EQ(pieceKeys(PieceRole::SceneSound, 3).sizeKey, soundDiskSizeKey(3));
+    EXPECT_EQ(pieceKeys(PieceRole::ScenePicture, 7).sizeKey, sceneDiskSizeKey(7));
+    EXPECT_EQ(pieceKeys(PieceRole::Music, 2).sizeKey, musicSizeKey(2));
+    EXPECT_EQ(pieceKeys(PieceRole::Music, 2).section, section::Musics);
+    EXPECT_EQ(pieceKeys(PieceRole::Readme, 0).sizeKey, key::TxtFileDiskSize);
+    EXPECT_EQ(pieceKeys(PieceRole::PreviewPicture, 0).section, section::CustomizePreviewDlg);
 }
 
 } // namespace

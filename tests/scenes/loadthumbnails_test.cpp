@@ -1,5 +1,5 @@
-#include "codecs/picturebudget.h"
 #include "codecs/pictureloader.h"
+#include "engine/picturebudget.h"
 #include "scenes/thumbnail.h"
 #include "tests/codecs/picturefixtures.h"
 #include "tests/support/testfolders.h"

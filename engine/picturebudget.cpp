@@ -1,6 +1,4 @@
-#include "codecs/picturebudget.h"
-
-#include "codecs/pictureloader.h"
+#include "engine/picturebudget.h"
 
 #include <algorithm>
 
@@ -12,7 +10,7 @@ namespace
 thread_local PictureHold* t_hold = nullptr;
 } // namespace
 
-PictureBudget::PictureBudget(qint64 total) : m_total(total) {}
+PictureBudget::PictureBudget(std::int64_t total) : m_total(total) {}
 
 PictureBudget& PictureBudget::shared()
 {
@@ -22,13 +20,13 @@ PictureBudget& PictureBudget::shared()
     return budget;
 }
 
-qint64 PictureBudget::total() const
+std::int64_t PictureBudget::total() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_total;
 }
 
-void PictureBudget::setTotal(qint64 total)
+void PictureBudget::setTotal(std::int64_t total)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -37,13 +35,13 @@ void PictureBudget::setTotal(qint64 total)
     m_freed.notify_all();
 }
 
-qint64 PictureBudget::inUse() const
+std::int64_t PictureBudget::inUse() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_inUse;
 }
 
-qint64 PictureBudget::peak() const
+std::int64_t PictureBudget::peak() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_peak;
@@ -55,7 +53,7 @@ void PictureBudget::resetPeak()
     m_peak = m_inUse;
 }
 
-void PictureBudget::acquire(qint64 bytes)
+void PictureBudget::acquire(std::int64_t bytes)
 {
     if (bytes <= 0)
         return;
@@ -65,7 +63,7 @@ void PictureBudget::acquire(qint64 bytes)
     m_peak = std::max(m_peak, m_inUse);
 }
 
-void PictureBudget::release(qint64 bytes)
+void PictureBudget::release(std::int64_t bytes)
 {
     if (bytes <= 0)
         return;
@@ -76,7 +74,7 @@ void PictureBudget::release(qint64 bytes)
     m_freed.notify_all();
 }
 
-PictureReservation::PictureReservation(qint64 bytes)
+PictureReservation::PictureReservation(std::int64_t bytes)
 {
     PictureBudget::shared().acquire(bytes);
     if (PictureHold* hold = PictureHold::current())

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
+#include "engine/geometry.h"
+#include "engine/picture.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace gf
@@ -14,20 +15,21 @@ namespace gf
 // full size. *fullSize (when not null) receives the size in the file's header.
 //
 // libjpeg's errors (not a JPEG file, corrupt data it cannot go past, unsupported colour
-// spaces) throw gf::Error carrying libjpeg's own message; they never end the process.
+// spaces) throw gf::EngineError carrying libjpeg's own message; they never end the process.
 // Warnings, such as a file cut short, do not stop the decoding: the part the file holds is
 // returned, the rest as libjpeg fills it.
 //
-// The result is Format_RGB32. Pictures whose decoding would cost more than maxBytes
-// (jpegDecodingCost) are refused; `reserve` (when set) is told that cost before the picture is
-// allocated.
+// The result is opaque 32-bit pixels, decoded straight into them. Pictures whose decoding would
+// cost more than maxBytes (jpegDecodingCost) are refused; `reserve` (when set) is told that
+// cost before the picture is allocated.
+Picture decodeJpeg(const unsigned char* data, std::size_t size, Size box, Size* fullSize,
+                   std::int64_t maxBytes,
+                   const std::function<void(std::int64_t bytes)>& reserve = {});
+
 // What decoding costs beyond the file: the 32-bit result of the output size and, for a
 // progressive file (several scans), libjpeg's buffer of every coefficient of the full picture.
 // Pictures costing more than maxBytes are refused, and libjpeg's own memory is held to what the
 // result leaves of maxBytes.
-qint64 jpegDecodingCost(const QSize& output, const QSize& full, int components, bool progressive);
-
-QImage decodeJpeg(const unsigned char* data, std::size_t size, const QSize& box, QSize* fullSize,
-                  qint64 maxBytes, const std::function<void(qint64 bytes)>& reserve = {});
+std::int64_t jpegDecodingCost(Size output, Size full, int components, bool progressive);
 
 } // namespace gf

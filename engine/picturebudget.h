@@ -1,12 +1,18 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace gf
 {
+
+// Pictures that would take more memory than this to load, the decoded pixels and what the
+// decoder holds beside them together, are refused (a JPEG of about 268 megapixels, a GIF of
+// about 214, a bitmap of about 268), so a damaged header cannot ask for gigabytes. All
+// decodings at once, on every thread, stay within the same amount (PictureBudget): a picture
+// waits while others hold it.
+constexpr std::int64_t kMaxPictureBytes = std::int64_t(1024) * 1024 * 1024;
 
 // The memory that decoding pictures may take at once, across every thread: a decoder asks for
 // what a picture will cost (its decoded pixels and the copies made while loading it) before it
@@ -16,28 +22,28 @@ namespace gf
 class PictureBudget
 {
 public:
-    explicit PictureBudget(qint64 total);
+    explicit PictureBudget(std::int64_t total);
 
     // The budget every picture loader uses.
     static PictureBudget& shared();
 
-    qint64 total() const;
+    std::int64_t total() const;
     // Changes the total (tests and tools with little memory); waiting requests look again.
-    void setTotal(qint64 total);
-    qint64 inUse() const;
+    void setTotal(std::int64_t total);
+    std::int64_t inUse() const;
     // The most that was held at once since the last resetPeak().
-    qint64 peak() const;
+    std::int64_t peak() const;
     void resetPeak();
 
-    void acquire(qint64 bytes);
-    void release(qint64 bytes);
+    void acquire(std::int64_t bytes);
+    void release(std::int64_t bytes);
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_freed;
-    qint64 m_total;
-    qint64 m_inUse = 0;
-    qint64 m_peak = 0;
+    std::int64_t m_total;
+    std::int64_t m_inUse = 0;
+    std::int64_t m_peak = 0;
 };
 
 // Holds part of the shared budget for a picture being loaded. When a PictureHold is open on the
@@ -45,13 +51,13 @@ private:
 class PictureReservation
 {
 public:
-    explicit PictureReservation(qint64 bytes);
+    explicit PictureReservation(std::int64_t bytes);
     ~PictureReservation();
     PictureReservation(const PictureReservation&) = delete;
     PictureReservation& operator=(const PictureReservation&) = delete;
 
 private:
-    qint64 m_bytes = 0;
+    std::int64_t m_bytes = 0;
 };
 
 // Keeps what the pictures loaded on this thread reserve until the hold ends, for a caller that
@@ -66,12 +72,12 @@ public:
     PictureHold(const PictureHold&) = delete;
     PictureHold& operator=(const PictureHold&) = delete;
 
-    void add(qint64 bytes) { m_bytes += bytes; }
+    void add(std::int64_t bytes) { m_bytes += bytes; }
     static PictureHold* current();
 
 private:
     PictureHold* m_outer;
-    qint64 m_bytes = 0;
+    std::int64_t m_bytes = 0;
 };
 
 } // namespace gf

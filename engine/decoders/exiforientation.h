@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "engine/picture.h"
+
 #include <cstddef>
 
 namespace gf
@@ -15,8 +16,9 @@ namespace gf
 // cannot be read.
 int jpegExifOrientation(const unsigned char* data, std::size_t size);
 
-// The picture turned upright for this orientation; other values leave it as it is.
-QImage orientedPicture(const QImage& picture, int orientation);
+// The picture turned upright for this orientation, as a picture of its own; other values give
+// the picture back as it is.
+Picture orientedPicture(const Picture& picture, int orientation);
 
 // Orientations 5 to 8 swap width and height.
 inline bool orientationSwapsSides(int orientation)

@@ -1,9 +1,7 @@
-#include "codecs/jpegdecoder.h"
+#include "engine/decoders/jpegdecoder.h"
 
-#include "codecs/jpegscale.h"
-#include "platform/error.h"
-
-#include <QtEndian>
+#include "engine/decoders/jpegscale.h"
+#include "engine/error.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -25,7 +23,7 @@ namespace
 constexpr int kMaxScans = 1000;
 
 // libjpeg's tables and row buffers, beside the result and the coefficients.
-constexpr qint64 kWorkingMemory = 4 * 1024 * 1024;
+constexpr std::int64_t kWorkingMemory = 4 * 1024 * 1024;
 
 // Everything the decoding touches after setjmp lives here, on the heap, so that nothing the
 // jump skips over needs a destructor and every value is still valid after the jump.
@@ -35,7 +33,7 @@ struct Decoding {
     jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
-    QImage image;
+    Picture image;
     std::vector<JSAMPLE> cmykRow;
     bool created = false;
 };
@@ -68,11 +66,16 @@ void watchScans(j_common_ptr cinfo)
     }
 }
 
-// The output order of 32-bit pixels that matches QImage::Format_RGB32 in memory.
-constexpr J_COLOR_SPACE kRgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+// The output order of 32-bit pixels that matches gf::Pixel (0xAARRGGBB) in memory; libjpeg
+// sets the X byte to 255, which makes the pixels opaque.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
+#else
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRX;
+#endif
 
 // CMYK and YCCK come out as CMYK; Adobe's files store the inks inverted.
-void cmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
+void cmykToRgb32(const JSAMPLE* in, Pixel* out, int width, bool inverted)
 {
     for (int x = 0; x < width; ++x, in += 4) {
         int c = in[0], m = in[1], y = in[2], k = in[3];
@@ -82,20 +85,21 @@ void cmykToRgb32(const JSAMPLE* in, QRgb* out, int width, bool inverted)
             y = 255 - y;
             k = 255 - k;
         }
-        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+        out[x] = rgb(c * k / 255, m * k / 255, y * k / 255);
     }
 }
 
 } // namespace
 
-qint64 jpegDecodingCost(const QSize& output, const QSize& full, int components, bool progressive)
+std::int64_t jpegDecodingCost(Size output, Size full, int components, bool progressive)
 {
-    const qint64 result = qint64(std::max(output.width(), 0)) * std::max(output.height(), 0) * 4;
+    const std::int64_t result =
+        std::int64_t(std::max(output.width, 0)) * std::max(output.height, 0) * 4;
     if (!progressive)
         return result;
     // All coefficients of the whole picture, 2 bytes each, in blocks of up to 16 x 16.
-    const qint64 w = (qint64(std::max(full.width(), 0)) + 15) / 16 * 16;
-    const qint64 h = (qint64(std::max(full.height(), 0)) + 15) / 16 * 16;
+    const std::int64_t w = (std::int64_t(std::max(full.width, 0)) + 15) / 16 * 16;
+    const std::int64_t h = (std::int64_t(std::max(full.height, 0)) + 15) / 16 * 16;
     return result + w * h * std::max(components, 1) * 2;
 }
 
@@ -103,8 +107,8 @@ namespace
 {
 
 // Runs libjpeg. Only plain values and the heap object are used between setjmp and the end.
-bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const QSize& box,
-                 QSize* fullSize, qint64 maxBytes, const std::function<void(qint64)>& reserve)
+bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, Size box, Size* fullSize,
+                 std::int64_t maxBytes, const std::function<void(std::int64_t)>& reserve)
 {
     if (setjmp(d->jump))
         return false;
@@ -119,23 +123,23 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const
 
     if (fullSize)
         *fullSize =
-            QSize(static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height));
+            Size{static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)};
 
     const bool cmyk = d->info.jpeg_color_space == JCS_CMYK || d->info.jpeg_color_space == JCS_YCCK;
     d->info.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
-    if (box.width() > 0 && box.height() > 0) {
+    if (!box.isEmpty()) {
         d->info.scale_num = static_cast<unsigned>(
             jpegScaleNumerator(static_cast<int>(d->info.image_width),
-                               static_cast<int>(d->info.image_height), box.width(), box.height()));
+                               static_cast<int>(d->info.image_height), box.width, box.height));
         d->info.scale_denom = 8;
         if (d->info.scale_num < 8)
             d->info.do_fancy_upsampling = FALSE; // no visible difference once reduced
     }
     jpeg_calc_output_dimensions(&d->info);
-    const qint64 width = d->info.output_width, height = d->info.output_height;
-    const qint64 cost = jpegDecodingCost(
-        QSize(static_cast<int>(width), static_cast<int>(height)),
-        QSize(static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)),
+    const std::int64_t width = d->info.output_width, height = d->info.output_height;
+    const std::int64_t cost = jpegDecodingCost(
+        Size{static_cast<int>(width), static_cast<int>(height)},
+        Size{static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)},
         d->info.num_components, jpeg_has_multiple_scans(&d->info) != 0);
     if (cost > maxBytes) {
         std::snprintf(d->message, sizeof d->message,
@@ -153,7 +157,7 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const
         reserve(cost);
 
     jpeg_start_decompress(&d->info);
-    d->image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    d->image = Picture(static_cast<int>(width), static_cast<int>(height));
     if (d->image.isNull()) {
         std::snprintf(d->message, sizeof d->message, "Not enough memory for %lld x %lld pixels",
                       static_cast<long long>(width), static_cast<long long>(height));
@@ -168,13 +172,12 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const
         if (cmyk) {
             JSAMPROW row = d->cmykRow.data();
             jpeg_read_scanlines(&d->info, &row, 1);
-            cmykToRgb32(row, reinterpret_cast<QRgb*>(d->image.scanLine(y)), static_cast<int>(width),
-                        inverted);
+            cmykToRgb32(row, d->image.row(y), static_cast<int>(width), inverted);
         } else {
             JSAMPROW rows[16];
             const int count = std::min<int>(16, d->info.output_height - y);
             for (int i = 0; i < count; ++i)
-                rows[i] = d->image.scanLine(y + i);
+                rows[i] = reinterpret_cast<JSAMPROW>(d->image.row(y + i));
             jpeg_read_scanlines(&d->info, rows, static_cast<JDIMENSION>(count));
         }
     }
@@ -184,8 +187,8 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, const
 
 } // namespace
 
-QImage decodeJpeg(const unsigned char* data, std::size_t size, const QSize& box, QSize* fullSize,
-                  qint64 maxBytes, const std::function<void(qint64)>& reserve)
+Picture decodeJpeg(const unsigned char* data, std::size_t size, Size box, Size* fullSize,
+                   std::int64_t maxBytes, const std::function<void(std::int64_t)>& reserve)
 {
     auto d = std::make_unique<Decoding>();
     d->info.err = jpeg_std_error(&d->errors);
@@ -196,7 +199,7 @@ QImage decodeJpeg(const unsigned char* data, std::size_t size, const QSize& box,
     if (d->created)
         jpeg_destroy_decompress(&d->info);
     if (!ok)
-        throw Error(QString::fromLocal8Bit(d->message));
+        throw EngineError(d->message);
     return std::move(d->image);
 }
 

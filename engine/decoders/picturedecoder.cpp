@@ -1,0 +1,80 @@
+#include "engine/decoders/picturedecoder.h"
+
+#include "engine/decoders/bmpdecoder.h"
+#include "engine/decoders/exiforientation.h"
+#include "engine/decoders/gifdecoder.h"
+#include "engine/decoders/jpegdecoder.h"
+#include "engine/error.h"
+#include "engine/picturebudget.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace gf
+{
+
+PictureKind pictureKindOfName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return PictureKind::Bitmap;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (ext == "jpg" || ext == "jpeg")
+        return PictureKind::Jpeg;
+    if (ext == "gif")
+        return PictureKind::Gif;
+    return PictureKind::Bitmap;
+}
+
+namespace
+{
+
+Picture decodeJpegFile(ReadableFile& file, Size box, Size* fullSize,
+                       std::optional<PictureReservation>& reservation)
+{
+    // Read whole, not mapped: a mapped file that shrinks or fails on a network share while
+    // being decoded would end the process with a bus error.
+    const std::vector<unsigned char> bytes = readWholeFile(file, kMaxPictureBytes);
+    // A photo taken with the camera turned is stored sideways; its EXIF data says how to turn
+    // it upright. The decoder's reduction is chosen for the box as the stored picture sees it.
+    const int orientation = jpegExifOrientation(bytes.data(), bytes.size());
+    const bool swaps = orientationSwapsSides(orientation);
+    // Decoded straight into the result; a progressive file adds its coefficients
+    // (jpegDecodingCost()).
+    Picture picture =
+        decodeJpeg(bytes.data(), bytes.size(), swaps ? Size{box.height, box.width} : box, fullSize,
+                   kMaxPictureBytes, [&](std::int64_t cost) { reservation.emplace(cost); });
+    if (fullSize && swaps)
+        std::swap(fullSize->width, fullSize->height);
+    if (orientation == 1)
+        return picture;
+    Picture upright = orientedPicture(picture, orientation);
+    if (upright.isNull())
+        throw EngineError("Not enough memory to turn the picture upright");
+    return upright;
+}
+
+} // namespace
+
+Picture decodePicture(ReadableFile& file, PictureKind kind, Size box, Size* fullSize)
+{
+    std::optional<PictureReservation> reservation;
+    const auto reserve = [&](std::int64_t cost) { reservation.emplace(cost); };
+    switch (kind) {
+    case PictureKind::Jpeg:
+        return decodeJpegFile(file, box, fullSize, reservation);
+    case PictureKind::Gif:
+        return decodeGif(file, fullSize, kMaxPictureBytes, reserve);
+    case PictureKind::Bitmap:
+        return decodeBitmap(file, fullSize, kMaxPictureBytes, reserve);
+    }
+    return {};
+}
+
+} // namespace gf

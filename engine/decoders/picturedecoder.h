@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/files.h"
+#include "engine/geometry.h"
+#include "engine/picture.h"
+
+#include <string>
+
+namespace gf
+{
+
+// The decoder a file goes to, chosen by the extension of its name compared without regard to
+// case: ".jpg" and ".jpeg" are JPEG, ".gif" is GIF, anything else (no extension too) is a
+// Windows bitmap. The content is never looked at.
+enum class PictureKind { Jpeg, Gif, Bitmap };
+// The extension is what follows the last dot of the file name, the part after the last '/' or
+// '\\'.
+PictureKind pictureKindOfName(const std::string& path);
+
+// Decodes a picture of this kind into opaque 32-bit pixels: a JPEG through libjpeg-turbo,
+// turned upright by its EXIF orientation; a GIF's first image through giflib; a Windows
+// bitmap by our own reader. With a box of positive size a JPEG is reduced by DCT scaling as
+// far as its picture, fitted into the box, stays covered (for thumbnails); the other kinds
+// come at full size. *fullSize (when not null) receives the upright picture's full size.
+//
+// Every picture asks PictureBudget::shared() for what it costs before it is allocated and
+// gives it back on return (or when the thread's PictureHold ends); pictures costing more than
+// kMaxPictureBytes are refused. Throws gf::EngineError with the decoder's message (without
+// the file's name); errors of the file itself come as the file throws them.
+Picture decodePicture(ReadableFile& file, PictureKind kind, Size box = {},
+                      Size* fullSize = nullptr);
+
+} // namespace gf
