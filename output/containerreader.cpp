@@ -1,5 +1,7 @@
 #include "output/containerreader.h"
 
+#include "engine/profileini.h"
+
 #include "engine/error.h"
 #include "platform/error.h"
 #include "platform/wholefile.h"
@@ -48,9 +50,29 @@ IniLookup lookupIn(const IniStore& ini)
         };
 }
 
+// The embedded INI as the engine's profile reader parsed it.
+IniLookup lookupIn(const ProfileIni& ini)
+{
+    return
+        [&ini](const std::string& section, const std::string& key) -> std::optional<std::string> {
+            if (!ini.hasKey(section, key))
+                return std::nullopt;
+            return ini.readString(section, key);
+        };
+}
+
 ContainerPiece toQt(const EmbeddedPiece& p)
 {
     return {p.role, p.index, QString::fromStdString(p.type), p.offset, p.size};
+}
+
+std::vector<ContainerPiece> toQt(const std::vector<EmbeddedPiece>& pieces)
+{
+    std::vector<ContainerPiece> out;
+    out.reserve(pieces.size());
+    for (const EmbeddedPiece& p : pieces)
+        out.push_back(toQt(p));
+    return out;
 }
 
 EmbeddedPiece toEngine(const ContainerPiece& p)
@@ -152,13 +174,12 @@ void ContainerReader::copyOut(std::int64_t offset, std::int64_t size, const QStr
 
 std::vector<ContainerPiece> ContainerReader::locatePieces(const IniStore& ini) const
 {
-    const std::vector<EmbeddedPiece> pieces =
-        translated([&] { return m_container->locatePieces(lookupIn(ini)); });
-    std::vector<ContainerPiece> out;
-    out.reserve(pieces.size());
-    for (const EmbeddedPiece& p : pieces)
-        out.push_back(toQt(p));
-    return out;
+    return toQt(translated([&] { return m_container->locatePieces(lookupIn(ini)); }));
+}
+
+std::vector<ContainerPiece> ContainerReader::locatePieces(const ProfileIni& ini) const
+{
+    return toQt(translated([&] { return m_container->locatePieces(lookupIn(ini)); }));
 }
 
 std::int64_t ContainerReader::playerLength(const std::vector<ContainerPiece>& pieces) const

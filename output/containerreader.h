@@ -12,6 +12,7 @@ namespace gf
 {
 
 class IniStore;
+class ProfileIni;
 
 // One embedded file of a screen saver.
 struct ContainerPiece {
@@ -50,6 +51,7 @@ public:
     // The embedded files in file order, located from the size keys of the embedded INI (opened
     // as `ini`). Throws when the sizes do not fit the file.
     std::vector<ContainerPiece> locatePieces(const IniStore& ini) const;
+    std::vector<ContainerPiece> locatePieces(const ProfileIni& ini) const;
     // Where the player program ends: the first embedded byte, given the pieces.
     std::int64_t playerLength(const std::vector<ContainerPiece>& pieces) const;
 

@@ -11,12 +11,12 @@
 //   SCREENSAVER.scr --list  list what the file carries
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 //   --stats (with a show)   print the frames and the scenes' times when the show ends
+#include "engine/randomsource.h"
 #include "output/containerreader.h"
 #include "platform/cli.h"
 #include "platform/displaycheck.h"
 #include "platform/error.h"
 #include "platform/qtmusicplayer.h"
-#include "engine/randomsource.h"
 #include "player/foreignwindow.h"
 #include "player/playerargs.h"
 #include "player/playerlisting.h"

@@ -28,7 +28,7 @@ void listPlayerFile(PlayerProject& project, QTextStream& out)
 {
     const ContainerReader& r = project.reader();
     if (!project.embedded()) {
-        listBarePlayer(r, project.ini().path(), out);
+        listBarePlayer(r, project.settingsFile(), out);
         return;
     }
     out << "File: " << r.path() << "\n";

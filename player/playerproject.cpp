@@ -2,6 +2,7 @@
 
 #include "codecs/pictureloader.h"
 #include "platform/error.h"
+#include "platform/wholefile.h"
 #include "project/projectkeys.h"
 
 #include <QDir>
@@ -21,23 +22,25 @@ PlayerProject::PlayerProject(const QString& ownFile, const QString& workingProje
             throw Error(QStringLiteral("Cannot open file %1: this preview player shows the "
                                        "project open in Glimmerfold, and there is none.")
                             .arg(workingProjectFile));
-        m_iniPath = workingProjectFile;
-        m_ini = std::make_unique<IniStore>(m_iniPath);
+        m_settingsFile = workingProjectFile;
+        m_ini = ProfileIni(readWholeFile(workingProjectFile).toStdString());
         return;
     }
     if (!m_private.isValid())
         throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
                         .arg(QDir::tempPath(), m_private.errorString()));
-    m_iniPath = m_private.filePath(QStringLiteral("project.ini"));
-    m_reader.copyOut(m_reader.iniOffset(), m_reader.iniLength(), m_iniPath);
-    m_ini = std::make_unique<IniStore>(m_iniPath);
-    m_pieces = m_reader.locatePieces(*m_ini);
+    m_settingsFile = m_reader.path();
+    m_ini = ProfileIni(m_reader.iniText().toStdString());
+    m_pieces = m_reader.locatePieces(m_ini);
 }
 
-PlayerProject::~PlayerProject()
+PlayerProject::~PlayerProject() = default;
+
+QString PlayerProject::readText(const QString& section, const QString& key,
+                                const QString& whenMissing) const
 {
-    if (embedded())
-        IniStore::removeFile(m_iniPath);
+    return QString::fromStdString(
+        m_ini.readString(section.toStdString(), key.toStdString(), whenMissing.toStdString()));
 }
 
 const ContainerPiece* PlayerProject::findPiece(PieceRole role, int index) const
@@ -51,24 +54,23 @@ const ContainerPiece* PlayerProject::findPiece(PieceRole role, int index) const
 
 QString PlayerProject::pathInProject(PieceRole role, int index) const
 {
-    const IniStore& s = *m_ini;
     switch (role) {
     case PieceRole::ScenePicture:
-        return s.readString(section::Pictures, sceneKey(index, SceneKey::Path));
+        return readText(section::Pictures, sceneKey(index, SceneKey::Path));
     case PieceRole::SceneSound:
-        return s.readString(section::Pictures, sceneKey(index, SceneKey::Sound));
+        return readText(section::Pictures, sceneKey(index, SceneKey::Sound));
     case PieceRole::Splash:
-        return s.readString(section::Splash, key::SplashScreenImage);
+        return readText(section::Splash, key::SplashScreenImage);
     case PieceRole::Background:
-        return s.readString(section::Background, key::BackgroundImage);
+        return readText(section::Background, key::BackgroundImage);
     case PieceRole::Music:
-        return s.readString(section::Musics, musicKey(index));
+        return readText(section::Musics, musicKey(index));
     case PieceRole::Readme:
-        return s.readString(section::Readme, key::ReadmeFile);
+        return readText(section::Readme, key::ReadmeFile);
     case PieceRole::Banner:
-        return s.readString(section::CustomizeSettingDlg, key::BannerFile);
+        return readText(section::CustomizeSettingDlg, key::BannerFile);
     case PieceRole::PreviewPicture:
-        return s.readString(section::CustomizePreviewDlg, key::PreviewImage);
+        return readText(section::CustomizePreviewDlg, key::PreviewImage);
     }
     return QString();
 }

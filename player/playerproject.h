@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/profileini.h"
 #include "output/containerreader.h"
-#include "project/inistore.h"
 
 #include <QImage>
 #include <QString>
@@ -26,8 +26,14 @@ public:
     PlayerProject& operator=(const PlayerProject&) = delete;
 
     bool embedded() const { return m_reader.hasProject(); }
-    // The settings: the embedded INI (a private copy) or the working project file.
-    const IniStore& ini() const { return *m_ini; }
+    // The settings, read once through the engine's profile reader: the embedded INI, or the
+    // working project file.
+    const ProfileIni& ini() const { return m_ini; }
+    // Where the settings came from: the screen saver's own file, or the working project file.
+    const QString& settingsFile() const { return m_settingsFile; }
+    // A string setting in the tool's text type.
+    QString readText(const QString& section, const QString& key,
+                     const QString& whenMissing = QString()) const;
     const ContainerReader& reader() const { return m_reader; }
     ContainerReader& reader() { return m_reader; }
     const std::vector<ContainerPiece>& pieces() const { return m_pieces; }
@@ -64,8 +70,8 @@ private:
 
     ContainerReader m_reader;
     QTemporaryDir m_private;
-    QString m_iniPath;
-    std::unique_ptr<IniStore> m_ini;
+    QString m_settingsFile;
+    ProfileIni m_ini;
     std::vector<ContainerPiece> m_pieces;
 };
 

@@ -29,15 +29,14 @@ constexpr int kBannerHeight = 63;
 
 AboutScreenSaver readAboutScreenSaver(PlayerProject& project)
 {
-    const IniStore& ini = project.ini();
     const QString& s = section::CustomizeSettingDlg;
     AboutScreenSaver a;
-    a.name = ini.readString(s, key::ScreensaverName, DefaultScreensaverName);
-    a.author = ini.readString(s, key::Author, DefaultAuthor);
-    a.company = ini.readString(s, key::Company, DefaultCompany);
-    a.website = ini.readString(s, key::website, DefaultWebsite);
-    if (ini.readBool(s, key::UsingBannerLink, true))
-        a.bannerLink = ini.readString(s, key::BannerLink, DefaultBannerLink);
+    a.name = project.readText(s, key::ScreensaverName, DefaultScreensaverName);
+    a.author = project.readText(s, key::Author, DefaultAuthor);
+    a.company = project.readText(s, key::Company, DefaultCompany);
+    a.website = project.readText(s, key::website, DefaultWebsite);
+    if (project.ini().readBool(s.toStdString(), key::UsingBannerLink.toStdString(), true))
+        a.bannerLink = project.readText(s, key::BannerLink, DefaultBannerLink);
     if (project.has(PieceRole::Banner, 0)) {
         try {
             a.banner = project.loadPicture(PieceRole::Banner, 0);

@@ -1,8 +1,10 @@
 #include "player/showsettings.h"
 
+#include "engine/profileini.h"
 #include "engine/randomsource.h"
 #include "engine/transitionstyles.h"
 #include "platform/pictureadapter.h"
+#include "platform/wholefile.h"
 #include "project/colorref.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"
@@ -10,6 +12,7 @@
 #include "project/scene.h"
 #include "project/showoptionsstore.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace gf
@@ -26,18 +29,26 @@ static_assert(kShowStyleCount == kTransitionStyleCount, "one count of transition
 
 ShowSettings readShowSettings(const IniStore& ini)
 {
+    // A file that is not there reads as empty, as the store reads it.
+    if (!QFileInfo::exists(ini.path()))
+        return readShowSettings(ProfileIni());
+    return readShowSettings(ProfileIni(readWholeFile(ini.path()).toStdString()));
+}
+
+ShowSettings readShowSettings(const ProfileIni& ini)
+{
     ShowSettings s;
     const ShowOptions o = readShowOptions(ini);
     for (int n = 0; n < o.imageCount; ++n) {
         SceneSettings c;
         c.index = n;
-        const Scene scene = Scene::read(ini, n);
+        const EngineScene scene = readScene(ini, n);
         c.size = scene.size;
         c.duration = sceneSeconds(scene.duration);
         c.showCaption = scene.showCaption;
         c.captionShadow = scene.captionShadow;
-        c.caption = scene.caption;
-        QFont font(scene.captionFontName);
+        c.caption = QString::fromStdString(scene.caption);
+        QFont font(QString::fromStdString(scene.captionFontName));
         font.setPointSize(std::clamp(scene.captionFontSize, 1, 500));
         font.setBold(scene.bold);
         font.setItalic(scene.italic);

@@ -16,6 +16,7 @@ namespace gf
 {
 
 class IniStore;
+class ProfileIni;
 class RandomSource;
 
 // One scene as the screen saver shows it.
@@ -62,6 +63,9 @@ struct ShowSettings {
     MusicSettings music;
 };
 
+// The show's settings from the project text as the engine's profile reader parsed it.
+ShowSettings readShowSettings(const ProfileIni& ini);
+// The same from the project file a store names (the file as it stands on disk).
 ShowSettings readShowSettings(const IniStore& ini);
 
 // The schedule (stepForSpeed, transitionStyleFor, showOrder, splashOpacity, captionPixels) is
