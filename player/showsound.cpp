@@ -2,6 +2,7 @@
 
 #include "engine/randomsource.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace gf
@@ -9,8 +10,10 @@ namespace gf
 
 ShowSound::ShowSound(const MusicSettings& settings, const QStringList& music, RandomSource& random,
                      const PlayerFactory& makePlayer, QObject* parent)
-    : QObject(parent), m_settings(settings), m_files(music), m_random(random)
+    : QObject(parent), m_settings(settings), m_files(music),
+      m_list(int(music.size()), settings.shuffled, settings.loop, settings.intervalSeconds, random)
 {
+    m_clock.start();
     m_music = makePlayer();
     m_scene = makePlayer();
     m_pause.setSingleShot(true);
@@ -28,8 +31,6 @@ ShowSound::ShowSound(const MusicSettings& settings, const QStringList& music, Ra
     m_scene->onError = [](const QString& text) {
         std::fprintf(stderr, "The scene's sound cannot be played: %s\n", qPrintable(text));
     };
-    if (m_files.isEmpty())
-        m_over = true;
 }
 
 ShowSound::~ShowSound()
@@ -70,21 +71,13 @@ void ShowSound::stop()
 
 void ShowSound::playNext()
 {
-    if (m_stopped || m_over)
+    if (m_stopped)
         return;
-    if (m_next >= m_order.size()) {
-        if (m_roundDone && !m_settings.loop) {
-            m_over = true;
-            m_current.clear();
-            return;
-        }
-        m_order = showOrder(int(m_files.size()), m_settings.shuffled, m_random, m_lastPiece);
-        m_next = 0;
+    const int piece = m_list.next();
+    if (piece < 0) {
+        m_current.clear();
+        return;
     }
-    const int piece = m_order[m_next++];
-    if (m_next >= m_order.size())
-        m_roundDone = true;
-    m_lastPiece = piece;
     m_current = m_files[piece];
     m_music->setFileName(m_current);
     m_music->play();
@@ -95,9 +88,9 @@ void ShowSound::finished()
 {
     if (m_stopped)
         return;
-    m_failuresInRow = 0;
     m_current.clear();
-    m_pause.start(m_settings.intervalSeconds * 1000);
+    m_list.finished(m_clock.elapsed());
+    m_pause.start(int(std::max<qint64>(m_list.dueAtMs() - m_clock.elapsed(), 0)));
 }
 
 void ShowSound::failed(const QString& text)
@@ -107,9 +100,7 @@ void ShowSound::failed(const QString& text)
     std::fprintf(stderr, "The music %s cannot be played and is skipped: %s\n",
                  qPrintable(m_current), qPrintable(text));
     m_current.clear();
-    // A list where nothing plays ends the music rather than trying forever.
-    if (++m_failuresInRow >= m_files.size()) {
-        m_over = true;
+    if (m_list.failed()) {
         m_music->stop();
         return;
     }

@@ -3,6 +3,9 @@
 #include "platform/musicplayer.h"
 #include "player/showsettings.h"
 
+#include "engine/musicplaylist.h"
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -41,7 +44,7 @@ public:
     // The music file playing or about to play; empty between pieces and after the end.
     QString currentMusic() const { return m_current; }
     // The music has given up or played its list to the end (without the loop).
-    bool musicOver() const { return m_over; }
+    bool musicOver() const { return m_list.over(); }
     MusicPlayer* musicPlayer() const { return m_music.get(); }
     MusicPlayer* scenePlayer() const { return m_scene.get(); }
 
@@ -56,16 +59,11 @@ private:
 
     MusicSettings m_settings;
     QStringList m_files;
-    RandomSource& m_random;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<MusicPlayer> m_scene;
     QTimer m_pause;
-    std::vector<int> m_order;
-    std::size_t m_next = 0;
-    int m_lastPiece = -1;
-    int m_failuresInRow = 0;
-    bool m_roundDone = false;
-    bool m_over = false;
+    QElapsedTimer m_clock; // the play list's clock
+    MusicPlayList m_list;
     bool m_stopped = false;
     QString m_current;
 };
