@@ -12,74 +12,72 @@ namespace gf
 
 class ProfileIni;
 
-// The keys of a scene: "File" + N + suffix in [Pictures], in the order a new scene writes them.
-// They always move together. Adding a scene setting is one row of kSceneKeys, one value here and
-// one field of BasicScene with its place in sceneMembers(); everything that reads, writes,
-// copies or defaults scene keys walks the table.
-enum class SceneKey {
-    Path,
-    Size,
-    SceneDuration,
-    Sound,
-    ShowCaption,
-    CaptionShadow,
-    Caption,
-    CaptionFontName,
-    CaptionFontSize,
-    FontColor,
-    FfsBold,
-    FfsItalic,
-    FfsUnderline,
-    FfsStrikeOut,
-    CaptionPosition,
-    CaptionX,
-    CaptionY,
-    TransitionMode,
-    TransitionStep,
-};
-
 enum class SceneValueType { String, Integer, Bool };
 
-// One scene key. The three value columns mean different things on purpose: the windows that
+// The settings of a scene, one row each: its name, the suffix of its key "File" + N + suffix in
+// [Pictures], its type, its field in BasicScene, and three values for a missing key: what a new
+// scene gets (and what reading a scene gives), what copying a scene's key set writes (moving
+// scenes), and what Save as Default, Apply Default and Apply to All read. The last column says
+// whether those three copy it. The three values differ on purpose in places: the windows that
 // copy settings have always read a missing key differently from a new scene.
+//
+// The rows stand in the order a new scene writes its keys; they always move together. Adding a
+// scene setting is one row here and its field in BasicScene: the key names, the table, the
+// typed scene's reading, writing and copying, the defaults and the players all follow from
+// the row, and the static_asserts below hold the field to its row's type.
+#define GF_SCENE_SETTINGS(ROW)                                                                     \
+    ROW(Path, "", String, path, "", "", "", false)                                                 \
+    ROW(Size, "Size", Integer, size, "3", "3", "3", true)                                          \
+    ROW(SceneDuration, "SceneDuration", Integer, duration, "3", "3", "3", true)                    \
+    ROW(Sound, "Sound", String, sound, "", "", "", true)                                           \
+    ROW(ShowCaption, "ShowCaption", Bool, showCaption, "1", "1", "1", true)                        \
+    ROW(CaptionShadow, "CaptionShadow", Bool, captionShadow, "1", "1", "1", true)                  \
+    ROW(Caption, "Caption", String, caption, "", "", "", true)                                     \
+    ROW(CaptionFontName, "CaptionFontName", String, captionFontName, "Arial", "Arial", "Arial",    \
+        true)                                                                                      \
+    ROW(CaptionFontSize, "CaptionFontSize", Integer, captionFontSize, "12", "12", "12", true)      \
+    ROW(FontColor, "FontColor", Integer, fontColor, "16777215", "16777215", "16777215", true)      \
+    ROW(FfsBold, "FfsBold", Bool, bold, "0", "0", "0", true)                                       \
+    ROW(FfsItalic, "FfsItalic", Bool, italic, "0", "0", "0", true)                                 \
+    ROW(FfsUnderline, "FfsUnderline", Bool, underline, "0", "0", "0", true)                        \
+    ROW(FfsStrikeOut, "FfsStrikeOut", Bool, strikeOut, "0", "0", "0", true)                        \
+    ROW(CaptionPosition, "CaptionPosition", Integer, captionPosition, "0", "2", "0", true)         \
+    ROW(CaptionX, "CaptionX", Integer, captionX, "10", "10", "10", true)                           \
+    ROW(CaptionY, "CaptionY", Integer, captionY, "10", "10", "10", true)                           \
+    ROW(TransitionMode, "TransitionMode", Integer, transitionMode, "-1", "1", "-1", true)          \
+    ROW(TransitionStep, "TransitionStep", Integer, transitionStep, "2", "4", "4", true)
+
+// A scene setting by its name, in row order.
+enum class SceneKey {
+#define GF_SCENE_KEY_NAME(name, ...) name,
+    GF_SCENE_SETTINGS(GF_SCENE_KEY_NAME)
+#undef GF_SCENE_KEY_NAME
+};
+
+// One row of the table as data.
 struct SceneKeyInfo {
     SceneKey id;
     const char* suffix; // "" for the path, "Size", "SceneDuration", ...
     SceneValueType type;
-    // What a new scene gets when [PicturesDefault] lacks the key; also what reading a scene
-    // gives for a missing key.
-    const char* newScene;
-    // What copying a scene's key set (moving scenes) writes for a missing key.
-    const char* whenCopied;
-    // What Save as Default, Apply Default and Apply to All read a missing key as.
-    const char* whenDefaultsAbsent;
-    // Whether Save as Default, Apply Default and Apply to All copy the key.
-    bool copiedByDefaults;
+    const char* newScene;           // a new scene's value; what reading a missing key gives
+    const char* whenCopied;         // what copying a key set writes for a missing key
+    const char* whenDefaultsAbsent; // what the defaults and Apply to All read a missing key as
+    bool copiedByDefaults;          // whether the defaults and Apply to All copy the key
 };
 
-inline constexpr std::array<SceneKeyInfo, 19> kSceneKeys = {{
-    // id, suffix, type, new scene, copy, defaults' absent, copied by the defaults
-    {SceneKey::Path, "", SceneValueType::String, "", "", "", false},
-    {SceneKey::Size, "Size", SceneValueType::Integer, "3", "3", "3", true},
-    {SceneKey::SceneDuration, "SceneDuration", SceneValueType::Integer, "3", "3", "3", true},
-    {SceneKey::Sound, "Sound", SceneValueType::String, "", "", "", true},
-    {SceneKey::ShowCaption, "ShowCaption", SceneValueType::Bool, "1", "1", "1", true},
-    {SceneKey::CaptionShadow, "CaptionShadow", SceneValueType::Bool, "1", "1", "1", true},
-    {SceneKey::Caption, "Caption", SceneValueType::String, "", "", "", true},
-    {SceneKey::CaptionFontName, "CaptionFontName", SceneValueType::String, "Arial", "Arial",
-     "Arial", true},
-    {SceneKey::CaptionFontSize, "CaptionFontSize", SceneValueType::Integer, "12", "12", "12", true},
-    {SceneKey::FontColor, "FontColor", SceneValueType::Integer, "16777215", "16777215", "16777215",
-     true},
-    {SceneKey::FfsBold, "FfsBold", SceneValueType::Bool, "0", "0", "0", true},
-    {SceneKey::FfsItalic, "FfsItalic", SceneValueType::Bool, "0", "0", "0", true},
-    {SceneKey::FfsUnderline, "FfsUnderline", SceneValueType::Bool, "0", "0", "0", true},
-    {SceneKey::FfsStrikeOut, "FfsStrikeOut", SceneValueType::Bool, "0", "0", "0", true},
-    {SceneKey::CaptionPosition, "CaptionPosition", SceneValueType::Integer, "0", "2", "0", true},
-    {SceneKey::CaptionX, "CaptionX", SceneValueType::Integer, "10", "10", "10", true},
-    {SceneKey::CaptionY, "CaptionY", SceneValueType::Integer, "10", "10", "10", true},
-    {SceneKey::TransitionMode, "TransitionMode", SceneValueType::Integer, "-1", "1", "-1", true},
-    {SceneKey::TransitionStep, "TransitionStep", SceneValueType::Integer, "2", "4", "4", true},
+#define GF_SCENE_KEY_COUNT(...) +1
+inline constexpr std::size_t kSceneKeyCount = 0 GF_SCENE_SETTINGS(GF_SCENE_KEY_COUNT);
+#undef GF_SCENE_KEY_COUNT
+
+inline constexpr std::array<SceneKeyInfo, kSceneKeyCount> kSceneKeys = {{
+// clang-format off
+#define GF_SCENE_KEY_ROW(name, suffix, type, field, newScene, whenCopied, whenDefaultsAbsent,      \
+                         copied)                                                                   \
+    {SceneKey::name, suffix, SceneValueType::type, newScene, whenCopied, whenDefaultsAbsent,        \
+     copied},
+    // clang-format on
+    GF_SCENE_SETTINGS(GF_SCENE_KEY_ROW)
+#undef GF_SCENE_KEY_ROW
 }};
 
 inline constexpr const SceneKeyInfo& sceneKeyInfo(SceneKey k)
@@ -138,11 +136,9 @@ template <typename Str> struct BasicScene {
 template <typename Str> constexpr auto sceneMembers()
 {
     using S = BasicScene<Str>;
-    return std::make_tuple(&S::path, &S::size, &S::duration, &S::sound, &S::showCaption,
-                           &S::captionShadow, &S::caption, &S::captionFontName, &S::captionFontSize,
-                           &S::fontColor, &S::bold, &S::italic, &S::underline, &S::strikeOut,
-                           &S::captionPosition, &S::captionX, &S::captionY, &S::transitionMode,
-                           &S::transitionStep);
+#define GF_SCENE_KEY_MEMBER(name, suffix, type, field, ...) std::make_tuple(&S::field),
+    return std::tuple_cat(GF_SCENE_SETTINGS(GF_SCENE_KEY_MEMBER) std::tuple<>());
+#undef GF_SCENE_KEY_MEMBER
 }
 
 namespace detail
