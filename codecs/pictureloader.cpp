@@ -3,6 +3,7 @@
 #include "engine/error.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
+#include "platform/qtreadablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,36 +24,12 @@ namespace
         QStringLiteral("Cannot decode %1: %2").arg(QDir::toNativeSeparators(path), message));
 }
 
-// A file opened with Qt, read by the engine's decoders.
-class QtReadableFile : public ReadableFile
+// "Cannot open file <path>. <reason>", with the path as the desktop writes it.
+QString describeFileError(const char* verb, const QString& path, const QString& reason)
 {
-public:
-    explicit QtReadableFile(const QString& path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Cannot open file %1. %2")
-                            .arg(QDir::toNativeSeparators(path), m_file.errorString()));
-    }
-
-    std::int64_t size() override { return m_file.size(); }
-
-    std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) override
-    {
-        if (offset < 0 || offset >= m_file.size() || n == 0)
-            return 0;
-        qint64 got = -1;
-        if (m_file.seek(offset))
-            got = m_file.read(static_cast<char*>(buffer), static_cast<qint64>(n));
-        if (got < 0)
-            throw Error(
-                QStringLiteral("Cannot read file %1. %2")
-                    .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-        return static_cast<std::size_t>(got);
-    }
-
-private:
-    QFile m_file;
-};
+    return QStringLiteral("Cannot %1 file %2. %3")
+        .arg(QLatin1String(verb), QDir::toNativeSeparators(path), reason);
+}
 
 QImage load(const QString& path, const QSize& box, QSize* fullSize)
 {
@@ -67,7 +44,7 @@ QImage load(const QString& path, const QSize& box, QSize* fullSize)
             QImageReader::setAllocationLimit(limitMB);
     });
 
-    QtReadableFile file(path);
+    QtReadableFile file(path, describeFileError);
     Size full;
     Picture picture;
     try {

@@ -4,6 +4,7 @@
 
 #include "engine/error.h"
 #include "platform/error.h"
+#include "platform/qtreadablefile.h"
 #include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
@@ -85,39 +86,16 @@ EmbeddedPiece toEngine(const ContainerPiece& p)
 namespace
 {
 
-// A file opened with Qt, read by the engine.
-class QtFile : public ReadableFile
+// "Cannot open file <path>: <reason>".
+QString describeFileError(const char* verb, const QString& path, const QString& reason)
 {
-public:
-    explicit QtFile(const QString& path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Cannot open file %1: %2").arg(path, m_file.errorString()));
-    }
-
-    std::int64_t size() override { return m_file.size(); }
-
-    std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) override
-    {
-        if (offset < 0 || offset >= m_file.size() || n == 0)
-            return 0;
-        qint64 got = -1;
-        if (m_file.seek(offset))
-            got = m_file.read(static_cast<char*>(buffer), qint64(n));
-        if (got < 0)
-            throw Error(QStringLiteral("Cannot read file %1: %2")
-                            .arg(m_file.fileName(), m_file.errorString()));
-        return std::size_t(got);
-    }
-
-private:
-    QFile m_file;
-};
+    return QStringLiteral("Cannot %1 file %2: %3").arg(QLatin1String(verb), path, reason);
+}
 
 } // namespace
 
 ContainerReader::ContainerReader(const QString& path, std::int64_t begin, std::int64_t length)
-    : m_path(path), m_file(std::make_unique<QtFile>(path))
+    : m_path(path), m_file(std::make_unique<QtReadableFile>(path, describeFileError))
 {
     m_container = translated(
         [&] { return std::make_unique<Container>(*m_file, nameOf(path), begin, length); });
@@ -192,7 +170,7 @@ std::int64_t ContainerReader::playerLength(const std::vector<ContainerPiece>& pi
 
 SelfInstallerLayout readSelfInstaller(const QString& path)
 {
-    QtFile file(path);
+    QtReadableFile file(path, describeFileError);
     const InstallerLayout engine =
         translated([&] { return readInstallerLayout(file, nameOf(path)); });
     SelfInstallerLayout layout;
