@@ -4,6 +4,8 @@
 # (everything when none is given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache finds what it compiled before also in another clone of the repository.
+export CCACHE_BASEDIR="$PWD"
 # -O1 with line tables only: the sanitizers' reports keep file and line, and the build takes
 # far less time than with full debug information.
 cmake -S . -B _build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
