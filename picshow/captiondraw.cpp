@@ -1,8 +1,9 @@
 #include "picshow/captiondraw.h"
 
-#include <QFontMetrics>
+#include "picshow/qtglyphs.h"
+#include "platform/pictureadapter.h"
+
 #include <QImage>
-#include <QPainter>
 
 namespace gf
 {
@@ -19,20 +20,22 @@ void drawCaption(QImage& image, const CaptionStyle& caption)
 {
     if (caption.text.isEmpty() || image.isNull())
         return;
-    QPainter painter(&image);
-    painter.setFont(caption.font);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QPoint origin =
-        captionOrigin(caption.placement, image.size(), metrics.horizontalAdvance(caption.text),
-                      captionPointSize(caption.font, image));
-    // The origin is the top-left corner of the text cell; QPainter writes on the baseline.
-    const QPoint baseline(origin.x(), origin.y() + metrics.ascent());
-    if (caption.shadow) {
-        painter.setPen(Qt::black);
-        painter.drawText(baseline + QPoint(1, 1), caption.text);
-    }
-    painter.setPen(caption.color);
-    painter.drawText(baseline, caption.text);
+    // The engine places and draws the caption; an image of another layout is drawn on as a
+    // 32-bit copy.
+    const bool enginePixels = hasEnginePixels(image);
+    QImage copy = enginePixels ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    QImage& target = enginePixels ? image : copy;
+    Picture picture = pictureView(target);
+    QtGlyphs glyphs(caption.font, target);
+    Caption c;
+    c.text = caption.text.toStdString();
+    c.font = glyphs.captionFont();
+    c.colour = caption.color.rgb();
+    c.shadow = caption.shadow;
+    c.placement = caption.placement;
+    gf::drawCaption(picture, c, glyphs);
+    if (!enginePixels)
+        image = copy.convertToFormat(image.format());
 }
 
 } // namespace gf
