@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+
 using namespace gf;
 using namespace gf::ini;
 using gf::test::readFile;
@@ -293,6 +294,17 @@ TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
               QString::number(0x332211));
     // The picture is kept for a later image mode.
     EXPECT_EQ(store().readString(section::Background, key::BackgroundImage), tile);
+}
+
+TEST_F(OptionsDialogTest, SavingWritesZeroForTheUnlistedStylesWhateverTheProjectHeld)
+{
+    for (int style = 119; style <= 122; ++style)
+        store().writeBool(section::Transition, QString::number(style), true);
+    open();
+    find<QPushButton>("OKBtn")->click();
+    ASSERT_EQ(dialog->result(), int(QDialog::Accepted));
+    for (int style = 119; style <= 122; ++style)
+        EXPECT_EQ(store().readString(section::Transition, QString::number(style)), "0") << style;
 }
 
 TEST_F(OptionsDialogTest, ThePageAndThePreviewFollowEachOther)
