@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <iterator>
 
 using namespace gf;
 using namespace gf::ini;
@@ -305,6 +306,44 @@ TEST_F(OptionsDialogTest, SavingWritesZeroForTheUnlistedStylesWhateverTheProject
     ASSERT_EQ(dialog->result(), int(QDialog::Accepted));
     for (int style = 119; style <= 122; ++style)
         EXPECT_EQ(store().readString(section::Transition, QString::number(style)), "0") << style;
+}
+
+TEST_F(OptionsDialogTest, EachGroupShowsExactlyItsOwnRows)
+{
+    struct Group {
+        const char* name;
+        int count;
+        const char* first;
+        const char* last;
+    };
+    const Group groups[] = {
+        {"All Transition Effects", 123, "Reveal from left", "Dissolve"},
+        {"Reveal Groupe A", 19, "Reveal from left", "Reveal diagonal from bottom right"},
+        {"Reveal Groupe B", 13, "Curved Reveal from left", "Starburst clockwise from center"},
+        {"Slide Show", 9, "Slide in from right", "Quarters Slide in to centre"},
+        {"Expand Show", 14, "Expand from right", "Expand to centre"},
+        {"Appear and Contract", 11, "Appear and Contract to left", "Appear and Contract to centre"},
+        {"Build up", 4, "Build up from right", "Build up from top"},
+        {"Unroll", 4, "Unroll from left", "Unroll from bottom"},
+        {"Bars", 10, "Bars in from right", "Bars from top and bottom"},
+        {"Criss Cross", 14, "Criss Cross reveal from bottom right",
+         "Criss Cross reveal from bottom left top right"},
+        {"Uneven shred", 18, "Uneven shred from right", "Uneven shred to centre"},
+        {"Speckle appear", 4, "Speckle appear from right", "Speckle appear from top"},
+        {"Miscellaneous", 3, "Triangle", "Dissolve"},
+    };
+    open();
+    auto* combo = find<QComboBox>("TransitionComboBox");
+    ASSERT_EQ(combo->count(), int(std::size(groups)));
+    for (int i = 0; i < combo->count(); ++i) {
+        const Group& g = groups[i];
+        combo->setCurrentIndex(i);
+        const QStringList names = shownNames();
+        EXPECT_EQ(combo->itemText(i), g.name);
+        ASSERT_EQ(names.size(), g.count) << g.name;
+        EXPECT_EQ(names.first(), g.first) << g.name;
+        EXPECT_EQ(names.last(), g.last) << g.name;
+    }
 }
 
 TEST_F(OptionsDialogTest, ThePageAndThePreviewFollowEachOther)
