@@ -1,6 +1,7 @@
 #include "options/optionsdialog.h"
 #include "options/splashgeometry.h"
 #include "options/transitionset.h"
+#include "picshow/PicShow.h"
 #include "platform/musicplayer.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"
@@ -344,6 +345,18 @@ TEST_F(OptionsDialogTest, EachGroupShowsExactlyItsOwnRows)
         EXPECT_EQ(names.first(), g.first) << g.name;
         EXPECT_EQ(names.last(), g.last) << g.name;
     }
+}
+
+TEST_F(OptionsDialogTest, ThePreviewPlaysTheHighlightedRowOfTheShownGroup)
+{
+    open();
+    dialog->setPage(OptionsDialog::Transitions);
+    dialog->show();
+    find<QComboBox>("TransitionComboBox")->setCurrentIndex(3);     // Slide Show, from row 32
+    find<QListWidget>("TransitionCheckListBox")->setCurrentRow(2); // Slide in from bottom
+    auto* timer = find<QTimer>("PreviewTimer");
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+    EXPECT_EQ(find<TPicShow>("PreviewPicShow")->Style(), 20);
 }
 
 TEST_F(OptionsDialogTest, ThePageAndThePreviewFollowEachOther)
