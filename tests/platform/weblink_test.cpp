@@ -48,13 +48,14 @@ TEST_F(WebLinkTest, OnlyWebPagesGoToTheDesktop)
         EXPECT_EQ(openWebAddress(c.text), c.opened) << c.text.toStdString();
         EXPECT_EQ(shell.opened.size(), c.opened ? 1 : 0) << c.text.toStdString();
         EXPECT_EQ(scriptedPrompts().boxes.size(), c.opened ? 0 : 1) << c.text.toStdString();
-        if (!c.opened)
+        if (!c.opened) {
             EXPECT_EQ(scriptedPrompts().texts(),
                       QStringList{QStringLiteral("Only web pages can be opened here: \"%1\" is "
                                                  "not an address that starts with http:// or "
                                                  "https://.")
                                       .arg(c.text.trimmed())})
                 << c.text.toStdString();
+        }
     }
 }
 
