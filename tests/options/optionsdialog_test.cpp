@@ -3,6 +3,7 @@
 #include "options/transitionset.h"
 #include "picshow/PicShow.h"
 #include "platform/musicplayer.h"
+#include "platform/prompts.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"
 #include "project/project.h"
@@ -214,6 +215,8 @@ TEST_F(OptionsDialogTest, MusicListAuditionAndSaving)
     const QString added = dirs.writeFile("m/new.mid", "MThd");
     scriptedPrompts().answerOpen({added});
     find<QPushButton>("MusicAddButton")->click();
+    ASSERT_FALSE(scriptedPrompts().openDialogs.isEmpty());
+    EXPECT_EQ(scriptedPrompts().openDialogs.last().filter, soundFileFilter());
     find<QRadioButton>("MusicRandomRadioButton")->setChecked(true);
     find<QPushButton>("OKBtn")->click();
     EXPECT_EQ(store().readString(section::Music, key::MusicCount), "4");
