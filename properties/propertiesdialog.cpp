@@ -52,9 +52,6 @@ namespace
 const QSize kPreviewSize(260, 195);
 const int kCaptionTypedLength = 30;
 
-const QString kSoundFilter =
-    QStringLiteral("All Sound Files(*.mp3;*.wav;*.mid)|*.mp3;*.wav;*.mid|MP3 File(*.mp3)|*.mp3|"
-                   "WAV File(*.wav)|*.wav|Midi File(*.mid)|*.mid");
 const QString kPictureFilter =
     QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp)|*.gif;*.jpg;*.jpeg;*.bmp|GIF Image "
                    "(*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
@@ -654,7 +651,7 @@ void PropertiesDialog::browseSound()
 {
     Prompts::FileDialog d;
     d.title = QStringLiteral("Open");
-    d.filter = kSoundFilter;
+    d.filter = soundFileFilter();
     d.mustExist = true;
     const QStringList files = prompts().openFiles(d);
     if (files.isEmpty())

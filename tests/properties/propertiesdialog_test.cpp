@@ -9,6 +9,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testfolders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace gf;
@@ -207,6 +209,8 @@ TEST_F(PropertiesDialogTest, SoundAndCaptionFontGoThroughTheirDialogs)
     const QString sound = dirs.writeFile("s/waves.wav", "RIFF");
     scriptedPrompts().answerOpen({sound});
     find<QPushButton>("BrowseSoundButton")->click();
+    ASSERT_FALSE(scriptedPrompts().openDialogs.isEmpty());
+    EXPECT_EQ(scriptedPrompts().openDialogs.last().filter, soundFileFilter());
     EXPECT_EQ(key(0, SceneKey::Sound), sound);
     EXPECT_EQ(find<QLineEdit>("SoundLabel")->text(), sound);
     find<QPushButton>("RemoveSoundButton")->click();
