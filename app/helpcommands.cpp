@@ -35,7 +35,11 @@ void MainWindow::showHelpContents()
                             .arg(QDir::toNativeSeparators(index)));
         return;
     }
-    shell().openUrl(QUrl::fromLocalFile(index));
+    // Without a desktop opener (no browser, no xdg-open) nothing would show: say where it is.
+    if (!shell().openUrl(QUrl::fromLocalFile(index)))
+        showInformation(QStringLiteral("The help manual could not be opened: this desktop has no "
+                                       "program to show it. You can open %1 in a web browser.")
+                            .arg(QDir::toNativeSeparators(index)));
 }
 
 void MainWindow::showTipOfTheDay()

@@ -50,9 +50,6 @@ const QSize kTransitionPreview(168, 126);
 const QString kPictureFilter =
     QStringLiteral("All Formats(*.gif;*.jpg;*.jpeg;*.bmp)|*.gif;*.jpg;*.jpeg;*.bmp|GIF Image "
                    "(*.gif)|*.gif|JPEG Image (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp");
-const QString kSoundFilter =
-    QStringLiteral("All Sound Files(*.mp3;*.wav;*.mid)|*.mp3;*.wav;*.mid|MP3 File(*.mp3)|*.mp3|"
-                   "WAV File(*.wav)|*.wav|Midi File(*.mid)|*.mid");
 
 template <typename W> W* named(W* widget, const char* name)
 {
@@ -668,7 +665,7 @@ void OptionsDialog::stopMusic()
 void OptionsDialog::addMusic()
 {
     stopMusic();
-    const QStringList files = prompts().openFiles(openDialog(kSoundFilter));
+    const QStringList files = prompts().openFiles(openDialog(soundFileFilter()));
     if (!files.isEmpty())
         m_musics->addItem(files.first());
 }

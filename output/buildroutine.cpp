@@ -1,5 +1,7 @@
 #include "output/buildroutine.h"
 
+#include "codecs/pictureloader.h"
+#include "engine/soundformat.h"
 #include "output/outputfile.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
@@ -91,6 +93,51 @@ void checkSizes(const std::vector<EmbedStep>& steps, std::int64_t* total)
     }
 }
 
+// What an embedded file is to the project, as messages name it: "picture of scene 2", "sound
+// of scene 1", "music 3", "splash", ...
+QString pieceWhat(const EmbedStep& s)
+{
+    if (s.role == PieceRole::ScenePicture)
+        return QStringLiteral("picture of scene %1").arg(s.index + 1);
+    if (s.role == PieceRole::SceneSound)
+        return QStringLiteral("sound of scene %1").arg(s.index + 1);
+    if (s.role == PieceRole::Music)
+        return pieceRoleName(s.role) + QStringLiteral(" %1").arg(s.index);
+    return pieceRoleName(s.role);
+}
+
+// Refuses, before anything is written, a file that is not what the project uses it as. A
+// project may come from someone else and name any file the user can read; the build embeds
+// a picture only when it decodes by its extension's rule, and a sound or a piece of music only
+// when its first bytes are those of a sound the players play, whatever its name. A file that
+// cannot be opened is left to the copying, which says so.
+void checkMediaContent(const std::vector<EmbedStep>& steps)
+{
+    for (const EmbedStep& s : steps) {
+        if (s.path.isEmpty() || s.role == PieceRole::Readme)
+            continue;
+        QFile file(s.path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (s.role == PieceRole::SceneSound || s.role == PieceRole::Music) {
+            const QByteArray head = file.read(qint64(kSoundSignatureBytes));
+            if (soundFormatOf(head.toStdString()) == SoundFormat::None)
+                throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
+                                           "sound it can play (WAV, MIDI, MP3, Ogg or FLAC).")
+                                .arg(pieceWhat(s), s.path));
+            continue;
+        }
+        file.close();
+        try {
+            loadPictureForBox(s.path, 1, 1, nullptr);
+        } catch (const Error& e) {
+            throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
+                                       "picture it can show. %3")
+                            .arg(pieceWhat(s), s.path, e.text()));
+        }
+    }
+}
+
 // Whether `input` is, perhaps through links, the file that writing `output` replaces. The build
 // deletes the output path itself, so a link there is replaced and not the file it points to.
 bool replacedByOutput(const QString& input, const QString& output)
@@ -110,16 +157,9 @@ void checkOutputIsNotAnInput(const std::vector<EmbedStep>& steps, const QString&
     for (const EmbedStep& s : steps) {
         if (s.path.isEmpty() || !replacedByOutput(s.path, output))
             continue;
-        QString what = pieceRoleName(s.role);
-        if (s.role == PieceRole::ScenePicture)
-            what = QStringLiteral("picture of scene %1").arg(s.index + 1);
-        else if (s.role == PieceRole::SceneSound)
-            what = QStringLiteral("sound of scene %1").arg(s.index + 1);
-        else if (s.role == PieceRole::Music)
-            what += QStringLiteral(" %1").arg(s.index);
         throw Error(QStringLiteral("Cannot build %1: the project uses this file as its %2. "
                                    "Choose another output file.")
-                        .arg(output, what));
+                        .arg(output, pieceWhat(s)));
     }
 }
 
@@ -367,6 +407,8 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         std::int64_t mediaTotal = 0;
         checkSizes(steps, &mediaTotal);
         checkOutputIsNotAnInput(steps, selfInstaller ? exePath : scrPath);
+        if (r.checkMediaContent)
+            checkMediaContent(steps);
         if (selfInstaller && mediaTotal > kMaxEmbeddedSize)
             throw Error(QStringLiteral("Cannot build %1: the media files come to %2 bytes, and "
                                        "an installer can hold a screen saver of at most %3 "

@@ -41,6 +41,10 @@ struct BuildRequest {
     QString playerStubFile;     // SS.dat
     QString setupStubFile;      // ST.dat
     QString tempFolder;         // where a self-installer's intermediate screen saver is built
+    // Every picture must decode and every sound be one the players play, or the build stops.
+    // Off only for tests that pin the container's layout or the player's handling of damaged
+    // files with stand-in bytes.
+    bool checkMediaContent = true;
 };
 
 // One step of the embedding, in file order: a file to append (path not empty) and whether the
@@ -64,7 +68,9 @@ int progressTotal(const IniStore& store);
 
 // Builds the output. Returns the path of the written file (.scr or .exe). Throws gf::Error
 // naming the file and the cause on any failure, after removing what the build wrote so far
-// (its output and the setup INI file). A file too large for the 32-bit size fields is refused
+// (its output and the setup INI file). A picture that does not decode and a sound or music file
+// that holds no sound the players play is refused before anything is written, naming the scene
+// or setting and the file. A file too large for the 32-bit size fields is refused
 // before anything is written.
 QString buildOutput(const BuildRequest& request, BuildProgress& progress);
 

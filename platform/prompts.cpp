@@ -69,4 +69,13 @@ QString toQtFilter(const QString& filter)
     return lines.join(QStringLiteral(";;"));
 }
 
+QString soundFileFilter()
+{
+    return QStringLiteral(
+        "All Sound Files(*.mp3;*.wav;*.mid;*.ogg;*.flac;*.opus)|"
+        "*.mp3;*.wav;*.mid;*.ogg;*.flac;*.opus|MP3 File(*.mp3)|*.mp3|WAV File(*.wav)|*.wav|"
+        "Midi File(*.mid)|*.mid|OGG File(*.ogg)|*.ogg|FLAC File(*.flac)|*.flac|"
+        "Opus File(*.opus)|*.opus");
+}
+
 } // namespace gf

@@ -68,4 +68,8 @@ bool confirmOkCancel(const QString& text);
 // "All Formats(*.gif;*.jpg)|*.gif;*.jpg" gives "All Formats(*.gif *.jpg)".
 QString toQtFilter(const QString& filter);
 
+// The filter of the dialogs that choose music and scene sounds: "All Sound Files" first, then
+// each kind the players play (MP3, WAV, MIDI, OGG, FLAC, Opus).
+QString soundFileFilter();
+
 } // namespace gf

@@ -28,9 +28,6 @@ namespace
 {
 // A mouse that moves this far (in pixels) ends the show; a smaller jitter does not.
 constexpr int kMouseMoveTolerance = 8;
-// The frame time the transition speeds were made for: a transition lasts its number of steps
-// times this.
-constexpr int kStepMs = 40;
 
 // The splash: the picture over the screen's background, fading in and out.
 class SplashView : public QWidget
@@ -402,8 +399,7 @@ void ScreenSaverWindow::runTransition(const SceneSettings& scene, const QImage& 
 // Starts the transition set up in the control; the frame timer takes it to its end.
 void ScreenSaverWindow::execute()
 {
-    const int steps = (100 + m_picShow->Step() - 1) / m_picShow->Step();
-    m_transitionMs = qint64(steps) * kStepMs;
+    m_transitionMs = transitionLengthMs(m_settings.speed);
     m_picShow->Execute();
     if (!m_picShow->Busy())
         return;

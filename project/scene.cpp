@@ -3,6 +3,7 @@
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 
+#include <ostream>
 #include <type_traits>
 
 namespace gf
@@ -43,6 +44,22 @@ void Scene::write(IniStore& store, int n) const
         else
             store.writeString(section::Pictures, key, v);
     });
+}
+
+void PrintTo(const Scene& scene, std::ostream* os)
+{
+    *os << "{";
+    const char* separator = "";
+    forEachSceneField(scene, [&](const SceneKeyInfo& row, const auto& v) {
+        using T = std::remove_cv_t<std::remove_reference_t<decltype(v)>>;
+        *os << separator << (*row.suffix ? row.suffix : "Path") << "=";
+        if constexpr (std::is_same_v<T, QString>)
+            *os << '"' << v.toStdString() << '"';
+        else
+            *os << v;
+        separator = " ";
+    });
+    *os << "}";
 }
 
 } // namespace gf

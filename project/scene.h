@@ -3,6 +3,7 @@
 #include "engine/sceneschema.h"
 
 #include <QString>
+#include <iosfwd>
 
 namespace gf
 {
@@ -21,5 +22,8 @@ struct Scene : BasicScene<QString> {
     // Writes all nineteen keys of scene n, in the order a new scene writes them.
     void write(IniStore& store, int n) const;
 };
+
+// Prints a scene as its settings by key suffix ("Path=... Size=3 ..."), for test failures.
+void PrintTo(const Scene& scene, std::ostream* os);
 
 } // namespace gf

@@ -52,9 +52,47 @@ namespace
 const QSize kPreviewSize(260, 195);
 const int kCaptionTypedLength = 30;
 
-const QString kSoundFilter =
-    QStringLiteral("All Sound Files(*.mp3;*.wav;*.mid)|*.mp3;*.wav;*.mid|MP3 File(*.mp3)|*.mp3|"
-                   "WAV File(*.wav)|*.wav|Midi File(*.mid)|*.mid");
+// A percent field that takes any number typed into it and bounds it when the field is left:
+// typing 150 shows 150 until then and 100 after, instead of dropping the last digit silently.
+class BoundedOnLeaveSpinBox : public QSpinBox
+{
+public:
+    explicit BoundedOnLeaveSpinBox(QWidget* parent) : QSpinBox(parent)
+    {
+        setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    }
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        if (state == QValidator::Invalid && typedNumber(text))
+            return QValidator::Intermediate;
+        return state;
+    }
+    void fixup(QString& text) const override
+    {
+        qlonglong n = 0;
+        if (typedNumber(text, &n))
+            text = textFromValue(int(std::clamp<qlonglong>(n, minimum(), maximum())));
+        else
+            QSpinBox::fixup(text);
+    }
+
+private:
+    // Digits only, as many as an int holds.
+    static bool typedNumber(const QString& text, qlonglong* value = nullptr)
+    {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t.size() > 9 ||
+            !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+        if (value)
+            *value = t.toLongLong();
+        return true;
+    }
+};
+
 const QString kPictureFilter =
     QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp)|*.gif;*.jpg;*.jpeg;*.bmp|GIF Image "
                    "(*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
@@ -304,7 +342,7 @@ QWidget* PropertiesDialog::buildCaptionPage()
     m_yLabel = label("YLabel", QStringLiteral("Y:"), positionGroup);
     for (auto [spin, name, lbl] :
          {std::tuple{&m_x, "XEdit", m_xLabel}, std::tuple{&m_y, "YEdit", m_yLabel}}) {
-        *spin = new QSpinBox(positionGroup);
+        *spin = new BoundedOnLeaveSpinBox(positionGroup);
         (*spin)->setObjectName(QString::fromLatin1(name));
         (*spin)->setRange(0, 100);
         positionLayout->addWidget(lbl);
@@ -654,7 +692,7 @@ void PropertiesDialog::browseSound()
 {
     Prompts::FileDialog d;
     d.title = QStringLiteral("Open");
-    d.filter = kSoundFilter;
+    d.filter = soundFileFilter();
     d.mustExist = true;
     const QStringList files = prompts().openFiles(d);
     if (files.isEmpty())

@@ -2,12 +2,11 @@
 #include "output/buildingwizard.h"
 #include "output/stubfile.h"
 #include "tests/app/scenes_fixture.h"
+#include "tests/support/modalwait.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QSignalSpy>
-#include <QTimer>
 #include <functional>
 
 namespace gf::test
@@ -24,16 +23,9 @@ protected:
         dirs.writeFile("program/SS.dat", packStub("player image"));
         dirs.writeFile("program/ST.dat", packStub("setup image"));
     }
-    // Runs `action` on the modal dialog the next command opens; it must close it.
-    void whenModal(std::function<void(QDialog*)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            EXPECT_NE(dialog, nullptr);
-            if (dialog)
-                action(dialog);
-        });
-    }
+    // Runs `action` on the modal dialog the next command opens; it must close it. A dialog that
+    // does not come, or stays open, fails the test instead of hanging it.
+    void whenModal(std::function<void(QDialog*)> action) { gf::test::whenModal(std::move(action)); }
     static void click(QDialog* d, const char* name)
     {
         auto* b = d->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -68,7 +60,7 @@ TEST_F(BuildCommandsTest, FromTheMenuToAStartedScreenSaver)
         click(d, "SpeedButton1");
         QSignalSpy finished(wizard, &BuildingWizard::buildFinished);
         click(d, "NextButton");
-        ASSERT_TRUE(finished.wait(60000));
+        ASSERT_TRUE(finished.wait(60000)) << "the build did not end within a minute";
         click(d, "NextButton");
     });
     trigger("ScreenSaverBuildingWizard1");

@@ -208,6 +208,16 @@ TEST_F(MiscTest, HelpOpensTheManualsFirstPageOrNamesTheMissingPath)
     form.actions().helpContents->trigger();
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(index));
+    EXPECT_EQ(scriptedPrompts().boxes.size(), 1);
+
+    // A desktop without an opener: the user reads where the manual is.
+    shell.result = false;
+    form.actions().helpContents->trigger();
+    ASSERT_EQ(scriptedPrompts().boxes.size(), 2);
+    EXPECT_EQ(scriptedPrompts().boxes[1].text,
+              "The help manual could not be opened: this desktop has no program to show it. You "
+              "can open " +
+                  index + " in a web browser.");
 }
 
 // --- Loose ends ---

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -88,8 +90,11 @@ protected:
         return *running.back();
     }
 
-    // Waits until the user's tool has made its working project, which it does once it is the
-    // running instance; false when it ended first or never got there.
+    // Waits until the user's tool is the running instance and serves that user's later starts;
+    // false when it ended first or never got there. Its working project is made before its
+    // event loop runs, and a later start handed over in between waits for the answer and, on a
+    // busy machine, may give up and start on its own: so the tool counts as running only once
+    // it answers on its socket, as a later start without a project would ask it.
     static bool waitUntilRunning(QProcess& p, const User& u)
     {
         const QString working = u.working() + QStringLiteral("globalscreensaverini.ini");
@@ -98,7 +103,34 @@ protected:
             if (p.state() == QProcess::NotRunning || p.waitForFinished(50))
                 return false;
         }
-        return QFileInfo::exists(working) && p.state() == QProcess::Running;
+        const QString socket =
+            (u.runtime.isEmpty() ? u.working() : u.runtime) + QStringLiteral("Ambervane.socket");
+        while (!deadline.hasExpired()) {
+            if (p.state() == QProcess::NotRunning)
+                return false;
+            if (answersFront(socket, deadline))
+                return QFileInfo::exists(working) && p.state() == QProcess::Running;
+            if (p.waitForFinished(50))
+                return false;
+        }
+        return false;
+    }
+
+    // Asks the instance listening on `socket` to come to the front; true once it has taken it.
+    static bool answersFront(const QString& socket, const QDeadlineTimer& deadline)
+    {
+        QLocalSocket s;
+        s.connectToServer(socket);
+        if (!s.waitForConnected(1000))
+            return false;
+        s.write("FRONT\n");
+        if (!s.waitForBytesWritten(1000))
+            return false;
+        QByteArray answer;
+        while (!answer.contains('\n') && !deadline.hasExpired() &&
+               s.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000))))
+            answer += s.readAll();
+        return answer == "TAKEN\n";
     }
 
     std::vector<std::unique_ptr<QProcess>> running;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -100,7 +101,12 @@ TEST_F(InstallTest, ThePrefixHoldsTheToolItsStubFilesAndTheDesktopFiles)
 
 TEST_F(InstallTest, TheInstalledToolBuildsFromItsDataFolderAndRegistersNothingPerUser)
 {
-    const QString picture = dirs.writeFile("media/a.jpg", "<scene0>");
+    // A picture that decodes: the build embeds no other.
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString picture = dirs.path("media/a.bmp");
+    QDir().mkpath(dirs.path("media"));
+    ASSERT_TRUE(image.save(picture, "BMP"));
     const QString ini = dirs.writeFile(
         "show.ini", "[Picture]\nImageCount=1\n[Pictures]\nFile0=" + picture.toUtf8() + "\n");
     const QString sca = dirs.path("show.sca");

@@ -1,7 +1,9 @@
 #include "options/optionsdialog.h"
 #include "options/splashgeometry.h"
 #include "options/transitionset.h"
+#include "picshow/PicShow.h"
 #include "platform/musicplayer.h"
+#include "platform/prompts.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"
 #include "project/project.h"
@@ -20,6 +22,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using namespace gf;
 using namespace gf::ini;
@@ -211,6 +215,8 @@ TEST_F(OptionsDialogTest, MusicListAuditionAndSaving)
     const QString added = dirs.writeFile("m/new.mid", "MThd");
     scriptedPrompts().answerOpen({added});
     find<QPushButton>("MusicAddButton")->click();
+    ASSERT_FALSE(scriptedPrompts().openDialogs.isEmpty());
+    EXPECT_EQ(scriptedPrompts().openDialogs.last().filter, soundFileFilter());
     find<QRadioButton>("MusicRandomRadioButton")->setChecked(true);
     find<QPushButton>("OKBtn")->click();
     EXPECT_EQ(store().readString(section::Music, key::MusicCount), "4");
@@ -293,6 +299,67 @@ TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
               QString::number(0x332211));
     // The picture is kept for a later image mode.
     EXPECT_EQ(store().readString(section::Background, key::BackgroundImage), tile);
+}
+
+TEST_F(OptionsDialogTest, SavingWritesZeroForTheUnlistedStylesWhateverTheProjectHeld)
+{
+    for (int style = 119; style <= 122; ++style)
+        store().writeBool(section::Transition, QString::number(style), true);
+    open();
+    find<QPushButton>("OKBtn")->click();
+    ASSERT_EQ(dialog->result(), int(QDialog::Accepted));
+    for (int style = 119; style <= 122; ++style)
+        EXPECT_EQ(store().readString(section::Transition, QString::number(style)), "0") << style;
+}
+
+TEST_F(OptionsDialogTest, EachGroupShowsExactlyItsOwnRows)
+{
+    struct Group {
+        const char* name;
+        int count;
+        const char* first;
+        const char* last;
+    };
+    const Group groups[] = {
+        {"All Transition Effects", 123, "Reveal from left", "Dissolve"},
+        {"Reveal Groupe A", 19, "Reveal from left", "Reveal diagonal from bottom right"},
+        {"Reveal Groupe B", 13, "Curved Reveal from left", "Starburst clockwise from center"},
+        {"Slide Show", 9, "Slide in from right", "Quarters Slide in to centre"},
+        {"Expand Show", 14, "Expand from right", "Expand to centre"},
+        {"Appear and Contract", 11, "Appear and Contract to left", "Appear and Contract to centre"},
+        {"Build up", 4, "Build up from right", "Build up from top"},
+        {"Unroll", 4, "Unroll from left", "Unroll from bottom"},
+        {"Bars", 10, "Bars in from right", "Bars from top and bottom"},
+        {"Criss Cross", 14, "Criss Cross reveal from bottom right",
+         "Criss Cross reveal from bottom left top right"},
+        {"Uneven shred", 18, "Uneven shred from right", "Uneven shred to centre"},
+        {"Speckle appear", 4, "Speckle appear from right", "Speckle appear from top"},
+        {"Miscellaneous", 3, "Triangle", "Dissolve"},
+    };
+    open();
+    auto* combo = find<QComboBox>("TransitionComboBox");
+    ASSERT_EQ(combo->count(), int(std::size(groups)));
+    for (int i = 0; i < combo->count(); ++i) {
+        const Group& g = groups[i];
+        combo->setCurrentIndex(i);
+        const QStringList names = shownNames();
+        EXPECT_EQ(combo->itemText(i), g.name);
+        ASSERT_EQ(names.size(), g.count) << g.name;
+        EXPECT_EQ(names.first(), g.first) << g.name;
+        EXPECT_EQ(names.last(), g.last) << g.name;
+    }
+}
+
+TEST_F(OptionsDialogTest, ThePreviewPlaysTheHighlightedRowOfTheShownGroup)
+{
+    open();
+    dialog->setPage(OptionsDialog::Transitions);
+    dialog->show();
+    find<QComboBox>("TransitionComboBox")->setCurrentIndex(3);     // Slide Show, from row 32
+    find<QListWidget>("TransitionCheckListBox")->setCurrentRow(2); // Slide in from bottom
+    auto* timer = find<QTimer>("PreviewTimer");
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+    EXPECT_EQ(find<TPicShow>("PreviewPicShow")->Style(), 20);
 }
 
 TEST_F(OptionsDialogTest, ThePageAndThePreviewFollowEachOther)

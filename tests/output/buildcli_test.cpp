@@ -4,8 +4,10 @@
 #include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 namespace gf::test
 {
@@ -27,6 +29,17 @@ protected:
         return code;
     }
 
+    // A small picture that decodes (the build embeds no picture that does not).
+    QString bitmap(const QString& name, QColor colour)
+    {
+        QImage img(4, 3, QImage::Format_RGB32);
+        img.fill(colour);
+        const QString p = dirs.path("media/" + name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        img.save(p, "BMP");
+        return p;
+    }
+
     QString saveProject(const QByteArray& iniText)
     {
         const QString ini = dirs.writeFile("proj/p.ini", iniText);
@@ -40,8 +53,8 @@ protected:
 
 TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
 {
-    const QString p0 = media("a.jpg", "<scene0>");
-    const QString p1 = media("b.jpg", "<scene1>");
+    const QString p0 = bitmap("a.bmp", Qt::red);
+    const QString p1 = bitmap("b.bmp", Qt::blue);
     const QString readme = dirs.writeFile("program/7.txt", "<readme>");
     const QString sca =
         saveProject("[Picture]\nImageCount=2\n[Pictures]\nFile0=" + p0.toUtf8() +
@@ -52,7 +65,8 @@ TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
     const QString scr = dirs.path("out/cli.scr");
     ASSERT_EQ(run({sca, "--output", scr}), CliOk) << err.toStdString();
     const QByteArray bytes = readFile(scr);
-    EXPECT_EQ(bytes.mid(playerImage.size(), 24), QByteArray("<scene1><scene0><readme>"));
+    const QByteArray media = readFile(p1) + readFile(p0) + "<readme>";
+    EXPECT_EQ(bytes.mid(playerImage.size(), media.size()), media);
     EXPECT_EQ(le32At(bytes, bytes.size() - 4), 1);
     EXPECT_TRUE(out.contains("scene picture 1: " + p1)) << out.toStdString();
     EXPECT_TRUE(out.contains("[100%] wrote " + scr)) << out.toStdString();
@@ -67,8 +81,8 @@ TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
 
 TEST_F(BuildCliTest, AReadmePathOutsideTheReadmeFolderIsNotEmbedded)
 {
-    const QString p0 = media("a.jpg", "<scene0>");
-    const QString p1 = media("b.jpg", "<scene1>");
+    const QString p0 = bitmap("a.bmp", Qt::red);
+    const QString p1 = bitmap("b.bmp", Qt::blue);
     const QStringList refused = {dirs.writeFile("proj/1.txt", "<secret>"),
                                  dirs.writeFile("program/notes.txt", "<secret>"),
                                  dirs.path("program/sub/../../proj/1.txt"), "1.txt"};
@@ -84,10 +98,23 @@ TEST_F(BuildCliTest, AReadmePathOutsideTheReadmeFolderIsNotEmbedded)
     }
 }
 
+TEST_F(BuildCliTest, APrivateFileNamedAsASoundStopsTheBuild)
+{
+    const QString key = dirs.writeFile("home/.ssh/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    const QString sca = saveProject(
+        "[Picture]\nImageCount=2\n[Pictures]\nFile0=" + bitmap("a.bmp", Qt::red).toUtf8() +
+        "\nFile0Sound=" + key.toUtf8() + "\nFile1=" + bitmap("b.bmp", Qt::blue).toUtf8() + "\n");
+    const QString scr = dirs.path("out/cli.scr");
+    EXPECT_NE(run({sca, "--output", scr}), CliOk);
+    EXPECT_TRUE(err.contains("the sound of scene 1, " + key + ", is not a sound"))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scr));
+}
+
 TEST_F(BuildCliTest, SelfInstallerTakesTitleAndMessage)
 {
     const QString sca = saveProject(
-        "[Picture]\nImageCount=1\n[Pictures]\nFile0=" + media("a.jpg", "<scene0>").toUtf8() + "\n");
+        "[Picture]\nImageCount=1\n[Pictures]\nFile0=" + bitmap("a.bmp", Qt::red).toUtf8() + "\n");
     const QString exe = dirs.path("out/cli.exe");
     ASSERT_EQ(run({sca, "--output", exe, "--title", "Hello", "--message", "Install me?"}), CliOk)
         << err.toStdString();

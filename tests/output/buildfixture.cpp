@@ -54,8 +54,13 @@ void BuildFixture::addScene(int n, const QString& picture, const QString& sound,
 
 BuildRequest BuildFixture::request(const QString& output, OutputType type) const
 {
-    return toolBuildRequest(readmeTextFile, output, type, QStringLiteral("Install Screen Saver"),
-                            {QStringLiteral("Press OK "), QStringLiteral("to install.")});
+    BuildRequest r =
+        toolBuildRequest(readmeTextFile, output, type, QStringLiteral("Install Screen Saver"),
+                         {QStringLiteral("Press OK "), QStringLiteral("to install.")});
+    // These builds pin the container's layout byte by byte, and the player's handling of damaged
+    // files, with stand-in bytes; the media check has its own table (buildroutine_test).
+    r.checkMediaContent = false;
+    return r;
 }
 
 QByteArray BuildFixture::build(const QString& output, OutputType type)

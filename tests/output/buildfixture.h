@@ -42,6 +42,7 @@ protected:
     QString media(const QString& name, const QByteArray& bytes) const;
     // Scene n with its picture (and sound); ImageCount becomes count.
     void addScene(int n, const QString& picture, const QString& sound = QString(), int count = -1);
+    // A build request for stand-in media files: their content is not checked.
     BuildRequest request(const QString& output, OutputType type = OutputType::ScreenSaver) const;
     // Builds and returns the output's bytes.
     QByteArray build(const QString& output, OutputType type = OutputType::ScreenSaver);

@@ -59,8 +59,12 @@ protected:
         click(wizard.get(), "NextButton");
         if (wizard->currentPage() == 3)
             click(wizard.get(), "NextButton");
-        EXPECT_EQ(wizard->currentPage(), 4);
-        EXPECT_TRUE(finished.wait(60000));
+        if (wizard->currentPage() != 4) {
+            ADD_FAILURE() << "the wizard did not reach the building page; it shows page "
+                          << wizard->currentPage();
+            return false;
+        }
+        EXPECT_TRUE(finished.wait(60000)) << "the build did not end within a minute";
         return !finished.isEmpty() && finished.first().first().toBool();
     }
 };

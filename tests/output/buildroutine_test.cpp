@@ -10,9 +10,11 @@
 #include "tests/output/buildfixture.h"
 #include "tests/support/resourcelimits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -536,6 +538,130 @@ TEST(ContainerLayoutTest, ExtensionAsWrittenInThePath)
         EXPECT_EQ(fileExtension(c.first), QString(c.second)) << c.first;
     EXPECT_EQ(changeFileExtension("/o/My Show.scr", ".exe"), "/o/My Show.exe");
     EXPECT_EQ(changeFileExtension("/o.d/demo", ".exe"), "/o.d/demo.exe");
+}
+
+} // namespace
+} // namespace gf::test
+
+namespace gf::test
+{
+namespace
+{
+
+// A project may name any file its user can read as one of its media files; the build embeds a
+// picture only when it decodes, and a sound or music file only when it holds a sound.
+using namespace gf::ini;
+
+class MediaContentTest : public BuildFixture
+{
+protected:
+    static QByteArray bitmapBytes(const char* format)
+    {
+        QImage img(4, 3, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, format);
+        return bytes;
+    }
+    // The project's media keys for `role`, naming `path`; the other roles are cleared.
+    void name(PieceRole role, const QString& path)
+    {
+        IniStore p = project();
+        p.writeString(section::Pictures, sceneKey(0, SceneKey::Path),
+                      role == PieceRole::ScenePicture ? path
+                                                      : media("scene0.bmp", bitmapBytes("BMP")));
+        p.writeString(section::Pictures, sceneKey(0, SceneKey::Sound),
+                      role == PieceRole::SceneSound ? path : QString());
+        p.writeString(section::Pictures, sceneKey(1, SceneKey::Path),
+                      media("scene1.bmp", bitmapBytes("BMP")));
+        p.writeInteger(section::Picture, key::ImageCount, 2);
+        p.writeInteger(section::Music, key::MusicCount, role == PieceRole::Music ? 1 : 0);
+        p.writeString(section::Musics, musicKey(1), role == PieceRole::Music ? path : QString());
+        p.writeString(section::Splash, key::SplashScreenImage,
+                      role == PieceRole::Splash ? path : QString());
+        p.writeInteger(section::Background, key::BackgroundMod,
+                       role == PieceRole::Background ? 2 : 1);
+        p.writeString(section::Background, key::BackgroundImage,
+                      role == PieceRole::Background ? path : QString());
+        p.writeString(section::CustomizeSettingDlg, key::BannerFile,
+                      role == PieceRole::Banner ? path : QString());
+        p.writeString(section::CustomizePreviewDlg, key::PreviewImage,
+                      role == PieceRole::PreviewPicture ? path : QString());
+    }
+};
+
+TEST_F(MediaContentTest, EachRoleEmbedsOnlyWhatItsContentIs)
+{
+    const QByteArray key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+    const QByteArray wave = QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(24, '\1');
+    const QByteArray midi = QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
+    const QByteArray id3 = QByteArray("ID3\x04\0\0\0\0\0\x10", 10) + QByteArray(16, '\0');
+    const QByteArray mpeg = QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(28, '\0');
+    const QByteArray ogg = QByteArray("OggS\0\x02", 6) + QByteArray(26, '\0');
+    const QByteArray flac = QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(34, '\0');
+    const QByteArray avi = QByteArray("RIFF\x24\0\0\0AVI LIST", 16) + QByteArray(16, '\0');
+    const QByteArray aac = QByteArray("\xFF\xF1\x50\x80", 4) + QByteArray(28, '\0');
+    const struct Case {
+        PieceRole role;
+        const char* name; // the file's name: pictures decode by its extension
+        QByteArray bytes;
+        bool embedded;
+        const char* what; // how the refusal names the role
+    } cases[] = {
+        {PieceRole::ScenePicture, "p.bmp", bitmapBytes("BMP"), true, ""},
+        {PieceRole::ScenePicture, "id_rsa.bmp", key, false, "picture of scene 1"},
+        {PieceRole::ScenePicture, "p.bmp", bitmapBytes("PNG"), false, "picture of scene 1"},
+        {PieceRole::ScenePicture, "p.jpg", bitmapBytes("BMP"), false, "picture of scene 1"},
+        {PieceRole::SceneSound, "s.wav", wave, true, ""},
+        {PieceRole::SceneSound, "s.bin", midi, true, ""},
+        {PieceRole::SceneSound, "id_rsa", key, false, "sound of scene 1"},
+        {PieceRole::SceneSound, "s.wav", key, false, "sound of scene 1"},
+        {PieceRole::SceneSound, "s.wav", avi, false, "sound of scene 1"},
+        {PieceRole::SceneSound, "s.wav", bitmapBytes("BMP"), false, "sound of scene 1"},
+        {PieceRole::Music, "m.mp3", id3, true, ""},
+        {PieceRole::Music, "m.mp3", mpeg, true, ""},
+        {PieceRole::Music, "m.ogg", ogg, true, ""},
+        {PieceRole::Music, "m.flac", flac, true, ""},
+        {PieceRole::Music, "m.mid", midi, true, ""},
+        {PieceRole::Music, "m.mp3", key, false, "music 1"},
+        {PieceRole::Music, "m.aac", aac, false, "music 1"},
+        {PieceRole::Music, "m.mp3", QByteArray("ID", 2), false, "music 1"},
+        {PieceRole::Splash, "s.bmp", bitmapBytes("BMP"), true, ""},
+        {PieceRole::Splash, "s.bmp", key, false, "splash"},
+        {PieceRole::Background, "b.bmp", bitmapBytes("BMP"), true, ""},
+        {PieceRole::Background, "b.bmp", key, false, "background"},
+        {PieceRole::Banner, "b.bmp", bitmapBytes("BMP"), true, ""},
+        {PieceRole::Banner, "b.gif", key, false, "banner"},
+        {PieceRole::PreviewPicture, "v.bmp", bitmapBytes("BMP"), true, ""},
+        {PieceRole::PreviewPicture, "v.jpg", key, false, "preview picture"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = media(QStringLiteral("case%1/%2").arg(++n).arg(c.name), c.bytes);
+        const std::string label = pieceLabelText(c.role, 0) + " " + c.name;
+        name(c.role, path);
+        const QString output = dirs.path(QStringLiteral("out/media%1.scr").arg(n));
+        BuildRequest r = request(output);
+        r.checkMediaContent = true;
+        if (c.embedded) {
+            EXPECT_NO_THROW(buildOutput(r, progress)) << label;
+            EXPECT_TRUE(readFile(output).contains(c.bytes)) << label;
+            continue;
+        }
+        try {
+            buildOutput(r, progress);
+            ADD_FAILURE() << label << ": built";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith(
+                QStringLiteral("Cannot build the screen saver: the %1, %2, is not a ")
+                    .arg(QString::fromLatin1(c.what), path)))
+                << label << ": " << e.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(output)) << label;
+        EXPECT_FALSE(QFileInfo::exists(setupIniFile())) << label;
+    }
 }
 
 } // namespace

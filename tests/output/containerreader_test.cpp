@@ -325,6 +325,43 @@ TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
     }
 }
 
+TEST_F(ContainerReaderTest, AReaderStartingPartWayRefusesPiecesReachingBeforeItsStart)
+{
+    const QByteArray scr = buildSample();
+    const QByteArray ini = embeddedIni(scr);
+    const qsizetype iniAt = scr.size() - 8 - ini.size();
+    const qint64 player = playerImage.size();
+    // The piece next to the player may take the player's bytes, and not one byte more: the
+    // bytes before the screen saver's start are another program's.
+    auto wrappedWithFirstPiece = [&](qint64 size) {
+        QByteArray text = ini;
+        text.replace("File1DiskSize=11", "File1DiskSize=" + QByteArray::number(size));
+        return QByteArray("HEAD") + scr.left(iniAt) + text + le32(qint32(text.size())) + le32(1) +
+               QByteArray("TAIL");
+    };
+
+    const QByteArray fits = wrappedWithFirstPiece(11 + player);
+    ContainerReader fitting(dirs.writeFile("out/fits.bin", fits), 4, fits.size() - 8);
+    const std::vector<ContainerPiece> pieces = fitting.locatePieces(iniOf(fitting.iniText()));
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_EQ(pieces.front().offset, 4);
+
+    for (qint64 over : {1, 4, 5}) {
+        const QByteArray bytes = wrappedWithFirstPiece(11 + player + over);
+        ContainerReader r(dirs.writeFile("out/over.bin", bytes), 4, bytes.size() - 8);
+        try {
+            r.locatePieces(iniOf(r.iniText()));
+            ADD_FAILURE() << over << " bytes before the start: no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().endsWith(
+                QStringLiteral("its embedded files add up to more than the file holds "
+                               "(File1DiskSize of %1 bytes).")
+                    .arg(11 + player + over)))
+                << e.what();
+        }
+    }
+}
+
 TEST_F(ContainerReaderTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)
 {
     struct Case {

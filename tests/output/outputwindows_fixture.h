@@ -5,6 +5,7 @@
 #include "project/project.h"
 #include "project/projectkeys.h"
 #include "project/scenekeys.h"
+#include "tests/support/modalwait.h"
 #include "tests/support/recordingshell.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testfolders.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace gf::test
 {
@@ -75,15 +77,11 @@ protected:
         if (auto* b = child<QAbstractButton>(w, name))
             b->click();
     }
-    // Runs `action` on the next modal dialog once it shows (it must close it).
+    // Runs `action` on the next modal dialog once it shows (it must close it); a dialog that
+    // does not come, or stays open, fails the test instead of hanging it.
     static void whenModal(std::function<void(QDialog*)> action)
     {
-        QTimer::singleShot(0, [action] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            EXPECT_NE(dialog, nullptr);
-            if (dialog)
-                action(dialog);
-        });
+        gf::test::whenModal(std::move(action));
     }
 };
 

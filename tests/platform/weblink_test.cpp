@@ -31,6 +31,12 @@ TEST_F(WebLinkTest, OnlyWebPagesGoToTheDesktop)
         {"mailto:someone@example.com", false},
         {"javascript:alert(1)", false},
         {"http://", false},
+        // Schemes that only start like a web page's.
+        {"httpx://example.com/", false},
+        {"http-x://example.com/", false},
+        {"http-x:example.com", false},
+        {"https+ssh://example.com/", false},
+        {"HTTPSX://example.com/", false},
         {"", false},
     };
     for (const auto& c : cases) {
@@ -42,6 +48,14 @@ TEST_F(WebLinkTest, OnlyWebPagesGoToTheDesktop)
         EXPECT_EQ(openWebAddress(c.text), c.opened) << c.text.toStdString();
         EXPECT_EQ(shell.opened.size(), c.opened ? 1 : 0) << c.text.toStdString();
         EXPECT_EQ(scriptedPrompts().boxes.size(), c.opened ? 0 : 1) << c.text.toStdString();
+        if (!c.opened) {
+            EXPECT_EQ(scriptedPrompts().texts(),
+                      QStringList{QStringLiteral("Only web pages can be opened here: \"%1\" is "
+                                                 "not an address that starts with http:// or "
+                                                 "https://.")
+                                      .arg(c.text.trimmed())})
+                << c.text.toStdString();
+        }
     }
 }
 

@@ -107,6 +107,26 @@ TEST_F(ShowSettingsTest, SplashAndMusicAreReadWithinTheirBounds)
     EXPECT_FALSE(set.music.loop);
 }
 
+TEST(ShowRulesTest, ATransitionLastsItsStepsOfTheFrameTimeRoundedUp)
+{
+    const struct {
+        int speed;
+        int step;
+        qint64 ms; // whole frames of 40 ms until 100 percent
+    } cases[] = {
+        {1, 2, 50 * 40},  {2, 4, 25 * 40},  {3, 6, 17 * 40}, {4, 8, 13 * 40},
+        {5, 10, 10 * 40}, {6, 12, 9 * 40},  {7, 14, 8 * 40}, {8, 16, 7 * 40},
+        {9, 18, 6 * 40},  {10, 20, 5 * 40}, {0, 2, 50 * 40}, {11, 20, 5 * 40},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stepForSpeed(c.speed), c.step) << c.speed;
+        EXPECT_EQ(transitionLengthMs(c.speed), c.ms) << c.speed;
+        // The time-paced progress reaches the end exactly with the last frame, not before.
+        EXPECT_EQ(transitionProgress(c.ms, c.ms), 100) << c.speed;
+        EXPECT_LT(transitionProgress(c.ms - kTransitionFrameMs, c.ms), 100) << c.speed;
+    }
+}
+
 TEST(ShowRulesTest, SpeedStylesOrderAndCaptionPlace)
 {
     EXPECT_EQ(stepForSpeed(1), 2);

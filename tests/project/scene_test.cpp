@@ -72,3 +72,16 @@ TEST_F(SceneTest, ValuesThatAreNoNumbersReadAsDefaults)
     EXPECT_EQ(s.size, 3);
     EXPECT_FALSE(s.showCaption);
 }
+
+TEST(ScenePrinting, AFailureShowsTheSettingsByNameNotAByteDump)
+{
+    Scene s;
+    s.path = "/p/a.jpg";
+    s.caption = "Harbour";
+    s.transitionMode = 77;
+    EXPECT_EQ(testing::PrintToString(s),
+              "{Path=\"/p/a.jpg\" Size=3 SceneDuration=3 Sound=\"\" ShowCaption=1 "
+              "CaptionShadow=1 Caption=\"Harbour\" CaptionFontName=\"Arial\" CaptionFontSize=12 "
+              "FontColor=16777215 FfsBold=0 FfsItalic=0 FfsUnderline=0 FfsStrikeOut=0 "
+              "CaptionPosition=0 CaptionX=10 CaptionY=10 TransitionMode=77 TransitionStep=2}");
+}

@@ -9,6 +9,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testfolders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace gf;
@@ -146,6 +148,30 @@ TEST_F(PropertiesDialogTest, ShowingAScenesValuesChangesNothing)
     EXPECT_FALSE(find<QSpinBox>("XEdit")->isEnabled());
 }
 
+TEST_F(PropertiesDialogTest, ATypedCaptionPlaceAboveAHundredIsBoundedWhenTheFieldIsLeft)
+{
+    addScene("a.bmp");
+    selection.setIndex(0);
+    dialog->refreshScene();
+    auto* position = find<QComboBox>("CaptionPositionComboBox");
+    position->setCurrentIndex(6);
+    emit position->activated(6);
+    for (const char* name : {"XEdit", "YEdit"}) {
+        SCOPED_TRACE(name);
+        auto* spin = find<QSpinBox>(name);
+        ASSERT_TRUE(spin->isEnabled());
+        spin->selectAll();
+        QTest::keyClicks(spin, "150");
+        EXPECT_EQ(spin->text(), "150"); // every digit typed is kept while typing
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(spin, &leave);
+        EXPECT_EQ(spin->text(), "100");
+        EXPECT_EQ(spin->value(), 100);
+    }
+    EXPECT_EQ(key(0, SceneKey::CaptionX), "100");
+    EXPECT_EQ(key(0, SceneKey::CaptionY), "100");
+}
+
 TEST_F(PropertiesDialogTest, EachControlWritesItsKeyAtOnce)
 {
     addScene("a.bmp");
@@ -207,6 +233,8 @@ TEST_F(PropertiesDialogTest, SoundAndCaptionFontGoThroughTheirDialogs)
     const QString sound = dirs.writeFile("s/waves.wav", "RIFF");
     scriptedPrompts().answerOpen({sound});
     find<QPushButton>("BrowseSoundButton")->click();
+    ASSERT_FALSE(scriptedPrompts().openDialogs.isEmpty());
+    EXPECT_EQ(scriptedPrompts().openDialogs.last().filter, soundFileFilter());
     EXPECT_EQ(key(0, SceneKey::Sound), sound);
     EXPECT_EQ(find<QLineEdit>("SoundLabel")->text(), sound);
     find<QPushButton>("RemoveSoundButton")->click();

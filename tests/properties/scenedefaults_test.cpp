@@ -6,11 +6,94 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <type_traits>
+
 using namespace gf;
 using namespace gf::ini;
 
 namespace
 {
+
+// How many of the settings (all fields but the picture) differ between a and b.
+int differingSettings(const Scene& a, const Scene& b)
+{
+    int count = 0;
+    std::apply([&](auto /*path*/,
+                   auto... settings) { count = (0 + ... + int(a.*settings != b.*settings)); },
+               sceneMembers<QString>());
+    return count;
+}
+
+// Two scenes unlike each other, and unlike what a missing key reads as, in every setting.
+Scene harbourScene()
+{
+    Scene s;
+    s.path = "/p/harbour.jpg";
+    s.size = 1;
+    s.duration = 17;
+    s.sound = "/s/gulls.wav";
+    s.showCaption = false;
+    s.captionShadow = false;
+    s.caption = "Harbour";
+    s.captionFontName = "DejaVu Serif";
+    s.captionFontSize = 31;
+    s.fontColor = 0x123456;
+    s.bold = true;
+    s.italic = true;
+    s.underline = true;
+    s.strikeOut = true;
+    s.captionPosition = 6;
+    s.captionX = 37;
+    s.captionY = 63;
+    s.transitionMode = 77;
+    s.transitionStep = 9;
+    return s;
+}
+
+Scene meadowScene(int i)
+{
+    Scene s;
+    s.path = QStringLiteral("/p/meadow%1.jpg").arg(i);
+    s.size = 2;
+    s.duration = 5;
+    s.sound = "/s/wind.wav";
+    s.showCaption = true;
+    s.captionShadow = true;
+    s.caption = "Meadow";
+    s.captionFontName = "Liberation Sans";
+    s.captionFontSize = 14;
+    s.fontColor = 0x00ff00;
+    s.captionPosition = 3;
+    s.captionX = 20;
+    s.captionY = 80;
+    s.transitionMode = 12;
+    s.transitionStep = 3;
+    return s;
+}
+
+// What a missing key reads as for the defaults and Apply to All.
+Scene absentDefaults()
+{
+    Scene s;
+    forEachSceneField(s, [](const SceneKeyInfo& row, auto& field) {
+        using T = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, int>)
+            field = sceneNumber(row.whenDefaultsAbsent);
+        else if constexpr (std::is_same_v<T, bool>)
+            field = sceneNumber(row.whenDefaultsAbsent) != 0;
+        else
+            field = T(row.whenDefaultsAbsent);
+    });
+    return s;
+}
+
+// Scene `like` with the picture of `picture`.
+Scene withPicture(Scene like, const Scene& picture)
+{
+    like.path = picture.path;
+    return like;
+}
 
 class SceneDefaultsTest : public gf::test::FoldersTest
 {
@@ -101,6 +184,46 @@ TEST_F(SceneDefaultsTest, ApplyingMissingDefaultsGivesTheBuiltInOnes)
     expected.transitionStep = 4; // not a new scene's 2
     EXPECT_EQ(Scene::read(store, 0), expected);
     EXPECT_EQ(store.readString(section::Pictures, "File0Sound", "<none>"), "");
+}
+
+TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheEighteenSettings)
+{
+    ASSERT_EQ(kSceneKeys.size(), 19u);
+    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 18);
+    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 18);
+    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 18);
+}
+
+// Each operation is tried on targets that hold a value unlike the source's in every setting, so
+// that a setting left out of the copy shows as a difference.
+TEST_F(SceneDefaultsTest, SaveAsDefaultAndApplyDefaultMoveEveryOneOfTheEighteenSettings)
+{
+    const Scene source = harbourScene();
+    source.write(store, 0);
+    for (int i : {1, 2})
+        meadowScene(i).write(store, i);
+    saveSceneAsDefault(store, 1); // the defaults before: unlike the source everywhere
+
+    saveSceneAsDefault(store, 0);
+    applyDefaultToScene(store, 2);
+
+    EXPECT_EQ(Scene::read(store, 2), withPicture(source, meadowScene(2)));
+    EXPECT_EQ(Scene::read(store, 1), meadowScene(1));
+    EXPECT_EQ(Scene::read(store, 0), source);
+}
+
+TEST_F(SceneDefaultsTest, ApplyToAllMovesEveryOneOfTheEighteenSettings)
+{
+    for (int i : {0, 1, 3})
+        meadowScene(i).write(store, i);
+    const Scene source = harbourScene();
+    source.write(store, 2);
+
+    applySceneToAll(store, 2, 4);
+
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(Scene::read(store, i), withPicture(source, meadowScene(i))) << i;
+    EXPECT_EQ(Scene::read(store, 2), source);
 }
 
 } // namespace
