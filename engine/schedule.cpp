@@ -14,6 +14,12 @@ int stepForSpeed(int speed)
     return 2 * std::clamp(speed, 1, 10);
 }
 
+std::int64_t transitionLengthMs(int speed)
+{
+    const int step = stepForSpeed(speed);
+    return std::int64_t((100 + step - 1) / step) * kTransitionFrameMs;
+}
+
 int transitionProgress(std::int64_t elapsedMs, std::int64_t totalMs)
 {
     const std::int64_t total = std::max<std::int64_t>(1, totalMs);

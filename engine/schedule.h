@@ -17,6 +17,13 @@ inline constexpr int kShowStyleCount = 128;
 // speeds outside that range are taken as the nearest end.
 int stepForSpeed(int speed);
 
+// The frame time the transition speeds were made for.
+inline constexpr int kTransitionFrameMs = 40;
+// How long a transition at `speed` lasts: the frames it takes to reach 100 percent in steps of
+// stepForSpeed (the last step may be short, so the count is rounded up) times the frame time.
+// Speeds outside 1..10 are taken as the nearest end.
+std::int64_t transitionLengthMs(int speed);
+
 // How far a transition of `totalMs` is `elapsedMs` into it, in percent 0..100, rounded up so
 // that its last frame comes exactly at its end.
 int transitionProgress(std::int64_t elapsedMs, std::int64_t totalMs);

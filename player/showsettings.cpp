@@ -27,12 +27,6 @@ static_assert(kShowStyleCount == kTransitionStyleCount, "one count of transition
 
 } // namespace
 
-qint64 transitionLengthMs(int speed)
-{
-    const int step = stepForSpeed(speed);
-    return qint64((100 + step - 1) / step) * kTransitionFrameMs;
-}
-
 ShowSettings readShowSettings(const IniStore& ini)
 {
     // A file that is not there reads as empty, as the store reads it.

@@ -68,12 +68,6 @@ ShowSettings readShowSettings(const ProfileIni& ini);
 // The same from the project file a store names (the file as it stands on disk).
 ShowSettings readShowSettings(const IniStore& ini);
 
-// The frame time the transition speeds were made for.
-inline constexpr int kTransitionFrameMs = 40;
-// How long a transition at `speed` lasts: the frames it takes to reach 100 percent in steps of
-// stepForSpeed (the last step may be short, so the count is rounded up) times the frame time.
-// Speeds outside 1..10 are taken as the nearest end.
-qint64 transitionLengthMs(int speed);
 
 // The schedule (stepForSpeed, transitionStyleFor, showOrder, splashOpacity, captionPixels) is
 // the engine's.
