@@ -9,7 +9,7 @@ namespace gf
 
 // One pixel: 0xAARRGGBB in a 32-bit word, so in memory blue, green, red, alpha on a
 // little-endian machine. That is the order of an X11 TrueColor image of depth 24 or 32, of a
-// 32-bit Windows DIB section and of QImage::Format_RGB32 / Format_ARGB32, so a frame goes to
+// 32-bit Windows DIB section and of Qt's 32-bit RGB image formats, so a frame goes to
 // the screen without being converted. Pictures shown full screen are opaque (alpha 255).
 using Pixel = std::uint32_t;
 

@@ -105,7 +105,7 @@ constexpr int sceneNumber(const char* text)
 }
 
 // One scene's settings, typed, with the string type of its user: std::string in the engine
-// (EngineScene), QString in the tool. A scene built by default holds the new-scene values.
+// (EngineScene), Qt's string type in the tool. A scene built by default holds the new-scene values.
 template <typename Str> struct BasicScene {
     Str path;                   // File{N}: the picture
     int size = 0;               // File{N}Size: 1 original size, 2 stretched, 3 fitted keeping ratio
