@@ -93,4 +93,14 @@ QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize
     return load(path, QSize(boxWidth, boxHeight), fullSize);
 }
 
+QSize checkPictureFile(const QString& path)
+{
+    QtReadableFile file(path, describeFileError);
+    try {
+        return toQSize(checkPicture(file, pictureKindOf(path)));
+    } catch (const EngineError& e) {
+        throwUndecodable(path, QString::fromStdString(e.text()));
+    }
+}
+
 } // namespace gf

@@ -36,4 +36,9 @@ QImage loadShowablePicture(const QString& path);
 // thumbnails. *fullSize (when not null) receives the picture's full width and height.
 QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize* fullSize);
 
+// Whether the file is a picture of the kind its extension names, found as cheaply as the kind
+// allows (a JPEG by its header); throws gf::Error as loadPicture() does when it is not.
+// Returns its size.
+QSize checkPictureFile(const QString& path);
+
 } // namespace gf

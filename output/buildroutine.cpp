@@ -108,7 +108,8 @@ QString pieceWhat(const EmbedStep& s)
 
 // Refuses, before anything is written, a file that is not what the project uses it as. A
 // project may come from someone else and name any file the user can read; the build embeds
-// a picture only when it decodes by its extension's rule, and a sound or a piece of music only
+// a picture only when it reads as one by its extension's rule (a JPEG by its header, which
+// keeps a build of many photos at the pace of copying them), and a sound or a piece of music only
 // when its first bytes are those of a sound the players play, whatever its name. A file that
 // cannot be opened is left to the copying, which says so.
 void checkMediaContent(const std::vector<EmbedStep>& steps)
@@ -129,7 +130,7 @@ void checkMediaContent(const std::vector<EmbedStep>& steps)
         }
         file.close();
         try {
-            loadPictureForBox(s.path, 1, 1, nullptr);
+            checkPictureFile(s.path);
         } catch (const Error& e) {
             throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
                                        "picture it can show. %3")

@@ -36,6 +36,7 @@ struct Decoding {
     Picture image;
     std::vector<JSAMPLE> cmykRow;
     bool created = false;
+    bool headerOnly = false; // stop once the header is read
 };
 
 Decoding* decodingOf(j_common_ptr cinfo)
@@ -124,6 +125,8 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, Size 
     if (fullSize)
         *fullSize =
             Size{static_cast<int>(d->info.image_width), static_cast<int>(d->info.image_height)};
+    if (d->headerOnly)
+        return true;
 
     const bool cmyk = d->info.jpeg_color_space == JCS_CMYK || d->info.jpeg_color_space == JCS_YCCK;
     d->info.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
@@ -187,20 +190,41 @@ bool runDecoding(Decoding* d, const unsigned char* data, std::size_t size, Size 
 
 } // namespace
 
-Picture decodeJpeg(const unsigned char* data, std::size_t size, Size box, Size* fullSize,
-                   std::int64_t maxBytes, const std::function<void(std::int64_t)>& reserve)
+namespace
+{
+
+// Runs libjpeg on a fresh decoding with our error manager; throws its message.
+std::unique_ptr<Decoding> decode(bool headerOnly, const unsigned char* data, std::size_t size,
+                                 Size box, Size* fullSize, std::int64_t maxBytes,
+                                 const std::function<void(std::int64_t)>& reserve)
 {
     auto d = std::make_unique<Decoding>();
     d->info.err = jpeg_std_error(&d->errors);
     d->errors.error_exit = errorExit;
     d->errors.output_message = outputMessage;
+    d->headerOnly = headerOnly;
 
     const bool ok = runDecoding(d.get(), data, size, box, fullSize, maxBytes, reserve);
     if (d->created)
         jpeg_destroy_decompress(&d->info);
     if (!ok)
         throw EngineError(d->message);
-    return std::move(d->image);
+    return d;
+}
+
+} // namespace
+
+Picture decodeJpeg(const unsigned char* data, std::size_t size, Size box, Size* fullSize,
+                   std::int64_t maxBytes, const std::function<void(std::int64_t)>& reserve)
+{
+    return std::move(decode(false, data, size, box, fullSize, maxBytes, reserve)->image);
+}
+
+Size readJpegSize(const unsigned char* data, std::size_t size)
+{
+    Size full;
+    decode(true, data, size, Size{}, &full, 0, {});
+    return full;
 }
 
 } // namespace gf

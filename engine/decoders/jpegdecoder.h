@@ -26,6 +26,11 @@ Picture decodeJpeg(const unsigned char* data, std::size_t size, Size box, Size* 
                    std::int64_t maxBytes,
                    const std::function<void(std::int64_t bytes)>& reserve = {});
 
+// Reads a JPEG's header only, up to its image data, as decodeJpeg() does before it decodes, and
+// returns the size it gives. Throws gf::EngineError with libjpeg's message for a file that is
+// no JPEG or whose header is damaged.
+Size readJpegSize(const unsigned char* data, std::size_t size);
+
 // What decoding costs beyond the file: the 32-bit result of the output size and, for a
 // progressive file (several scans), libjpeg's buffer of every coefficient of the full picture.
 // Pictures costing more than maxBytes are refused, and libjpeg's own memory is held to what the

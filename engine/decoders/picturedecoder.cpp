@@ -77,4 +77,15 @@ Picture decodePicture(ReadableFile& file, PictureKind kind, Size box, Size* full
     return {};
 }
 
+Size checkPicture(ReadableFile& file, PictureKind kind)
+{
+    if (kind == PictureKind::Jpeg) {
+        const std::vector<unsigned char> bytes = readWholeFile(file, kMaxPictureBytes);
+        return readJpegSize(bytes.data(), bytes.size());
+    }
+    Size full;
+    decodePicture(file, kind, Size{}, &full);
+    return full;
+}
+
 } // namespace gf

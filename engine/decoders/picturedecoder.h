@@ -30,4 +30,9 @@ PictureKind pictureKindOfName(const std::string& path);
 Picture decodePicture(ReadableFile& file, PictureKind kind, Size box = {},
                       Size* fullSize = nullptr);
 
+// Reads as much of a picture of this kind as shows that it is one, with the errors
+// decodePicture() would give: a JPEG's header (the markers up to its image data), a GIF or a
+// bitmap decoded whole (they are small beside photos). Returns the size the picture gives.
+Size checkPicture(ReadableFile& file, PictureKind kind);
+
 } // namespace gf
