@@ -96,6 +96,17 @@ const CliCommand* findCliCommand(const QString& first)
     return nullptr;
 }
 
+namespace
+{
+
+void keepOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
 int runCommandLine(int argc, char** argv)
 {
     // Options start with "--"; "-h" is the one short form. Anything else, a project path or
@@ -111,6 +122,10 @@ int runCommandLine(int argc, char** argv)
             << ". Try glimmerfold --help.\n";
         return CliUsage;
     }
+    // Command-line work prints only its own lines: Qt's notes about the session it runs in
+    // ("XDG_RUNTIME_DIR not set" without a desktop session) are not the user's business here.
+    // Qt's errors still reach the terminal.
+    qInstallMessageHandler(keepOnlyQtErrors);
     // Command-line work never needs a display and never touches a running instance.
     std::unique_ptr<QCoreApplication> app;
     if (command->needsGui) {

@@ -20,10 +20,13 @@ struct ProgramRun {
 };
 
 // Runs the program as a user would from a terminal without a display.
-ProgramRun runProgram(const QStringList& args)
+// Variables in `unset` are taken out of its environment as well.
+ProgramRun runProgram(const QStringList& args, const QStringList& unset = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : unset)
+        env.remove(name);
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
@@ -144,6 +147,20 @@ TEST_F(CommandLineTest, TheFirstArgumentNamesTheCommand)
         ASSERT_NE(found, nullptr) << c.first;
         EXPECT_STREQ(found->option, c.command);
     }
+}
+
+TEST_F(CommandLineTest, WithoutADesktopSessionOnlyTheCommandsOwnLinesArePrinted)
+{
+    // Without a runtime folder Qt notes that it chose one when the build asks for its working
+    // folder; the command prints nothing of that.
+    const QString ini = dirs.writeFile("in.ini", "[Picture]\r\nImageCount=0\r\n");
+    const QString sca = dirs.path("p.sca");
+    ASSERT_EQ(runProgram({"--import-ini", ini, sca}).code, 0);
+    const ProgramRun run =
+        runProgram({"--build", sca, "--output", dirs.path("out.scr")}, {"XDG_RUNTIME_DIR"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_TRUE(run.out.contains(QLatin1String("wrote"))) << run.out.toStdString();
 }
 
 TEST_F(CommandLineTest, ImportThenExportGivesTheSameText)
