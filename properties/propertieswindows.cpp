@@ -2,9 +2,11 @@
 
 #include "project/project.h"
 #include "project/sceneselection.h"
+#include "properties/dialogplacement.h"
 #include "properties/fullscreenpreview.h"
 #include "properties/propertiesdialog.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace gf
@@ -33,9 +35,13 @@ bool PropertiesWindows::propertiesVisible() const
 
 void PropertiesWindows::showProperties()
 {
-    if (m_owner && !m_dialog->isVisible()) {
-        const QRect r = m_owner->frameGeometry();
-        m_dialog->move(r.center() - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
+    // Beside the main window the first time; after that where the user last had it.
+    if (m_owner && !m_placed && !m_dialog->isVisible()) {
+        const QScreen* screen = m_owner->screen();
+        const QRect free = screen ? screen->availableGeometry() : m_owner->frameGeometry();
+        m_dialog->move(
+            dialogBesideWindow(m_owner->frameGeometry(), m_dialog->frameGeometry().size(), free));
+        m_placed = true;
     }
     m_dialog->show();
 }

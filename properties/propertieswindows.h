@@ -40,6 +40,7 @@ private:
     SceneSelection& m_selection;
     QWidget* m_owner;
     QPointer<PropertiesDialog> m_dialog;
+    bool m_placed = false; // placed beside the main window once
 };
 
 } // namespace gf
