@@ -79,10 +79,7 @@ ShowSettings readShowSettings(const ProfileIni& ini)
     s.splash.fullScreen = o.splashFullScreen == 1;
     s.splash.seconds = o.splashSeconds;
     s.splash.fade = o.splashFade;
-    s.music.count = o.musicCount;
-    s.music.shuffled = o.musicOrder == 2;
-    s.music.loop = o.musicLoop;
-    s.music.intervalSeconds = o.musicPause;
+    s.music = musicPlaying(o);
     return s;
 }
 

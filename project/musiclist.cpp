@@ -4,8 +4,6 @@
 #include "project/projectkeys.h"
 #include "project/showoptionsstore.h"
 
-#include <string_view>
-
 #include <algorithm>
 
 namespace gf
@@ -13,28 +11,19 @@ namespace gf
 
 using namespace gf::ini;
 
+MusicPlaying musicPlaying(const ShowOptions& options)
+{
+    MusicPlaying playing;
+    playing.count = options.musicCount;
+    playing.shuffled = options.musicOrder == 2;
+    playing.loop = options.musicLoop;
+    playing.intervalSeconds = options.musicPause;
+    return playing;
+}
+
 MusicPlaying readMusicPlaying(const IniStore& store)
 {
-    // The four keys of [Music] by their rows of the global settings table.
-    ShowOptions defaults;
-    ShowOptions o = defaults;
-    const ShowOptionsStoreReader ini{store};
-    forEachShowOption(o, [&](const ShowOptionInfo& row, auto& field) {
-        using T = std::remove_reference_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, int>) {
-            if (std::string_view(row.section) == "Music")
-                field = boundedOption(row, ini.readInteger(row.section, row.key, field));
-        } else if constexpr (std::is_same_v<T, bool>) {
-            if (std::string_view(row.section) == "Music")
-                field = ini.readBool(row.section, row.key, field);
-        }
-    });
-    MusicPlaying playing;
-    playing.count = o.musicCount;
-    playing.shuffled = o.musicOrder == 2;
-    playing.loop = o.musicLoop;
-    playing.intervalSeconds = o.musicPause;
-    return playing;
+    return musicPlaying(readShowOptions(store));
 }
 
 MusicList readMusicList(const IniStore& store)

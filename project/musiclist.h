@@ -8,6 +8,7 @@ namespace gf
 {
 
 class IniStore;
+struct ShowOptions;
 
 // The longest pause between two pieces of music, in seconds.
 inline constexpr int kMaxMusicInterval = kMaxMusicPause;
@@ -37,6 +38,8 @@ struct MusicPlaying {
     int intervalSeconds = 3; // PlayMusicInterval, taken into 0..kMaxMusicInterval
 };
 MusicPlaying readMusicPlaying(const IniStore& store);
+// The same from the global settings already read.
+MusicPlaying musicPlaying(const ShowOptions& options);
 
 // Reads the music list. MusicCount is taken into 0..kMaxEntries: a negative count is no music,
 // and a larger one is a damaged file, of which only that many entries are read.
