@@ -8,18 +8,11 @@
 namespace gf
 {
 
-int jpegExifOrientation(const unsigned char* data, std::size_t size)
+namespace
 {
-    if (!data || size < 4)
-        return 1;
-    ExifLoader* loader = exif_loader_new();
-    if (!loader)
-        return 1;
-    // The loader walks the JPEG markers up to the EXIF segment and stops there.
-    exif_loader_write(loader, const_cast<unsigned char*>(data),
-                      static_cast<unsigned int>(std::min<std::size_t>(size, 0x7fffffff)));
-    ExifData* exif = exif_loader_get_data(loader);
-    exif_loader_unref(loader);
+
+int orientationOf(ExifData* exif)
+{
     if (!exif)
         return 1;
     int orientation = 1;
@@ -32,6 +25,31 @@ int jpegExifOrientation(const unsigned char* data, std::size_t size)
     }
     exif_data_unref(exif);
     return orientation;
+}
+
+} // namespace
+
+int jpegExifOrientation(const unsigned char* data, std::size_t size)
+{
+    if (!data || size < 4)
+        return 1;
+    ExifLoader* loader = exif_loader_new();
+    if (!loader)
+        return 1;
+    // The loader walks the JPEG markers up to the EXIF segment and stops there.
+    exif_loader_write(loader, const_cast<unsigned char*>(data),
+                      static_cast<unsigned int>(std::min<std::size_t>(size, 0x7fffffff)));
+    ExifData* exif = exif_loader_get_data(loader);
+    exif_loader_unref(loader);
+    return orientationOf(exif);
+}
+
+int exifOrientation(const unsigned char* exif, std::size_t size)
+{
+    if (!exif || size < 14)
+        return 1;
+    return orientationOf(exif_data_new_from_data(
+        exif, static_cast<unsigned int>(std::min<std::size_t>(size, 0xffffff))));
 }
 
 Picture orientedPicture(const Picture& picture, int orientation)

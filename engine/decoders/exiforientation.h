@@ -16,6 +16,11 @@ namespace gf
 // cannot be read.
 int jpegExifOrientation(const unsigned char* data, std::size_t size);
 
+// The orientation of EXIF data as a JPEG's APP1 segment holds it ("Exif", two zero bytes, then
+// the TIFF structure), as a PNG's eXIf chunk gives it once that header is put before it; 1 when
+// it gives none.
+int exifOrientation(const unsigned char* exif, std::size_t size);
+
 // The picture turned upright for this orientation, as a picture of its own; other values give
 // the picture back as it is.
 Picture orientedPicture(const Picture& picture, int orientation);

@@ -4,10 +4,12 @@
 #include "engine/decoders/exiforientation.h"
 #include "engine/decoders/gifdecoder.h"
 #include "engine/decoders/jpegdecoder.h"
+#include "engine/decoders/pngdecoder.h"
 #include "engine/error.h"
 #include "engine/picturebudget.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,46 @@ PictureKind pictureKindOfName(const std::string& path)
         return PictureKind::Jpeg;
     if (ext == "gif")
         return PictureKind::Gif;
+    if (ext == "png")
+        return PictureKind::Png;
+    if (ext == "webp")
+        return PictureKind::WebP;
+    if (ext == "tif" || ext == "tiff")
+        return PictureKind::Tiff;
+    if (ext == "heic" || ext == "heif")
+        return PictureKind::Heic;
+    if (ext == "avif")
+        return PictureKind::Avif;
     return PictureKind::Bitmap;
+}
+
+const char* pictureKindName(PictureKind kind)
+{
+    switch (kind) {
+    case PictureKind::Jpeg:
+        return "JPEG";
+    case PictureKind::Gif:
+        return "GIF";
+    case PictureKind::Bitmap:
+        return "bitmap";
+    case PictureKind::Png:
+        return "PNG";
+    case PictureKind::WebP:
+        return "WebP";
+    case PictureKind::Tiff:
+        return "TIFF";
+    case PictureKind::Heic:
+        return "HEIC";
+    case PictureKind::Avif:
+        return "AVIF";
+    }
+    return "picture";
+}
+
+bool decodedByEngine(PictureKind kind)
+{
+    return kind == PictureKind::Jpeg || kind == PictureKind::Gif || kind == PictureKind::Bitmap ||
+           kind == PictureKind::Png;
 }
 
 namespace
@@ -62,8 +103,11 @@ Picture decodeJpegFile(ReadableFile& file, Size box, Size* fullSize,
 
 } // namespace
 
-Picture decodePicture(ReadableFile& file, PictureKind kind, Size box, Size* fullSize)
+Picture decodePicture(ReadableFile& file, PictureKind kind, Size box, Size* fullSize,
+                      bool* transparent)
 {
+    if (transparent)
+        *transparent = false;
     std::optional<PictureReservation> reservation;
     const auto reserve = [&](std::int64_t cost) { reservation.emplace(cost); };
     switch (kind) {
@@ -73,8 +117,15 @@ Picture decodePicture(ReadableFile& file, PictureKind kind, Size box, Size* full
         return decodeGif(file, fullSize, kMaxPictureBytes, reserve);
     case PictureKind::Bitmap:
         return decodeBitmap(file, fullSize, kMaxPictureBytes, reserve);
+    case PictureKind::Png:
+        return decodePng(file, fullSize, kMaxPictureBytes, reserve, transparent);
+    case PictureKind::WebP:
+    case PictureKind::Tiff:
+    case PictureKind::Heic:
+    case PictureKind::Avif:
+        break;
     }
-    return {};
+    throw EngineError(std::string(pictureKindName(kind)) + " pictures are not decoded here");
 }
 
 Size checkPicture(ReadableFile& file, PictureKind kind)
@@ -83,6 +134,8 @@ Size checkPicture(ReadableFile& file, PictureKind kind)
         const std::vector<unsigned char> bytes = readWholeFile(file, kMaxPictureBytes);
         return readJpegSize(bytes.data(), bytes.size());
     }
+    if (kind == PictureKind::Png)
+        return readPngSize(file);
     Size full;
     decodePicture(file, kind, Size{}, &full);
     return full;

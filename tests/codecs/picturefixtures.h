@@ -42,3 +42,15 @@ QByteArray rle8Bitmap(int width, int height, const QColor& colour);
 int findJpegMarker(const QByteArray& jpeg, unsigned char code);
 
 } // namespace gf::test
+
+namespace gf::test
+{
+
+// The bytes of a HEIF file holding the image, written by libheif's encoder: HEVC inside for
+// HEIC, AV1 for AVIF, with its alpha channel when the image has one, and a thumbnail of at most
+// thumbnailSize pixels a side when that is positive. Empty when libheif has no encoder for it.
+enum class HeifCoding { Heic, Avif };
+QByteArray encodeHeif(const QImage& image, HeifCoding coding, int quality = 90,
+                      int thumbnailSize = 0);
+
+} // namespace gf::test

@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"/p/a.jpeg", PictureKind::Jpeg}, KindCase{"/p/a.JpEg", PictureKind::Jpeg},
         KindCase{"/p/a.tar.jpg", PictureKind::Jpeg}, KindCase{"/p/a.gif", PictureKind::Gif},
         KindCase{"/p/a.GIF", PictureKind::Gif}, KindCase{"/p/a.bmp", PictureKind::Bitmap},
-        KindCase{"/p/a.png", PictureKind::Bitmap}, KindCase{"/p/a.jpg.bmp", PictureKind::Bitmap},
+        KindCase{"/p/a.png", PictureKind::Png}, KindCase{"/p/a.jpg.bmp", PictureKind::Bitmap},
+        KindCase{"/p/a.pcx", PictureKind::Bitmap}, KindCase{"/p/a.WebP", PictureKind::WebP},
+        KindCase{"/p/a.tif", PictureKind::Tiff}, KindCase{"/p/a.TIFF", PictureKind::Tiff},
+        KindCase{"/p/a.heic", PictureKind::Heic}, KindCase{"/p/a.HEIF", PictureKind::Heic},
+        KindCase{"/p/a.avif", PictureKind::Avif}, KindCase{"/p/a.png.webp.x", PictureKind::Bitmap},
         KindCase{"/p/a.jpe", PictureKind::Bitmap}, KindCase{"/p/noextension", PictureKind::Bitmap},
         KindCase{"/p.jpg/noextension", PictureKind::Bitmap}));
 
@@ -128,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"bitmap.dib", Content::Bmp, true},   // any other: a bitmap
         LoadCase{"bitmap", Content::Bmp, true},       // no extension: a bitmap
         LoadCase{"png.bmp", Content::Png, false},     // never sniffed
-        LoadCase{"picture.png", Content::Png, false}, // read as a bitmap
+        LoadCase{"picture.pcx", Content::Png, false}, // read as a bitmap
+        LoadCase{"picture.png", Content::Png, true}, LoadCase{"bitmap.png", Content::Bmp, false},
         LoadCase{"jpeg.gif", Content::Jpeg, false}, LoadCase{"jpeg.bmp", Content::Jpeg, false},
         LoadCase{"gif.jpg", Content::Gif, false}, LoadCase{"bitmap.jpeg", Content::Bmp, false},
         LoadCase{"text.gif", Content::Text, false}, LoadCase{"text.bmp", Content::Text, false},
