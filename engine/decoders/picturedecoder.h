@@ -31,10 +31,13 @@ bool decodedByEngine(PictureKind kind);
 // Decodes a picture of this kind into 32-bit pixels: a JPEG through libjpeg-turbo,
 // turned upright by its EXIF orientation; a GIF's first image through giflib; a Windows
 // bitmap by our own reader; a PNG through libpng, keeping its transparency (alpha not
-// premultiplied; the other kinds are opaque). With a box of positive size a JPEG is reduced by
-// DCT scaling as far as its picture, fitted into the box, stays covered (for thumbnails); the
-// other kinds come at full size. *fullSize (when not null) receives the upright picture's full
-// size, *transparent (when not null) whether it may hold pixels that are not opaque.
+// premultiplied; the other kinds are opaque). With a box of positive size (for thumbnails) a
+// JPEG whose EXIF data carries a thumbnail of the picture's proportions that covers the
+// picture fitted into the box gives that thumbnail, read from the head of the file without
+// decoding the picture; otherwise the JPEG is reduced by DCT scaling as far as its picture,
+// fitted into the box, stays covered. The other kinds come at full size. *fullSize (when not null)
+// receives the upright picture's full size, *transparent (when not null) whether it may hold pixels
+// that are not opaque.
 //
 // Every picture asks PictureBudget::shared() for what it costs before it is allocated and
 // gives it back on return (or when the thread's PictureHold ends); pictures costing more than

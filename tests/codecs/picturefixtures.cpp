@@ -301,3 +301,53 @@ QByteArray encodeHeif(const QImage& image, HeifCoding coding, int quality, int t
 }
 
 } // namespace gf::test
+
+namespace gf::test
+{
+
+namespace
+{
+
+void putLittle(QByteArray& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+// One 12-byte directory entry of a little-endian TIFF structure with one value in place.
+void putEntry(QByteArray& out, std::uint16_t tag, std::uint16_t type, std::uint32_t value)
+{
+    putLittle(out, tag, 2);
+    putLittle(out, type, 2);
+    putLittle(out, 1, 4);
+    putLittle(out, value, type == 3 ? 2 : 4);
+    if (type == 3)
+        putLittle(out, 0, 2);
+}
+
+} // namespace
+
+QByteArray withExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail, int orientation)
+{
+    // TIFF header; the first directory (the photo's: its orientation) at 8, the second (the
+    // thumbnail's: where its JPEG lies) at 26, the thumbnail's bytes at 56.
+    QByteArray tiff("II*\0", 4);
+    putLittle(tiff, 8, 4);
+    putLittle(tiff, 1, 2);
+    putEntry(tiff, 0x0112, 3, std::uint32_t(orientation));
+    putLittle(tiff, thumbnail.isEmpty() ? 0 : 26, 4);
+    if (!thumbnail.isEmpty()) {
+        putLittle(tiff, 2, 2);
+        putEntry(tiff, 0x0201, 4, 56);
+        putEntry(tiff, 0x0202, 4, std::uint32_t(thumbnail.size()));
+        putLittle(tiff, 0, 4);
+        tiff += thumbnail;
+    }
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xff\xe1", 2);
+    app1.append(char(((body.size() + 2) >> 8) & 0xff));
+    app1.append(char((body.size() + 2) & 0xff));
+    return jpeg.left(2) + app1 + body + jpeg.mid(2);
+}
+
+} // namespace gf::test

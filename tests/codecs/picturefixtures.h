@@ -54,3 +54,13 @@ QByteArray encodeHeif(const QImage& image, HeifCoding coding, int quality = 90,
                       int thumbnailSize = 0);
 
 } // namespace gf::test
+
+namespace gf::test
+{
+
+// The JPEG with an EXIF segment put right after its start marker, as cameras write it: the
+// orientation and, when `thumbnail` is not empty, those bytes as the EXIF thumbnail.
+QByteArray withExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail,
+                             int orientation = 1);
+
+} // namespace gf::test
