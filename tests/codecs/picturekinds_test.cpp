@@ -105,6 +105,7 @@ void PrintTo(const KindCase& c, std::ostream* os)
 class PictureKinds : public gf::test::FoldersTest, public ::testing::WithParamInterface<KindCase>
 {
 };
+using PictureKindsFiles = gf::test::FoldersTest;
 
 TEST_P(PictureKinds, DecodeToTheirSizeAndColoursOrSayWhatTheyAreNot)
 {
@@ -187,5 +188,23 @@ INSTANTIATE_TEST_SUITE_P(
             "text.avif", Content::Text, {}, {}, 0, 0, "Not a HEIF file: starts with 0x54 0x68"},
         KindCase{
             "text.webp", Content::Text, {}, {}, 0, 0, "Not a WebP file: starts with 0x54 0x68"}));
+
+// A HEIC file's own thumbnail serves a card when it covers the card's box, as a JPEG's EXIF
+// thumbnail does; the whole picture is decoded otherwise, and always for loadPicture().
+TEST_F(PictureKindsFiles, HeicThumbnailServesTheCardWhenLargeEnough)
+{
+    const QImage photo = gf::test::photoLike(400, 300, 7);
+    for (const int side : {160, 64}) {
+        const QByteArray bytes = gf::test::encodeHeif(photo, HeifCoding::Heic, 80, side);
+        if (bytes.isEmpty())
+            GTEST_SKIP() << "libheif has no HEVC encoder";
+        const QString path = dirs.writeFile(QStringLiteral("phone%1.heic").arg(side), bytes);
+        QSize full;
+        const QImage card = gf::loadPictureForBox(path, 100, 75, &full);
+        EXPECT_EQ(full, QSize(400, 300));
+        EXPECT_EQ(card.size(), side == 160 ? QSize(160, 120) : QSize(400, 300)) << side;
+        EXPECT_EQ(gf::loadPicture(path).size(), QSize(400, 300));
+    }
+}
 
 } // namespace
