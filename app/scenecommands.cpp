@@ -121,19 +121,18 @@ void MainWindow::addPictures(const QStringList& paths)
         IniBatch batch;
         {
             ProgressScope progress(*m_progress, scenetext::LoadingCaption, int(paths.size()) - 1);
-            const std::vector<ThumbnailResult> results =
-                loadThumbnails(paths, [&progress](int done) { progress.setPosition(done - 1); });
-            for (int i = 0; i < paths.size(); ++i) {
-                const ThumbnailResult& r = results[std::size_t(i)];
+            // Each card goes into the list (which keeps it small) as soon as it is its turn.
+            loadThumbnailsInOrder(paths, [&](int i, ThumbnailResult& r) {
+                progress.setPosition(i);
                 if (r.status == ThumbnailResult::Undecodable) {
                     showInformation(scenetext::cannotOpen(paths[i]));
-                    continue;
+                    return;
                 }
                 if (r.status == ThumbnailResult::Missing)
                     missing = true;
                 list.append(paths[i], r.thumbnail);
                 setScenesPanel(list.count());
-            }
+            });
         }
         list.writeCount();
         batch.commit();
@@ -263,19 +262,17 @@ bool MainWindow::loadScenesFromStore(const QString& progressCaption)
 
     bool missing = false;
     ProgressScope progress(*m_progress, progressCaption, count);
-    const std::vector<ThumbnailResult> results = loadThumbnails(paths, [&](int done) {
-        progress.setPosition(done - 1);
-        setScenesPanel(done);
-    });
-    for (int i = 0; i < count; ++i) {
-        const ThumbnailResult& r = results[std::size_t(i)];
+    // Each card goes into the list (which keeps it small) as soon as it is its turn.
+    loadThumbnailsInOrder(paths, [&](int i, ThumbnailResult& r) {
+        progress.setPosition(i);
+        setScenesPanel(i + 1);
         // A picture that cannot be shown keeps its place, so card N stays scene N.
         if (r.status == ThumbnailResult::Undecodable)
             showInformation(scenetext::cannotOpen(paths[i]));
         else if (r.status == ThumbnailResult::Missing)
             missing = true;
         list.appendLoaded(paths[i], r.thumbnail);
-    }
+    });
     return missing;
 }
 

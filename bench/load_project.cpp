@@ -64,9 +64,9 @@ int main(int argc, char** argv)
     project.open(QString::fromLocal8Bit(argv[1]));
     const QStringList paths = project.scenes().storedPaths();
     report("open: decipher and parse", clock);
-    const std::vector<gf::ThumbnailResult> thumbnails = gf::loadThumbnails(paths, nullptr);
-    for (int i = 0; i < paths.size(); ++i)
-        project.scenes().appendLoaded(paths[i], thumbnails[std::size_t(i)].thumbnail);
+    gf::loadThumbnailsInOrder(paths, [&](int i, gf::ThumbnailResult& r) {
+        project.scenes().appendLoaded(paths[i], r.thumbnail);
+    });
     std::printf("%d scenes\n", project.scenes().count());
     report("open: thumbnails", clock);
 

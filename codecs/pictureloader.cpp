@@ -1,16 +1,22 @@
 #include "codecs/pictureloader.h"
 
+#include "engine/decoders/heifdecoder.h"
 #include "engine/error.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
 #include "platform/qtreadablefile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace gf
 {
@@ -31,31 +37,134 @@ QString describeFileError(const char* verb, const QString& path, const QString& 
         .arg(QLatin1String(verb), QDir::toNativeSeparators(path), reason);
 }
 
-QImage load(const QString& path, const QSize& box, QSize* fullSize)
+void raiseQtAllocationLimit()
 {
-    // The pictures are decoded by the engine, but Qt code that is handed one of them to read
-    // back (an image read from a drop or a clipboard in the same size) should take as much as
-    // the decoders do: Qt refuses pictures above 128 MB by default. The limit is one value for
-    // the whole process; it is set once, before the first picture comes.
+    // Qt code that is handed a decoded picture to read back (an image read from a drop or a
+    // clipboard in the same size), and Qt's WebP and TIFF readers, take as much as the
+    // engine's decoders do: Qt refuses pictures above 128 MB by default. The limit is one value
+    // for the whole process; it is set once, before the first picture comes.
     static std::once_flag once;
     std::call_once(once, [] {
         const int limitMB = static_cast<int>(kMaxPictureBytes / (1024 * 1024));
         if (QImageReader::allocationLimit() < limitMB)
             QImageReader::setAllocationLimit(limitMB);
     });
+}
 
+std::string hexByte(unsigned char b)
+{
+    const char* digits = "0123456789abcdef";
+    return std::string("0x") + digits[b >> 4] + digits[b & 15];
+}
+
+// WebP and TIFF are read by Qt's image plugins with the format forced; the signature is looked
+// at first so that a file of another kind is refused as the engine's decoders refuse one.
+const char* qtFormatOf(PictureKind kind)
+{
+    return kind == PictureKind::WebP ? "webp" : "tiff";
+}
+
+void checkQtSignature(const std::vector<unsigned char>& bytes, PictureKind kind)
+{
+    const unsigned char* b = bytes.data();
+    const bool ok = kind == PictureKind::WebP
+                        ? bytes.size() >= 12 && std::memcmp(b, "RIFF", 4) == 0 &&
+                              std::memcmp(b + 8, "WEBP", 4) == 0
+                        : bytes.size() >= 4 &&
+                              (std::memcmp(b, "II*\0", 4) == 0 || std::memcmp(b, "MM\0*", 4) == 0);
+    if (ok)
+        return;
+    const std::string name = pictureKindName(kind);
+    if (bytes.size() < 2)
+        throw EngineError("Not a " + name + " file: the file is too short");
+    throw EngineError("Not a " + name + " file: starts with " + hexByte(bytes[0]) + " " +
+                      hexByte(bytes[1]));
+}
+
+// Reads a WebP or TIFF picture through Qt, turned upright by its own orientation. The reader
+// asks the budget for the pixels and the converted copy before it decodes.
+QImage readWithQt(ReadableFile& file, PictureKind kind, Size* fullSize, bool headerOnly,
+                  std::optional<PictureReservation>& reservation)
+{
+    raiseQtAllocationLimit();
+    const std::vector<unsigned char> bytes = readWholeFile(file, kMaxPictureBytes);
+    checkQtSignature(bytes, kind);
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormatOf(kind));
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid()) {
+        if (!reader.canRead())
+            throw EngineError(reader.errorString().toStdString());
+        size = QSize();
+    }
+    if (headerOnly) {
+        if (!size.isValid())
+            throw EngineError(std::string("The ") + pictureKindName(kind) + " file gives no size");
+        if (fullSize)
+            *fullSize = toSize(size);
+        return {};
+    }
+    if (size.isValid()) {
+        const std::int64_t cost = pictureCost(size, reader.imageFormat());
+        if (cost > kMaxPictureBytes)
+            throw EngineError("Picture of " + std::to_string(size.width()) + " x " +
+                              std::to_string(size.height()) + " pixels is too large to decode");
+        reservation.emplace(cost);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EngineError(reader.errorString().toStdString());
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                          : QImage::Format_RGB32);
+    if (fullSize)
+        *fullSize = toSize(image.size());
+    return image;
+}
+
+QImage load(const QString& path, const QSize& box, QSize* fullSize)
+{
+    raiseQtAllocationLimit();
     QtReadableFile file(path, describeFileError);
+    const PictureKind kind = pictureKindOf(path);
     Size full;
     Picture picture;
+    bool transparent = false;
     try {
-        picture = decodePicture(file, pictureKindOf(path), toSize(box), &full);
+        std::optional<PictureReservation> reservation;
+        switch (kind) {
+        case PictureKind::WebP:
+        case PictureKind::Tiff: {
+            QImage image = readWithQt(file, kind, &full, false, reservation);
+            if (fullSize)
+                *fullSize = toQSize(full);
+            return image;
+        }
+        case PictureKind::Heic:
+        case PictureKind::Avif:
+            picture = decodeHeif(
+                file, kind == PictureKind::Avif ? HeifFlavour::Avif : HeifFlavour::Heic,
+                toSize(box), &full, kMaxPictureBytes,
+                [&](std::int64_t cost) { reservation.emplace(cost); }, &transparent);
+            break;
+        default:
+            picture = decodePicture(file, kind, toSize(box), &full, &transparent);
+            break;
+        }
     } catch (const EngineError& e) {
         throwUndecodable(path, QString::fromStdString(e.text()));
     }
     if (fullSize)
         *fullSize = toQSize(full);
-    // The image shares the decoded pixels.
-    return imageView(picture);
+    // The image shares the decoded pixels; a picture that may be transparent keeps its alpha.
+    QImage image = imageView(picture);
+    if (transparent)
+        image.reinterpretAsFormat(QImage::Format_ARGB32);
+    return image;
 }
 
 } // namespace
@@ -96,8 +205,19 @@ QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize
 QSize checkPictureFile(const QString& path)
 {
     QtReadableFile file(path, describeFileError);
+    const PictureKind kind = pictureKindOf(path);
     try {
-        return toQSize(checkPicture(file, pictureKindOf(path)));
+        if (kind == PictureKind::WebP || kind == PictureKind::Tiff) {
+            std::optional<PictureReservation> none;
+            Size full;
+            readWithQt(file, kind, &full, true, none);
+            return toQSize(full);
+        }
+        if (kind == PictureKind::Heic || kind == PictureKind::Avif)
+            return toQSize(readHeifSize(
+                file, kind == PictureKind::Avif ? HeifFlavour::Avif : HeifFlavour::Heic,
+                kMaxPictureBytes));
+        return toQSize(checkPicture(file, kind));
     } catch (const EngineError& e) {
         throwUndecodable(path, QString::fromStdString(e.text()));
     }

@@ -20,10 +20,14 @@ PictureKind pictureKindOf(const QString& path);
 // transparency. (The decoders give plain 32-bit pixels: see the engine's *DecodingCost.)
 qint64 pictureCost(const QSize& size, QImage::Format decoded);
 
-// Decodes a picture by its extension with the engine's decoders: ".jpg" and ".jpeg" (any case)
-// through libjpeg-turbo, ".gif" (its first image) through giflib, anything else as a Windows
-// bitmap. The format follows the extension only; the content is never sniffed, so a PNG named
-// ".bmp" does not load. The result is a Format_RGB32 image. Throws gf::Error with the decoder's
+// Decodes a picture by its extension (any case): ".jpg" and ".jpeg" through libjpeg-turbo,
+// ".gif" (its first image) through giflib, ".png" through libpng (the engine's decoders),
+// ".webp", ".tif" and ".tiff" through Qt's image plugins, ".heic", ".heif" and ".avif" through
+// libheif, anything else as a Windows bitmap; each turned upright by its EXIF or its
+// container's own orientation. The format follows the extension only; the content is never
+// sniffed, so a PNG named ".bmp" does not load ("Not a Windows bitmap: ..."). The result is a
+// Format_RGB32 image, or Format_ARGB32 (not premultiplied) for a picture that may be
+// transparent (PNG, WebP, TIFF, HEIC and AVIF with alpha). Throws gf::Error with the decoder's
 // message and the file's path when the file cannot be opened or decoded.
 QImage loadPicture(const QString& path);
 
@@ -32,12 +36,14 @@ QImage loadPicture(const QString& path);
 QImage loadShowablePicture(const QString& path);
 
 // The same, but reduced where the decoder can do it cheaply (JPEG DCT scaling: the strongest
-// reduction whose result still covers boxWidth x boxHeight after the thumbnail's fit), for
-// thumbnails. *fullSize (when not null) receives the picture's full width and height.
+// reduction whose result still covers boxWidth x boxHeight after the thumbnail's fit; a HEIF
+// file's own thumbnail when it covers that), for thumbnails. *fullSize (when not null) receives the
+// picture's full width and height.
 QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize* fullSize);
 
 // Whether the file is a picture of the kind its extension names, found as cheaply as the kind
-// allows (a JPEG by its header); throws gf::Error as loadPicture() does when it is not.
+// allows (a JPEG or PNG by its header, WebP and TIFF by what Qt reads for their size, HEIC and
+// AVIF by their structure); throws gf::Error as loadPicture() does when it is not.
 // Returns its size.
 QSize checkPictureFile(const QString& path);
 

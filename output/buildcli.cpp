@@ -36,6 +36,14 @@ public:
                      .arg(written)
                      .arg(QFileInfo(written).size());
     }
+    void converting(PieceRole role, int index, const QString& path, const QString& format) override
+    {
+        const int percent = m_maximum > 0 ? m_position * 100 / m_maximum : 0;
+        m_out << QStringLiteral("[%1%] %2: %3 is converted to %4 for the players\n")
+                     .arg(percent, 3)
+                     .arg(pieceLabel(role, index), path, format);
+        m_out.flush();
+    }
     void appending(PieceRole role, int index, const QString& path) override
     {
         const int percent = m_maximum > 0 ? m_position * 100 / m_maximum : 0;

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QLocale>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -197,14 +199,90 @@ QString sizeText(std::int64_t size)
 }
 
 // Writes the type and size keys of an appended file into the project copy.
-void recordPiece(IniStore& copy, const EmbedStep& s, std::int64_t size)
+// The type recorded is the extension of the file appended: the picture's own, or its
+// converted copy's.
+void recordPiece(IniStore& copy, const EmbedStep& s, const QString& appended, std::int64_t size)
 {
     const PieceKeys keys = pieceKeys(s.role, s.index);
     if (s.role == PieceRole::ScenePicture)
         copy.deleteKey(section::Pictures, sceneKey(s.index, SceneKey::Path));
     if (!keys.typeKey.isEmpty())
-        copy.writeString(keys.section, keys.typeKey, fileExtension(s.path));
+        copy.writeString(keys.section, keys.typeKey, fileExtension(appended));
     copy.writeString(keys.section, keys.sizeKey, sizeText(size));
+}
+
+bool isPictureRole(PieceRole role)
+{
+    return role != PieceRole::SceneSound && role != PieceRole::Music && role != PieceRole::Readme;
+}
+
+// Whether a piece is a picture of a kind the players do not decode themselves.
+bool needsConversion(const EmbedStep& s)
+{
+    return !s.path.isEmpty() && isPictureRole(s.role) && !decodedByEngine(pictureKindOf(s.path));
+}
+
+bool hasTransparentPixels(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return true;
+    }
+    return false;
+}
+
+struct ConvertedPicture {
+    QString path;
+    QString format; // "PNG" or "JPEG"
+};
+
+// Decodes the picture (upright) and writes it into `folder` as a lossless PNG when it has
+// transparent pixels, else as a JPEG of quality 92: kinds every player reads.
+ConvertedPicture convertForPlayers(const EmbedStep& s, const QString& folder)
+{
+    QImage picture;
+    try {
+        picture = loadShowablePicture(s.path);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, cannot be "
+                                   "converted for the players. %3")
+                        .arg(pieceWhat(s), s.path, e.text()));
+    }
+    const bool transparent = hasTransparentPixels(picture);
+    ConvertedPicture converted;
+    converted.format = transparent ? QStringLiteral("PNG") : QStringLiteral("JPEG");
+    QTemporaryFile file(folder + QStringLiteral("glimmerfold-picture-XXXXXX") +
+                        (transparent ? QStringLiteral(".png") : QStringLiteral(".jpg")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw Error(QStringLiteral("Cannot create file %1: %2")
+                        .arg(file.fileTemplate(), file.errorString()));
+    converted.path = file.fileName();
+    QImageWriter writer(&file, transparent ? "png" : "jpeg");
+    if (!transparent)
+        writer.setQuality(92);
+    const bool written = writer.write(transparent ? picture.convertToFormat(QImage::Format_ARGB32)
+                                                  : picture.convertToFormat(QImage::Format_RGB32));
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        QFile::remove(converted.path);
+        throw Error(QStringLiteral("Cannot create file %1: %2")
+                        .arg(converted.path, written ? file.errorString() : writer.errorString()));
+    }
+    return converted;
+}
+
+QString conversionFolder(const BuildRequest& r)
+{
+    QString folder = r.tempFolder.isEmpty() ? QDir::tempPath() : r.tempFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 // Writes the screen saver: the player program, the media files, the edited project copy, its
@@ -231,14 +309,25 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
         IniStore copy(r.projectCopyFile);
         for (const EmbedStep& s : steps) {
             if (!s.path.isEmpty()) {
+                QString appended = s.path;
+                if (needsConversion(s)) {
+                    const ConvertedPicture converted = convertForPlayers(s, conversionFolder(r));
+                    leftovers.add(converted.path);
+                    progress.converting(s.role, s.index, s.path, converted.format);
+                    appended = converted.path;
+                }
                 progress.appending(s.role, s.index, s.path);
-                const std::int64_t size = out.appendFile(s.path);
+                const std::int64_t size = out.appendFile(appended);
                 if (size > kMaxEmbeddedSize)
                     throw Error(QStringLiteral("Cannot embed file %1: it grew to %2 bytes while "
                                                "it was copied.")
-                                    .arg(s.path)
+                                    .arg(appended)
                                     .arg(size));
-                recordPiece(copy, s, size);
+                recordPiece(copy, s, appended, size);
+                if (appended != s.path) {
+                    QFile::remove(appended);
+                    leftovers.forget(appended);
+                }
             }
             if (s.advances)
                 counter.advance();

@@ -26,6 +26,15 @@ public:
         (void)index;
         (void)path;
     }
+    // The picture at `path` is of a kind the players do not decode (WebP, TIFF, HEIC, AVIF): a
+    // copy of it as `format` ("PNG" or "JPEG") is embedded instead. Called before appending().
+    virtual void converting(PieceRole role, int index, const QString& path, const QString& format)
+    {
+        (void)role;
+        (void)index;
+        (void)path;
+        (void)format;
+    }
 };
 
 enum class OutputType { ScreenSaver, SelfInstaller };
@@ -66,9 +75,12 @@ std::vector<EmbedStep> embedSteps(const IniStore& store, const QString& readmeTe
 // picture, banner and preview picture when present.
 int progressTotal(const IniStore& store);
 
-// Builds the output. Returns the path of the written file (.scr or .exe). Throws gf::Error
-// naming the file and the cause on any failure, after removing what the build wrote so far
-// (its output and the setup INI file). A picture that does not decode and a sound or music file
+// Builds the output. Returns the path of the written file (.scr or .exe). The players decode
+// JPEG, GIF, bitmaps and PNG; a picture of another kind (WebP, TIFF, HEIC, AVIF) is converted
+// once, upright, into a PNG when it has transparent pixels and otherwise a JPEG of quality 92,
+// and that copy is embedded with its type (".png", ".jpg"), as the progress is told. Throws
+// gf::Error naming the file and the cause on any failure, after removing what the build wrote so
+// far (its output and the setup INI file). A picture that does not decode and a sound or music file
 // that holds no sound the players play is refused before anything is written, naming the scene
 // or setting and the file. A file too large for the 32-bit size fields is refused
 // before anything is written.

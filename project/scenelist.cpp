@@ -115,7 +115,7 @@ void SceneList::replacePicture(int n, const QString& path, const QImage& thumbna
         return;
     m_project.store().writeString(section::Pictures, sceneKey(n, SceneKey::Path), path);
     m_paths[n] = path;
-    m_thumbnails[n] = thumbnail;
+    m_thumbnails.replace(n, thumbnail);
     emit changed(n);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/scene.h"
+#include "project/thumbnailstore.h"
 
 #include <QImage>
 #include <QList>
@@ -25,7 +26,7 @@ public:
     bool isEmpty() const { return m_paths.isEmpty(); }
     QString path(int n) const { return m_paths.value(n); }
     const QStringList& paths() const { return m_paths; }
-    QImage thumbnail(int n) const { return m_thumbnails.value(n); }
+    QImage thumbnail(int n) const { return m_thumbnails.at(n); }
 
     // The settings of scene n as the store holds them.
     Scene scene(int n) const;
@@ -75,7 +76,7 @@ signals:
 private:
     Project& m_project;
     QStringList m_paths;
-    QList<QImage> m_thumbnails;
+    ThumbnailStore m_thumbnails;
 };
 
 } // namespace gf

@@ -30,9 +30,12 @@ inline const QString ReloadingCaption = QStringLiteral("Reloading in Progress...
 
 // OpenPictureDialog1.
 inline const QString PictureDialogTitle = QStringLiteral("Add New Image(s)");
-inline const QString PictureDialogFilter =
-    QStringLiteral("All Formats(*.gif;*.jpg;*.jpeg;*.bmp)|*.gif;*.jpg;*.jpeg;*.bmp|"
-                   "GIF Image (*.gif)|*.gif|JPEG Image (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                   "Bitmaps (*.bmp)|*.bmp");
+inline const QString PictureDialogFilter = QStringLiteral(
+    "All Formats(*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
+    "*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif|"
+    "GIF Image (*.gif)|*.gif|JPEG Image (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+    "Bitmaps (*.bmp)|*.bmp"
+    "|PNG Image (*.png)|*.png|WebP Image (*.webp)|*.webp|TIFF Image (*.tif;*.tiff)|*.tif;*.tiff|"
+    "HEIC Image (*.heic;*.heif)|*.heic;*.heif|AVIF Image (*.avif)|*.avif");
 
 } // namespace gf::scenetext

@@ -115,45 +115,94 @@ ThumbnailResult thumbnailOf(const QString& path, const QImage& notFound, const Q
 
 } // namespace
 
+namespace
+{
+
+std::thread startThread(std::function<void()> work)
+{
+    return std::thread(std::move(work));
+}
+
+} // namespace
+
 std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
                                             const std::function<void(int done)>& progress)
 {
-    return loadThumbnails(paths, progress, QThread::idealThreadCount(),
-                          [](std::function<void()> work) { return std::thread(std::move(work)); });
+    return loadThumbnails(paths, progress, QThread::idealThreadCount(), startThread);
+}
+
+void loadThumbnailsInOrder(const QStringList& paths, const ThumbnailTaker& take)
+{
+    loadThumbnailsInOrder(paths, take, QThread::idealThreadCount(), startThread);
 }
 
 std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
                                             const std::function<void(int done)>& progress,
                                             int threads, const ThreadStarter& start)
 {
+    std::vector<ThumbnailResult> results(static_cast<std::size_t>(paths.size()));
+    loadThumbnailsInOrder(
+        paths,
+        [&](int index, ThumbnailResult& result) {
+            results[static_cast<std::size_t>(index)] = std::move(result);
+            if (progress)
+                progress(index + 1);
+        },
+        threads, start);
+    return results;
+}
+
+void loadThumbnailsInOrder(const QStringList& paths, const ThumbnailTaker& take, int threads,
+                           const ThreadStarter& start)
+{
     const int count = static_cast<int>(paths.size());
-    std::vector<ThumbnailResult> results(static_cast<std::size_t>(count));
     if (count == 0)
-        return results;
+        return;
     // Drawn here, on the calling thread, and then only shared.
     const QImage notFound = fileNotFoundThumbnail();
     const QImage cannotOpen = cannotOpenThumbnail();
     const QColor background = sceneListBackground();
 
-    // Workers take the next path in turn; the calling thread reports completed results in
-    // the order of the paths as soon as each one and all before it are done.
+    // Workers take the next path in turn and leave the result in its slot; the calling thread
+    // hands the results over in the order of the paths as soon as each one and all before it
+    // are done, emptying each slot as it goes. A worker does not run more than `window` paths
+    // ahead of what was handed over, so that the cards waiting for the caller stay few when
+    // decoding is faster than the caller takes them (many small pictures).
+    const int workerCount = std::clamp(threads, 1, count);
+    const int window = 4 * workerCount + 8;
     std::mutex mutex;
     std::condition_variable finished;
+    std::condition_variable handedOver;
+    int handed = 0;
+    bool stopping = false;
+    std::vector<ThumbnailResult> waiting(static_cast<std::size_t>(count));
     std::vector<char> ready(static_cast<std::size_t>(count), 0);
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < count; i = next++) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                handedOver.wait(lock, [&] { return stopping || i < handed + window; });
+                if (stopping)
+                    return;
+            }
             ThumbnailResult result = thumbnailOf(paths[i], notFound, cannotOpen, background);
             std::lock_guard<std::mutex> lock(mutex);
-            results[static_cast<std::size_t>(i)] = std::move(result);
+            waiting[static_cast<std::size_t>(i)] = std::move(result);
             ready[static_cast<std::size_t>(i)] = 1;
             finished.notify_one();
         }
     };
-    const int workerCount = std::clamp(threads, 1, count);
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(workerCount));
-    auto joinAll = [&] {
+    // Ends the work early: no more paths are handed out and waiting workers give up.
+    auto stopAll = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        next = count;
+        handedOver.notify_all();
         for (std::thread& worker : workers)
             worker.join();
     };
@@ -163,39 +212,38 @@ std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
     } catch (const std::system_error&) {
         // The system gave fewer threads than asked for: the started ones take every path.
     } catch (...) {
-        next = count;
-        joinAll();
+        stopAll();
         throw;
     }
 
     if (workers.empty()) {
-        // Not one thread: the work is done here, reported as it goes.
+        // Not one thread: the work is done here, handed over as it goes.
         for (int i = 0; i < count; ++i) {
-            results[static_cast<std::size_t>(i)] =
-                thumbnailOf(paths[i], notFound, cannotOpen, background);
-            if (progress)
-                progress(i + 1);
+            ThumbnailResult result = thumbnailOf(paths[i], notFound, cannotOpen, background);
+            take(i, result);
         }
-        return results;
+        return;
     }
 
     try {
         for (int done = 0; done < count; ++done) {
+            ThumbnailResult result;
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 finished.wait(lock, [&] { return ready[static_cast<std::size_t>(done)] != 0; });
+                result = std::move(waiting[static_cast<std::size_t>(done)]);
+                handed = done + 1;
             }
-            if (progress)
-                progress(done + 1);
+            handedOver.notify_all();
+            take(done, result);
         }
     } catch (...) {
-        // The caller gave up (its progress callback threw): hand out no more paths.
-        next = count;
-        joinAll();
+        // The caller gave up (its callback threw): hand out no more paths.
+        stopAll();
         throw;
     }
-    joinAll();
-    return results;
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 } // namespace gf

@@ -41,6 +41,13 @@ struct ThumbnailResult {
 std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
                                             const std::function<void(int done)>& progress = {});
 
+// Hands each result to take(index, result) on the calling thread, in the order of paths, as
+// soon as it and all before it are done, and keeps none of them: a long list of pictures holds
+// only the results that wait for the caller, not one full card per picture. No worker starts
+// on a path more than 4 x threads + 8 places after the first result not yet handed over.
+using ThumbnailTaker = std::function<void(int index, ThumbnailResult& result)>;
+void loadThumbnailsInOrder(const QStringList& paths, const ThumbnailTaker& take);
+
 // Starts a thread that runs `work`; throws std::system_error when the system gives no more
 // threads, as the std::thread constructor does.
 using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
@@ -51,5 +58,9 @@ using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
 std::vector<ThumbnailResult> loadThumbnails(const QStringList& paths,
                                             const std::function<void(int done)>& progress,
                                             int threads, const ThreadStarter& start);
+
+// loadThumbnailsInOrder on at most `threads` workers, as loadThumbnails above.
+void loadThumbnailsInOrder(const QStringList& paths, const ThumbnailTaker& take, int threads,
+                           const ThreadStarter& start);
 
 } // namespace gf

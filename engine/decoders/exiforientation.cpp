@@ -8,20 +8,12 @@
 namespace gf
 {
 
-int jpegExifOrientation(const unsigned char* data, std::size_t size)
+namespace
 {
-    if (!data || size < 4)
-        return 1;
-    ExifLoader* loader = exif_loader_new();
-    if (!loader)
-        return 1;
-    // The loader walks the JPEG markers up to the EXIF segment and stops there.
-    exif_loader_write(loader, const_cast<unsigned char*>(data),
-                      static_cast<unsigned int>(std::min<std::size_t>(size, 0x7fffffff)));
-    ExifData* exif = exif_loader_get_data(loader);
-    exif_loader_unref(loader);
-    if (!exif)
-        return 1;
+
+// Reads the orientation; the data stays the caller's.
+int orientationIn(ExifData* exif)
+{
     int orientation = 1;
     if (ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION)) {
         if (entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data) {
@@ -30,8 +22,59 @@ int jpegExifOrientation(const unsigned char* data, std::size_t size)
                 orientation = value;
         }
     }
+    return orientation;
+}
+
+int orientationOf(ExifData* exif)
+{
+    if (!exif)
+        return 1;
+    const int orientation = orientationIn(exif);
     exif_data_unref(exif);
     return orientation;
+}
+
+ExifData* loadJpegExif(const unsigned char* data, std::size_t size)
+{
+    if (!data || size < 4)
+        return nullptr;
+    ExifLoader* loader = exif_loader_new();
+    if (!loader)
+        return nullptr;
+    // The loader walks the JPEG markers up to the EXIF segment and stops there.
+    exif_loader_write(loader, const_cast<unsigned char*>(data),
+                      static_cast<unsigned int>(std::min<std::size_t>(size, 0x7fffffff)));
+    ExifData* exif = exif_loader_get_data(loader);
+    exif_loader_unref(loader);
+    return exif;
+}
+
+} // namespace
+
+int jpegExifOrientation(const unsigned char* data, std::size_t size)
+{
+    return orientationOf(loadJpegExif(data, size));
+}
+
+JpegExif readJpegExif(const unsigned char* data, std::size_t size)
+{
+    JpegExif result;
+    ExifData* exif = loadJpegExif(data, size);
+    if (!exif)
+        return result;
+    result.orientation = orientationIn(exif);
+    if (exif->data && exif->size > 0)
+        result.thumbnail.assign(exif->data, exif->data + exif->size);
+    exif_data_unref(exif);
+    return result;
+}
+
+int exifOrientation(const unsigned char* exif, std::size_t size)
+{
+    if (!exif || size < 14)
+        return 1;
+    return orientationOf(exif_data_new_from_data(
+        exif, static_cast<unsigned int>(std::min<std::size_t>(size, 0xffffff))));
 }
 
 Picture orientedPicture(const Picture& picture, int orientation)

@@ -3,6 +3,7 @@
 #include "engine/picture.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace gf
 {
@@ -15,6 +16,20 @@ namespace gf
 // The orientation a JPEG file's EXIF data gives (libexif reads it); 1 when there is none or it
 // cannot be read.
 int jpegExifOrientation(const unsigned char* data, std::size_t size);
+
+// What a JPEG's EXIF data says about showing it: its orientation (1 when there is none) and the
+// small JPEG picture cameras store beside the photo for quick previews (empty when there is
+// none). The thumbnail is stored as the photo is, not turned.
+struct JpegExif {
+    int orientation = 1;
+    std::vector<unsigned char> thumbnail;
+};
+JpegExif readJpegExif(const unsigned char* data, std::size_t size);
+
+// The orientation of EXIF data as a JPEG's APP1 segment holds it ("Exif", two zero bytes, then
+// the TIFF structure), as a PNG's eXIf chunk gives it once that header is put before it; 1 when
+// it gives none.
+int exifOrientation(const unsigned char* exif, std::size_t size);
 
 // The picture turned upright for this orientation, as a picture of its own; other values give
 // the picture back as it is.

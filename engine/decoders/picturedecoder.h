@@ -10,29 +10,47 @@ namespace gf
 {
 
 // The decoder a file goes to, chosen by the extension of its name compared without regard to
-// case: ".jpg" and ".jpeg" are JPEG, ".gif" is GIF, anything else (no extension too) is a
-// Windows bitmap. The content is never looked at.
-enum class PictureKind { Jpeg, Gif, Bitmap };
+// case: ".jpg" and ".jpeg" are JPEG, ".gif" is GIF, ".png" PNG, ".webp" WebP, ".tif" and
+// ".tiff" TIFF, ".heic" and ".heif" HEIC, ".avif" AVIF, anything else (no extension too) is a
+// Windows bitmap. The content is never looked at to choose: a file whose content is another
+// kind is refused by its kind's decoder.
+enum class PictureKind { Jpeg, Gif, Bitmap, Png, WebP, Tiff, Heic, Avif };
 // The extension is what follows the last dot of the file name, the part after the last '/' or
 // '\\'.
 PictureKind pictureKindOfName(const std::string& path);
 
-// Decodes a picture of this kind into opaque 32-bit pixels: a JPEG through libjpeg-turbo,
+// The kind's name as messages give it: "JPEG", "GIF", "bitmap", "PNG", "WebP", "TIFF", "HEIC",
+// "AVIF".
+const char* pictureKindName(PictureKind kind);
+
+// Whether decodePicture() decodes this kind (JPEG, GIF, bitmap and PNG: what the Linux player
+// reads itself). WebP and TIFF are read by the tool through Qt, HEIC and AVIF through libheif
+// (heifdecoder.h); a build converts them for the players.
+bool decodedByEngine(PictureKind kind);
+
+// Decodes a picture of this kind into 32-bit pixels: a JPEG through libjpeg-turbo,
 // turned upright by its EXIF orientation; a GIF's first image through giflib; a Windows
-// bitmap by our own reader. With a box of positive size a JPEG is reduced by DCT scaling as
-// far as its picture, fitted into the box, stays covered (for thumbnails); the other kinds
-// come at full size. *fullSize (when not null) receives the upright picture's full size.
+// bitmap by our own reader; a PNG through libpng, keeping its transparency (alpha not
+// premultiplied; the other kinds are opaque). With a box of positive size (for thumbnails) a
+// JPEG whose EXIF data carries a thumbnail of the picture's proportions that covers the
+// picture fitted into the box gives that thumbnail, read from the head of the file without
+// decoding the picture; otherwise the JPEG is reduced by DCT scaling as far as its picture,
+// fitted into the box, stays covered. The other kinds come at full size. *fullSize (when not null)
+// receives the upright picture's full size, *transparent (when not null) whether it may hold pixels
+// that are not opaque.
 //
 // Every picture asks PictureBudget::shared() for what it costs before it is allocated and
 // gives it back on return (or when the thread's PictureHold ends); pictures costing more than
 // kMaxPictureBytes are refused. Throws gf::EngineError with the decoder's message (without
-// the file's name); errors of the file itself come as the file throws them.
-Picture decodePicture(ReadableFile& file, PictureKind kind, Size box = {},
-                      Size* fullSize = nullptr);
+// the file's name), also for a kind that decodedByEngine() does not take; errors of the file
+// itself come as the file throws them.
+Picture decodePicture(ReadableFile& file, PictureKind kind, Size box = {}, Size* fullSize = nullptr,
+                      bool* transparent = nullptr);
 
 // Reads as much of a picture of this kind as shows that it is one, with the errors
-// decodePicture() would give: a JPEG's header (the markers up to its image data), a GIF or a
-// bitmap decoded whole (they are small beside photos). Returns the size the picture gives.
+// decodePicture() would give: a JPEG's header (the markers up to its image data), a PNG's
+// signature and header chunk, a GIF or a bitmap decoded whole (they are small beside photos).
+// Returns the size the picture gives.
 Size checkPicture(ReadableFile& file, PictureKind kind);
 
 } // namespace gf

@@ -225,8 +225,10 @@ TEST_F(MiscTest, HelpOpensTheManualsFirstPageOrNamesTheMissingPath)
 TEST_F(MiscTest, FileDialogFiltersShowEachLabelOnceWithWorkingPatterns)
 {
     EXPECT_EQ(toQtFilter(scenetext::PictureDialogFilter),
-              "All Formats(*.gif *.jpg *.jpeg *.bmp);;GIF Image (*.gif);;"
-              "JPEG Image (*.jpg *.jpeg);;Bitmaps (*.bmp)");
+              "All Formats(*.gif *.jpg *.jpeg *.bmp *.png *.webp *.tif *.tiff *.heic *.heif "
+              "*.avif);;GIF Image (*.gif);;JPEG Image (*.jpg *.jpeg);;Bitmaps (*.bmp);;"
+              "PNG Image (*.png);;WebP Image (*.webp);;TIFF Image (*.tif *.tiff);;"
+              "HEIC Image (*.heic *.heif);;AVIF Image (*.avif)");
     EXPECT_EQ(toQtFilter("Screensaver Project(*.sca)|*.sca"), "Screensaver Project(*.sca)");
     EXPECT_EQ(toQtFilter("Pictures|*.png;*.gif"), "Pictures (*.png *.gif)");
     // The patterns as Qt's file dialog takes them: the last "(...)", split at spaces.
@@ -235,7 +237,8 @@ TEST_F(MiscTest, FileDialogFiltersShowEachLabelOnceWithWorkingPatterns)
     const auto m = qtFilter.match(lines[0]);
     ASSERT_TRUE(m.hasMatch());
     EXPECT_EQ(m.captured(2).split(' ', Qt::SkipEmptyParts),
-              (QStringList{"*.gif", "*.jpg", "*.jpeg", "*.bmp"}));
+              (QStringList{"*.gif", "*.jpg", "*.jpeg", "*.bmp", "*.png", "*.webp", "*.tif",
+                           "*.tiff", "*.heic", "*.heif", "*.avif"}));
     for (const QString& line : lines)
         EXPECT_EQ(line.count('('), 1) << line.toStdString();
 }

@@ -155,9 +155,14 @@ TEST_F(ScenesTest, ThreeFilesWithACorruptOneInTheMiddle)
 
     const auto& dialog = prompts().openDialogs.value(0);
     EXPECT_EQ(dialog.title, "Add New Image(s)");
-    EXPECT_EQ(dialog.filter, "All Formats(*.gif;*.jpg;*.jpeg;*.bmp)|*.gif;*.jpg;*.jpeg;*.bmp|"
-                             "GIF Image (*.gif)|*.gif|JPEG Image (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                             "Bitmaps (*.bmp)|*.bmp");
+    EXPECT_EQ(
+        dialog.filter,
+        "All Formats(*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
+        "*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif|"
+        "GIF Image (*.gif)|*.gif|JPEG Image (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+        "Bitmaps (*.bmp)|*.bmp|PNG Image (*.png)|*.png|WebP Image (*.webp)|"
+        "*.webp|TIFF Image (*.tif;*.tiff)|*.tif;*.tiff|HEIC Image "
+        "(*.heic;*.heif)|*.heic;*.heif|AVIF Image (*.avif)|*.avif");
     EXPECT_TRUE(dialog.multiSelect);
     EXPECT_EQ(prompts().texts(), QStringList{"Can not open file: " + bad +
                                              ". The file may be not an image or be a bad file."});

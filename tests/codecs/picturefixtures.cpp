@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <jpeglib.h>
+#include <libheif/heif.h>
 
 namespace gf::test
 {
@@ -227,6 +229,125 @@ int findJpegMarker(const QByteArray& jpeg, unsigned char code)
             return i;
     }
     return -1;
+}
+
+} // namespace gf::test
+
+namespace gf::test
+{
+
+namespace
+{
+
+heif_error appendTo(heif_context*, const void* data, size_t size, void* userdata)
+{
+    static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+} // namespace
+
+QByteArray encodeHeif(const QImage& image, HeifCoding coding, int quality, int thumbnailSize)
+{
+    const heif_compression_format format =
+        coding == HeifCoding::Avif ? heif_compression_AV1 : heif_compression_HEVC;
+    if (!heif_have_encoder_for_format(format))
+        return {};
+    const bool alpha = image.hasAlphaChannel();
+    const QImage rgba =
+        image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* picture = nullptr;
+    QByteArray out;
+    if (heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok &&
+        heif_image_create(rgba.width(), rgba.height(), heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                          &picture)
+                .code == heif_error_Ok &&
+        heif_image_add_plane(picture, heif_channel_interleaved, rgba.width(), rgba.height(), 8)
+                .code == heif_error_Ok) {
+        int stride = 0;
+        std::uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        const int rowBytes = rgba.width() * (alpha ? 4 : 3);
+        for (int y = 0; y < rgba.height(); ++y)
+            std::memcpy(plane + std::ptrdiff_t(y) * stride, rgba.constScanLine(y),
+                        std::size_t(rowBytes));
+        heif_encoder_set_lossy_quality(encoder, quality);
+        heif_image_handle* handle = nullptr;
+        if (heif_context_encode_image(context, picture, encoder, nullptr, &handle).code ==
+            heif_error_Ok) {
+            if (thumbnailSize > 0) {
+                heif_image_handle* thumb = nullptr;
+                heif_context_encode_thumbnail(context, picture, handle, encoder, nullptr,
+                                              thumbnailSize, &thumb);
+                if (thumb)
+                    heif_image_handle_release(thumb);
+            }
+            heif_image_handle_release(handle);
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = appendTo;
+            if (heif_context_write(context, &writer, &out).code != heif_error_Ok)
+                out.clear();
+        }
+    }
+    if (picture)
+        heif_image_release(picture);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return out;
+}
+
+} // namespace gf::test
+
+namespace gf::test
+{
+
+namespace
+{
+
+void putLittle(QByteArray& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+// One 12-byte directory entry of a little-endian TIFF structure with one value in place.
+void putEntry(QByteArray& out, std::uint16_t tag, std::uint16_t type, std::uint32_t value)
+{
+    putLittle(out, tag, 2);
+    putLittle(out, type, 2);
+    putLittle(out, 1, 4);
+    putLittle(out, value, type == 3 ? 2 : 4);
+    if (type == 3)
+        putLittle(out, 0, 2);
+}
+
+} // namespace
+
+QByteArray withExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail, int orientation)
+{
+    // TIFF header; the first directory (the photo's: its orientation) at 8, the second (the
+    // thumbnail's: where its JPEG lies) at 26, the thumbnail's bytes at 56.
+    QByteArray tiff("II*\0", 4);
+    putLittle(tiff, 8, 4);
+    putLittle(tiff, 1, 2);
+    putEntry(tiff, 0x0112, 3, std::uint32_t(orientation));
+    putLittle(tiff, thumbnail.isEmpty() ? 0 : 26, 4);
+    if (!thumbnail.isEmpty()) {
+        putLittle(tiff, 2, 2);
+        putEntry(tiff, 0x0201, 4, 56);
+        putEntry(tiff, 0x0202, 4, std::uint32_t(thumbnail.size()));
+        putLittle(tiff, 0, 4);
+        tiff += thumbnail;
+    }
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xff\xe1", 2);
+    app1.append(char(((body.size() + 2) >> 8) & 0xff));
+    app1.append(char((body.size() + 2) & 0xff));
+    return jpeg.left(2) + app1 + body + jpeg.mid(2);
 }
 
 } // namespace gf::test

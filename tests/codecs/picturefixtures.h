@@ -42,3 +42,25 @@ QByteArray rle8Bitmap(int width, int height, const QColor& colour);
 int findJpegMarker(const QByteArray& jpeg, unsigned char code);
 
 } // namespace gf::test
+
+namespace gf::test
+{
+
+// The bytes of a HEIF file holding the image, written by libheif's encoder: HEVC inside for
+// HEIC, AV1 for AVIF, with its alpha channel when the image has one, and a thumbnail of at most
+// thumbnailSize pixels a side when that is positive. Empty when libheif has no encoder for it.
+enum class HeifCoding { Heic, Avif };
+QByteArray encodeHeif(const QImage& image, HeifCoding coding, int quality = 90,
+                      int thumbnailSize = 0);
+
+} // namespace gf::test
+
+namespace gf::test
+{
+
+// The JPEG with an EXIF segment put right after its start marker, as cameras write it: the
+// orientation and, when `thumbnail` is not empty, those bytes as the EXIF thumbnail.
+QByteArray withExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail,
+                             int orientation = 1);
+
+} // namespace gf::test

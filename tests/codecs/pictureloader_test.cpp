@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"/p/a.jpeg", PictureKind::Jpeg}, KindCase{"/p/a.JpEg", PictureKind::Jpeg},
         KindCase{"/p/a.tar.jpg", PictureKind::Jpeg}, KindCase{"/p/a.gif", PictureKind::Gif},
         KindCase{"/p/a.GIF", PictureKind::Gif}, KindCase{"/p/a.bmp", PictureKind::Bitmap},
-        KindCase{"/p/a.png", PictureKind::Bitmap}, KindCase{"/p/a.jpg.bmp", PictureKind::Bitmap},
+        KindCase{"/p/a.png", PictureKind::Png}, KindCase{"/p/a.jpg.bmp", PictureKind::Bitmap},
+        KindCase{"/p/a.pcx", PictureKind::Bitmap}, KindCase{"/p/a.WebP", PictureKind::WebP},
+        KindCase{"/p/a.tif", PictureKind::Tiff}, KindCase{"/p/a.TIFF", PictureKind::Tiff},
+        KindCase{"/p/a.heic", PictureKind::Heic}, KindCase{"/p/a.HEIF", PictureKind::Heic},
+        KindCase{"/p/a.avif", PictureKind::Avif}, KindCase{"/p/a.png.webp.x", PictureKind::Bitmap},
         KindCase{"/p/a.jpe", PictureKind::Bitmap}, KindCase{"/p/noextension", PictureKind::Bitmap},
         KindCase{"/p.jpg/noextension", PictureKind::Bitmap}));
 
@@ -128,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"bitmap.dib", Content::Bmp, true},   // any other: a bitmap
         LoadCase{"bitmap", Content::Bmp, true},       // no extension: a bitmap
         LoadCase{"png.bmp", Content::Png, false},     // never sniffed
-        LoadCase{"picture.png", Content::Png, false}, // read as a bitmap
+        LoadCase{"picture.pcx", Content::Png, false}, // read as a bitmap
+        LoadCase{"picture.png", Content::Png, true}, LoadCase{"bitmap.png", Content::Bmp, false},
         LoadCase{"jpeg.gif", Content::Jpeg, false}, LoadCase{"jpeg.bmp", Content::Jpeg, false},
         LoadCase{"gif.jpg", Content::Gif, false}, LoadCase{"bitmap.jpeg", Content::Bmp, false},
         LoadCase{"text.gif", Content::Text, false}, LoadCase{"text.bmp", Content::Text, false},
@@ -249,6 +254,52 @@ TEST_F(LoadPicture, APictureCostingMoreThanTheLimitWithItsCopiesIsRefused)
     // Refused from its header: nothing was reserved, let alone decoded.
     EXPECT_EQ(gf::PictureBudget::shared().peak(), 0);
     EXPECT_EQ(gf::PictureBudget::shared().inUse(), 0);
+}
+
+// A card is drawn from a JPEG's EXIF thumbnail when it has the photo's proportions and covers
+// the card's box; else the photo itself is decoded (reduced). The photo is red, the thumbnail
+// green, so the colour tells which one was read.
+TEST_F(LoadPicture, ExifThumbnailServesTheCardWhenItIsLargeEnough)
+{
+    const struct Case {
+        QSize photo;
+        QSize thumbnail; // empty: damaged thumbnail bytes
+        int orientation;
+        QSize expected; // the picture the box decoding gives
+        bool fromThumbnail;
+    } cases[] = {
+        {{1600, 1200}, {160, 120}, 1, {160, 120}, true},
+        {{1600, 1200}, {100, 75}, 1, {100, 75}, true},    // just covers 100 x 75
+        {{1600, 1200}, {80, 60}, 1, {200, 150}, false},   // too small: the photo at 1/8
+        {{1500, 1000}, {160, 120}, 1, {188, 125}, false}, // bars: not the photo's proportions
+        {{1500, 1000}, {160, 107}, 1, {160, 107}, true},
+        {{1600, 1200}, {160, 120}, 6, {120, 160}, true}, // turned as the photo is
+        {{1600, 1200}, {}, 1, {200, 150}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.photo.width() << "x" << c.photo.height() << " " << c.thumbnail.width()
+                     << "x" << c.thumbnail.height() << " o" << c.orientation);
+        const QByteArray photo =
+            encodeWithQt(solid(c.photo.width(), c.photo.height(), kRed), "jpg");
+        const QByteArray thumbnail =
+            c.thumbnail.isEmpty()
+                ? QByteArray("\xff\xd8 not a picture")
+                : encodeWithQt(solid(c.thumbnail.width(), c.thumbnail.height(), Qt::green), "jpg");
+        const QString path = dirs.writeFile(
+            "camera.jpg", gf::test::withExifThumbnail(photo, thumbnail, c.orientation));
+        QSize full;
+        const QImage card = gf::loadPictureForBox(path, 100, 75, &full);
+        EXPECT_EQ(card.size(), c.expected);
+        const bool swaps = c.orientation >= 5;
+        EXPECT_EQ(full, swaps ? c.photo.transposed() : c.photo);
+        expectColourNear(card.pixel(card.width() / 2, card.height() / 2),
+                         c.fromThumbnail ? QColor(Qt::green) : kRed, 8);
+        // The whole picture is always the photo.
+        const QImage whole = gf::loadPicture(path);
+        EXPECT_EQ(whole.size(), swaps ? c.photo.transposed() : c.photo);
+        expectColourNear(whole.pixel(10, 10), kRed, 8);
+    }
 }
 
 TEST(PictureCost, DecodedPixelsAndThePlainCopy)

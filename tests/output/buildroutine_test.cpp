@@ -664,5 +664,81 @@ TEST_F(MediaContentTest, EachRoleEmbedsOnlyWhatItsContentIs)
     }
 }
 
+// The players decode JPEG, GIF, bitmaps and PNG: a WebP or TIFF picture is embedded as a JPEG of
+// quality 92, or as a PNG when it has transparent pixels, and the embedded piece reads back as
+// that type; JPEG and PNG go in as they are.
+TEST_F(MediaContentTest, PicturesThePlayersCannotDecodeAreEmbeddedConverted)
+{
+    QImage opaque(40, 30, QImage::Format_RGB32);
+    opaque.fill(QColor(200, 40, 40));
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 20; x < 40; ++x)
+            clear.setPixel(x, y, qRgb(40, 60, 220));
+    const auto encoded = [](const QImage& image, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, format, 100));
+        return bytes;
+    };
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* type;       // as embedded
+        QByteArray signature;   // the embedded piece starts with
+        const char* conversion; // what the progress was told, or nothing
+    } cases[] = {
+        {"photo.webp", encoded(opaque, "webp"), ".jpg", "\xff\xd8\xff", "JPEG"},
+        {"clear.webp", encoded(clear, "webp"), ".png", "\x89PNG", "PNG"},
+        {"scan.TIF", encoded(opaque, "tiff"), ".jpg", "\xff\xd8\xff", "JPEG"},
+        {"clear.tiff", encoded(clear, "tiff"), ".png", "\x89PNG", "PNG"},
+        {"photo.png", encoded(opaque, "png"), ".png", "\x89PNG", nullptr},
+        {"photo.jpg", encoded(opaque, "jpg"), ".jpg", "\xff\xd8\xff", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = media(QString::fromUtf8(c.name), c.bytes);
+        name(PieceRole::ScenePicture, path);
+        struct ConversionProgress : RecordingProgress {
+            QStringList told;
+            void converting(PieceRole role, int index, const QString& from,
+                            const QString& format) override
+            {
+                told << QStringLiteral("%1 %2 %3 %4").arg(int(role)).arg(index).arg(from, format);
+            }
+        } recording;
+        BuildRequest r = request(dirs.path("out/converted.scr"));
+        r.checkMediaContent = true;
+        const QString out = buildOutput(r, recording);
+
+        ContainerReader reader(out);
+        const IniStore ini = iniOf(reader.iniText());
+        EXPECT_EQ(ini.readString(section::Pictures, "File0Type"), c.type);
+        bool found = false;
+        for (const ContainerPiece& piece : reader.locatePieces(ini)) {
+            if (piece.role != PieceRole::ScenePicture || piece.index != 0)
+                continue;
+            found = true;
+            EXPECT_EQ(piece.type, c.type);
+            const QByteArray bytes = reader.read(piece.offset, piece.size);
+            EXPECT_TRUE(bytes.startsWith(c.signature));
+            // The copy shows the picture: its size, its colours, its transparency.
+            const QImage shown = QImage::fromData(bytes);
+            ASSERT_EQ(shown.size(), QSize(40, 30));
+            EXPECT_NEAR(qRed(shown.pixel(30, 15)), QString(c.name).contains("clear") ? 40 : 200, 8);
+            EXPECT_EQ(qAlpha(shown.pixel(5, 15)), QString(c.name).contains("clear") ? 0 : 255);
+        }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(recording.told, c.conversion ? QStringList{QStringLiteral("%1 0 %2 %3")
+                                                                 .arg(int(PieceRole::ScenePicture))
+                                                                 .arg(path, c.conversion)}
+                                               : QStringList{});
+        // The converted copy is gone once it is embedded.
+        EXPECT_TRUE(QDir(workingFolder()).entryList({"glimmerfold-picture-*"}).isEmpty());
+    }
+}
+
 } // namespace
 } // namespace gf::test

@@ -8,4 +8,4 @@ gf_add_test(test_picshow_control
     ${CMAKE_CURRENT_LIST_DIR}/picshow_control_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picshow_run_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picshow_repaint_test.cpp
-  LIBS gf_picshow_ui)
+  LIBS gf_picshow_ui gf_codecs)

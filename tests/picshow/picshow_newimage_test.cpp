@@ -1,7 +1,10 @@
 #include "picshow/newimage.h"
 
+#include "codecs/pictureloader.h"
+
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace gf;
@@ -198,4 +201,36 @@ TEST(NewImage, CaptionShadowIsBlackOnePixelRightAndBelow)
         }
     EXPECT_GT(textPixels, 20);
     EXPECT_GT(shadowPixels, 10);
+}
+
+// A PNG with transparent parts shows the show's background through them, as the player draws
+// it: the decoder keeps the alpha, the new image lays the picture over the background.
+TEST(NewImage, TransparentPngShowsTheBackgroundThroughIt)
+{
+    QImage png(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            png.setPixel(x, y,
+                         x < 10   ? qRgba(0, 0, 0, 0)         // clear
+                         : x < 20 ? qRgba(255, 255, 255, 128) // half
+                                  : qRgb(30, 40, 200));       // opaque
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clear.png"));
+    ASSERT_TRUE(png.save(path, "PNG"));
+
+    NewImageContent content;
+    content.size = QSize(60, 50);
+    content.color = QColor(0, 160, 0);
+    content.picture = loadPicture(path);
+    content.pictureRect = QRect(10, 10, 40, 30);
+    content.format = QImage::Format_RGB32;
+    const QImage image = buildNewImage(content);
+
+    EXPECT_EQ(image.pixel(5, 5), qRgb(0, 160, 0));   // outside the picture
+    EXPECT_EQ(image.pixel(15, 20), qRgb(0, 160, 0)); // through its clear part
+    const QRgb half = image.pixel(25, 20);
+    EXPECT_NEAR(qRed(half), 128, 2);
+    EXPECT_NEAR(qGreen(half), 207, 2);
+    EXPECT_NEAR(qBlue(half), 128, 2);
+    EXPECT_EQ(image.pixel(40, 20), qRgb(30, 40, 200));
 }

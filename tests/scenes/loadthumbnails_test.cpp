@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -96,6 +97,52 @@ TEST_F(LoadThumbnails, ManyPicturesComeBackInTheirOrder)
         EXPECT_EQ(centreOf(results[i].thumbnail), QColor(i * 10, 0, 0)) << i;
     }
     EXPECT_EQ(calls, 24);
+}
+
+// The workers stay a few paths ahead of a caller that takes the results more slowly than they
+// come: each file is written only when the caller has taken the result far enough before it,
+// so a worker that ran further ahead would find it missing.
+TEST_F(LoadThumbnails, InOrderWorkersStayAFewPathsAheadOfTheCaller)
+{
+    const int threads = 2, ahead = 4 * threads + 8, count = 60;
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << dirs.root() + QStringLiteral("p%1.bmp").arg(i);
+    const QByteArray bytes = gf::test::encodeWithQt(gf::test::solid(80, 60, Qt::red), "bmp");
+    for (int i = 0; i <= ahead; ++i)
+        dirs.writeFile(QStringLiteral("p%1.bmp").arg(i), bytes);
+    std::vector<int> taken;
+    gf::loadThumbnailsInOrder(
+        paths,
+        [&](int i, ThumbnailResult& r) {
+            taken.push_back(i);
+            EXPECT_EQ(r.status, ThumbnailResult::Ok) << i;
+            if (i + ahead + 1 < count)
+                dirs.writeFile(QStringLiteral("p%1.bmp").arg(i + ahead + 1), bytes);
+        },
+        threads, [](std::function<void()> work) { return std::thread(std::move(work)); });
+    ASSERT_EQ(int(taken.size()), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(taken[std::size_t(i)], i);
+}
+
+// A caller that gives up while workers wait for it ends the batch instead of hanging.
+TEST_F(LoadThumbnails, InOrderTakerThatThrowsReleasesTheWaitingWorkers)
+{
+    QStringList paths;
+    const QString one = picture("one.bmp", Qt::blue, "bmp");
+    for (int i = 0; i < 200; ++i)
+        paths << one;
+    int calls = 0;
+    EXPECT_THROW(gf::loadThumbnailsInOrder(
+                     paths,
+                     [&](int, ThumbnailResult&) {
+                         ++calls;
+                         throw std::runtime_error("stop");
+                     },
+                     2, [](std::function<void()> work) { return std::thread(std::move(work)); }),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(LoadThumbnails, NoPathsNoWork)
