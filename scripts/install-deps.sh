@@ -14,6 +14,7 @@ PACKAGES=(
   libjpeg-turbo-progs
   clang libclang-rt-dev llvm
   libgif-dev ccache
+  libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev libbrotli-dev libbz2-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine
 )
 

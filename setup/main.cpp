@@ -1,156 +1,240 @@
 // The installer. A self-installing executable is this program followed by a whole screen
 // saver, its setup INI ([Setup]) and that INI's length. Started (with or without "/s"), it
 // asks the question of InstallTitle and InstallMessage; OK installs the screen saver for the
-// current user and puts a launcher on the desktop, Cancel installs nothing.
+// current user, puts a launcher on the desktop and, where the user has xscreensaver, adds it
+// to xscreensaver's list; Cancel installs nothing.
 //
 //   SETUP.exe [/s]            ask, then install
 //   SETUP.exe --list          show what the installer carries
 //   SETUP.exe --yes | --no    answer the question without a window (prints the result)
 //   SETUP.exe --install-dir DIR --desktop-dir DIR   install elsewhere (also through
 //                             GLIMMERFOLD_INSTALL_DIR and GLIMMERFOLD_DESKTOP_DIR)
-#include "platform/cli.h"
-#include "platform/displaycheck.h"
-#include "platform/error.h"
+//
+// It needs nothing of the desktop but libc, libm and an X server: its windows are drawn with
+// xcb, their text with FreeType.
+#include "player/fontglyphs.h"
+#include "player/xcbdialog.h"
 #include "setup/setuppackage.h"
+#include "setup/xscreensaverlist.h"
 
-#include <QApplication>
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QMessageBox>
-#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace
 {
 
+enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
 struct Options {
     bool list = false;
     std::optional<bool> answer; // --yes / --no
-    QString installDir;
-    QString desktopDir;
-    QString problem;
+    std::string installDir;
+    std::string desktopDir;
+    std::string problem;
 };
 
-// The first argument that the parser could not take: an unknown option, or the last one when
-// it is an option whose value is missing.
-QString rejectedArgument(const QCommandLineParser& parser, const QStringList& args)
+bool equalsIgnoringCase(const std::string& a, const char* b)
 {
-    const QStringList unknown = parser.unknownOptionNames();
-    for (const QString& a : args) {
-        if (!a.startsWith(QLatin1Char('-')))
-            continue;
-        const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1).section('=', 0, 0);
-        if (unknown.contains(name))
-            return a;
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
-    return args.isEmpty() ? QString() : args.last();
+    return i == a.size() && !b[i];
 }
 
 // True for the switch the building wizard starts its output with: "/s", and the same with a
-// backslash, in either case. ("-s" is an option of the parser.)
-bool isScreenSaverSwitch(const QString& a)
+// backslash, in either case. ("-s" is an option.)
+bool isScreenSaverSwitch(const std::string& a)
 {
-    return a.compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0 ||
-           a.compare(QLatin1String("\\s"), Qt::CaseInsensitive) == 0;
+    return equalsIgnoringCase(a, "/s") || equalsIgnoringCase(a, "\\s");
 }
 
-Options parse(const QStringList& args)
+// Options as "--name", "--name=value" or, a single-dash word taken whole, "-name"; "--" ends
+// them. An unknown option is named in the problem; an option whose value is missing, or a
+// switch given a value, names the last argument.
+Options parse(const std::vector<std::string>& args)
 {
-    QCommandLineParser parser;
-    // A single-dash word is one option, as the installer always took "-s" whole.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("show what it carries"));
-    const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("install without asking"));
-    const QCommandLineOption no(QStringLiteral("no"), QStringLiteral("install nothing"));
-    const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                        QStringLiteral("install the screen saver there"),
-                                        QStringLiteral("DIR"));
-    const QCommandLineOption desktopDir(QStringLiteral("desktop-dir"),
-                                        QStringLiteral("put the launcher there"),
-                                        QStringLiteral("DIR"));
-    QCommandLineOption wizardSwitch({QStringLiteral("s"), QStringLiteral("S")},
-                                    QStringLiteral("start as a screen saver"));
-    wizardSwitch.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({list, yes, no, installDir, desktopDir, wizardSwitch});
-
     Options o;
-    if (!parser.parse(QStringList{QStringLiteral("setup")} + args)) {
-        o.problem = QStringLiteral("Unknown argument %1.").arg(rejectedArgument(parser, args));
-        return o;
-    }
-    for (const QString& a : parser.positionalArguments()) {
-        if (!isScreenSaverSwitch(a))
-            o.problem = QStringLiteral("Unknown argument %1.").arg(a);
-    }
-    o.list = parser.isSet(list);
-    // Of --yes and --no, the last one given answers.
-    for (const QString& name : parser.optionNames()) {
-        if (name == yes.names().first())
-            o.answer = true;
-        else if (name == no.names().first())
+    std::vector<std::string> positional;
+    std::string unknown;
+    bool valueProblem = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = a.substr(a.compare(0, 2, "--") == 0 ? 2 : 1);
+        std::optional<std::string> value;
+        const std::size_t eq = name.find('=');
+        if (eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+        }
+        if (name == "install-dir" || name == "desktop-dir") {
+            if (!value) {
+                if (i + 1 >= args.size()) {
+                    valueProblem = true;
+                    continue;
+                }
+                value = args[++i];
+            }
+            (name == "install-dir" ? o.installDir : o.desktopDir) = *value;
+            continue;
+        }
+        const bool known =
+            name == "list" || name == "yes" || name == "no" || name == "s" || name == "S";
+        if (!known) {
+            if (unknown.empty())
+                unknown = a;
+            continue;
+        }
+        if (value) {
+            valueProblem = true;
+            continue;
+        }
+        if (name == "list")
+            o.list = true;
+        else if (name == "yes")
+            o.answer = true; // of --yes and --no, the last one given answers
+        else if (name == "no")
             o.answer = false;
     }
-    o.installDir = parser.value(installDir);
-    o.desktopDir = parser.value(desktopDir);
+    if (!unknown.empty()) {
+        o.problem = "Unknown argument " + unknown + ".";
+        return o;
+    }
+    if (valueProblem) {
+        o.problem = "Unknown argument " + (args.empty() ? std::string() : args.back()) + ".";
+        return o;
+    }
+    for (const std::string& a : positional) {
+        if (!isScreenSaverSwitch(a))
+            o.problem = "Unknown argument " + a + ".";
+    }
     return o;
 }
 
-void list(const gf::SetupPackage& p, QTextStream& out)
+std::string programPath(const char* argv0)
 {
-    out << "File: " << p.file << "\n";
-    out << "Installer program: offset 0, size " << p.layout.screenSaverOffset << "\n";
-    out << "Screen saver: offset " << p.layout.screenSaverOffset << ", size "
-        << p.layout.screenSaverSize << "\n";
-    out << "Setup INI: offset " << p.layout.iniOffset << ", size " << p.layout.iniLength << "\n";
-    out << "ScreensaverName: " << p.screensaverName << "\n";
-    out << "InstallTitle: " << p.installTitle << "\n";
-    out << "InstallMessage: " << p.installMessage << "\n";
-    out << "Setup INI length: " << p.layout.iniLength << "\n";
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n > 0)
+        return std::string(buffer.data(), std::size_t(n));
+    return argv0 ? argv0 : "";
 }
 
-int run(const Options& o, QTextStream& out, QTextStream& err)
+// The program's name as the usage line gives it: its file name up to the first dot.
+std::string programName(const std::string& path)
 {
-    const bool windows = !o.list && !o.answer.has_value();
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.substr(0, name.find('.'));
+}
+
+void list(const gf::SetupPackage& p)
+{
+    std::printf("File: %s\n", p.file.c_str());
+    std::printf("Installer program: offset 0, size %lld\n", (long long)p.layout.screenSaverOffset);
+    std::printf("Screen saver: offset %lld, size %lld\n", (long long)p.layout.screenSaverOffset,
+                (long long)p.layout.screenSaverSize);
+    std::printf("Setup INI: offset %lld, size %lld\n", (long long)p.layout.iniOffset,
+                (long long)p.layout.iniLength);
+    std::printf("ScreensaverName: %s\n", p.screensaverName.c_str());
+    std::printf("InstallTitle: %s\n", p.installTitle.c_str());
+    std::printf("InstallMessage: %s\n", p.installMessage.c_str());
+    std::printf("Setup INI length: %lld\n", (long long)p.layout.iniLength);
+}
+
+// The windows of a run with a display: the question and the answer.
+struct Windows {
+    xcb_connection_t* connection = nullptr;
+    gf::FontGlyphs glyphs;
+};
+
+// The line said where no window can be shown.
+std::string noDisplayLine(const char* program)
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (x11 && *x11)
+        where = std::string("the display ") + x11 + " cannot be opened";
+    else if (wayland && *wayland)
+        where = std::string("the display ") + wayland + " cannot be opened";
+    else
+        where = "no display is set (DISPLAY is empty)";
+    return std::string(program ? program : "") + ": cannot show anything: " + where + ".";
+}
+
+int run(const Options& o, const std::string& self, Windows* windows)
+{
     try {
-        const gf::SetupPackage package =
-            gf::readSetupPackage(QCoreApplication::applicationFilePath());
+        const gf::SetupPackage package = gf::readSetupPackage(self);
         if (o.list) {
-            list(package, out);
-            return gf::CliOk;
+            list(package);
+            return ExitOk;
         }
         bool install;
-        if (o.answer) {
+        if (o.answer)
             install = *o.answer;
-        } else {
-            install = QMessageBox::question(nullptr, package.installTitle, package.installMessage,
-                                            QMessageBox::Ok | QMessageBox::Cancel,
-                                            QMessageBox::Ok) == QMessageBox::Ok;
-        }
+        else
+            install = gf::runMessageBox(windows->connection, windows->glyphs, package.installTitle,
+                                        package.installMessage, gf::MessageButtons::OkCancel);
         if (!install) {
             if (!windows)
-                out << "Nothing was installed.\n";
-            return gf::CliOk;
+                std::printf("Nothing was installed.\n");
+            return ExitOk;
         }
         gf::InstallPlace place = gf::defaultInstallPlace();
-        if (!o.installDir.isEmpty())
+        if (!o.installDir.empty())
             place.folder = o.installDir;
-        if (!o.desktopDir.isEmpty())
+        if (!o.desktopDir.empty())
             place.desktopFolder = o.desktopDir;
         const gf::Installed done = gf::installScreenSaver(package, place);
-        const QString text =
-            QStringLiteral("%1 was installed as %2.\nStart it from the launcher %3.")
-                .arg(package.screensaverName, done.screenSaver, done.launcher);
+        std::string text = package.screensaverName + " was installed as " + done.screenSaver +
+                           ".\nStart it from the launcher " + done.launcher + ".";
+        // xscreensaver's list is a convenience: a file that cannot be changed is said, and the
+        // installation stands.
+        const char* home = std::getenv("HOME");
+        if (home && *home) {
+            try {
+                const std::string said = gf::xscreensaverUpdateText(
+                    gf::addToXscreensaver(home, package.screensaverName, done.screenSaver),
+                    package.screensaverName);
+                if (!said.empty())
+                    text += "\n" + said;
+            } catch (const gf::SetupError& e) {
+                text += "\nxscreensaver's list of screen savers was not changed: " + e.text();
+            }
+        }
         if (windows)
-            QMessageBox::information(nullptr, package.installTitle, text);
+            gf::runMessageBox(windows->connection, windows->glyphs, package.installTitle, text,
+                              gf::MessageButtons::Ok);
         else
-            out << text << "\n";
-        return gf::CliOk;
-    } catch (const gf::Error& e) {
+            std::printf("%s\n", text.c_str());
+        return ExitOk;
+    } catch (const gf::SetupError& e) {
         if (windows)
-            QMessageBox::critical(nullptr, QStringLiteral("Setup"), e.text());
-        err << e.text() << "\n";
-        return gf::CliFailed;
+            gf::runMessageBox(windows->connection, windows->glyphs, "Setup", e.text(),
+                              gf::MessageButtons::Ok);
+        std::fprintf(stderr, "%s\n", e.text().c_str());
+        return ExitFailed;
     }
 }
 
@@ -158,24 +242,27 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
 
 int main(int argc, char** argv)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    std::vector<std::string> args(argv + 1, argv + argc);
     const Options o = parse(args);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (!o.problem.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        err << o.problem << "\nUsage: " << QCoreApplication::applicationName()
-            << " [/s] [--list] [--yes|--no] [--install-dir DIR] [--desktop-dir DIR]\n";
-        return gf::CliUsage;
+    const std::string self = programPath(argv[0]);
+    if (!o.problem.empty()) {
+        std::fprintf(stderr,
+                     "%s\nUsage: %s [/s] [--list] [--yes|--no] [--install-dir DIR] "
+                     "[--desktop-dir DIR]\n",
+                     o.problem.c_str(), programName(self).c_str());
+        return ExitUsage;
     }
-    if (o.list || o.answer) {
-        QCoreApplication app(argc, argv);
-        return run(o, out, err);
+    if (o.list || o.answer)
+        return run(o, self, nullptr);
+    Windows windows;
+    windows.connection = xcb_connect(nullptr, nullptr);
+    if (!windows.connection || xcb_connection_has_error(windows.connection)) {
+        std::fprintf(stderr, "%s\n", noDisplayLine(argv[0]).c_str());
+        if (windows.connection)
+            xcb_disconnect(windows.connection);
+        return ExitFailed;
     }
-    gf::sayWhenThereIsNoDisplay(argv[0]);
-    QApplication app(argc, argv);
-    gf::displayReady();
-    return run(o, out, err);
+    const int code = run(o, self, &windows);
+    xcb_disconnect(windows.connection);
+    return code;
 }

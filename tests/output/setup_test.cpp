@@ -1,5 +1,4 @@
 // The installer's side: reading what an installer carries and installing it for the user.
-#include "platform/error.h"
 #include "project/projectkeys.h"
 #include "setup/setuppackage.h"
 #include "tests/output/buildfixture.h"
@@ -20,48 +19,53 @@ using namespace gf::ini;
 class SetupPackageTest : public BuildFixture
 {
 protected:
-    QString buildInstaller(const QString& name)
+    std::string buildInstaller(const QString& name)
     {
         addScene(0, media("p0.jpg", "<scene0>"));
         addScene(1, media("p1.jpg", "<scene1>"));
         project().writeString(section::CustomizeSettingDlg, key::ScreensaverName, name);
         return buildOutput(request(dirs.path("out/install.exe"), OutputType::SelfInstaller),
-                           progress);
+                           progress)
+            .toStdString();
     }
 };
 
 TEST_F(SetupPackageTest, ReadsTheSetupKeysAndFindsTheScreenSaver)
 {
-    const QString exe = buildInstaller("Harbour Lights");
+    const std::string exe = buildInstaller("Harbour Lights");
     const SetupPackage p = readSetupPackage(exe);
     EXPECT_EQ(p.installTitle, "Install Screen Saver");
     EXPECT_EQ(p.installMessage, "Press OK to install.");
     EXPECT_EQ(p.screensaverName, "Harbour Lights");
     EXPECT_EQ(p.layout.screenSaverOffset, setupImage.size());
-    const QByteArray scr = readFile(exe).mid(p.layout.screenSaverOffset, p.layout.screenSaverSize);
+    const QByteArray scr = readFile(QString::fromStdString(exe))
+                               .mid(p.layout.screenSaverOffset, p.layout.screenSaverSize);
     EXPECT_TRUE(scr.startsWith(playerImage));
     EXPECT_EQ(le32At(scr, scr.size() - 4), 1);
 }
 
 TEST_F(SetupPackageTest, InstallsTheScreenSaverAndADesktopLauncher)
 {
-    const QString exe = buildInstaller("Harbour Lights");
+    const std::string exe = buildInstaller("Harbour Lights");
     const SetupPackage p = readSetupPackage(exe);
-    const InstallPlace place{dirs.path("home/screensavers"), dirs.path("home/Desktop")};
+    const InstallPlace place{dirs.path("home/screensavers").toStdString(),
+                             dirs.path("home/Desktop").toStdString()};
     const Installed done = installScreenSaver(p, place);
 
-    EXPECT_EQ(done.screenSaver, dirs.path("home/screensavers/Harbour Lights.scr"));
-    EXPECT_EQ(readFile(done.screenSaver),
-              readFile(exe).mid(p.layout.screenSaverOffset, p.layout.screenSaverSize));
-    EXPECT_EQ(::access(QFile::encodeName(done.screenSaver).constData(), X_OK), 0);
+    EXPECT_EQ(done.screenSaver, dirs.path("home/screensavers/Harbour Lights.scr").toStdString());
+    EXPECT_EQ(readFile(QString::fromStdString(done.screenSaver)),
+              readFile(QString::fromStdString(exe))
+                  .mid(p.layout.screenSaverOffset, p.layout.screenSaverSize));
+    EXPECT_EQ(::access(done.screenSaver.c_str(), X_OK), 0);
 
-    EXPECT_EQ(done.launcher, dirs.path("home/Desktop/Harbour Lights.desktop"));
-    const QString launcher = QString::fromUtf8(readFile(done.launcher));
+    EXPECT_EQ(done.launcher, dirs.path("home/Desktop/Harbour Lights.desktop").toStdString());
+    const QString launcher = QString::fromUtf8(readFile(QString::fromStdString(done.launcher)));
     EXPECT_TRUE(launcher.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(launcher.contains("\nName=Harbour Lights\n"));
-    EXPECT_TRUE(launcher.contains("\nExec=\"" + done.screenSaver + "\" /s\n"))
+    EXPECT_TRUE(
+        launcher.contains("\nExec=\"" + QString::fromStdString(done.screenSaver) + "\" /s\n"))
         << launcher.toStdString();
-    EXPECT_EQ(::access(QFile::encodeName(done.launcher).constData(), X_OK), 0);
+    EXPECT_EQ(::access(done.launcher.c_str(), X_OK), 0);
 }
 
 TEST_F(SetupPackageTest, AFailedLauncherTakesTheInstalledScreenSaverAway)
@@ -72,13 +76,15 @@ TEST_F(SetupPackageTest, AFailedLauncherTakesTheInstalledScreenSaverAway)
     const QString desktop = dirs.path("home/Desktop");
     QDir().mkpath(desktop + "/Harbour Lights.desktop/in-the-way");
     try {
-        installScreenSaver(p, InstallPlace{dirs.path("home/screensavers"), desktop});
+        installScreenSaver(
+            p, InstallPlace{dirs.path("home/screensavers").toStdString(), desktop.toStdString()});
         ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
+    } catch (const SetupError& e) {
+        const QString text = QString::fromStdString(e.text());
         EXPECT_TRUE(
-            e.text().startsWith("Harbour Lights was not installed: Cannot create file " + desktop))
+            text.startsWith("Harbour Lights was not installed: Cannot create file " + desktop))
             << e.what();
-        EXPECT_TRUE(e.text().contains("was removed again")) << e.what();
+        EXPECT_TRUE(text.contains("was removed again")) << e.what();
     }
     EXPECT_FALSE(QFileInfo::exists(dirs.path("home/screensavers/Harbour Lights.scr")));
 }
@@ -90,7 +96,7 @@ TEST(SetupNamesTest, FileNamesAndLauncherQuoting)
     EXPECT_EQ(fileNameFor("  "), "Screen Saver");
     EXPECT_EQ(fileNameFor(".."), "Screen Saver");
     const QString text =
-        QString::fromUtf8(desktopLauncher("50% \"off\"", "/home/u/My \"Show\"$1\\x%.scr"));
+        QString::fromStdString(desktopLauncher("50% \"off\"", "/home/u/My \"Show\"$1\\x%.scr"));
     EXPECT_TRUE(text.contains("\nName=50% \"off\"\n")) << text.toStdString();
     // Quoted for the Exec rules (\" \$ \\), then backslashes doubled for the string, % as %%.
     EXPECT_TRUE(text.contains("\nExec=\"/home/u/My \\\\\"Show\\\\\"\\\\$1\\\\\\\\x%%.scr\" /s\n"))
@@ -99,8 +105,8 @@ TEST(SetupNamesTest, FileNamesAndLauncherQuoting)
 
 TEST_F(SetupPackageTest, DamagedInstallersAreRefused)
 {
-    const QString exe = buildInstaller("Name");
-    const QByteArray bytes = readFile(exe);
+    const std::string exe = buildInstaller("Name");
+    const QByteArray bytes = readFile(QString::fromStdString(exe));
     const SetupPackage good = readSetupPackage(exe);
     QByteArray brokenInner = bytes;
     // The trailer of the screen saver inside.
@@ -125,18 +131,19 @@ TEST_F(SetupPackageTest, DamagedInstallersAreRefused)
     for (const Case& c : cases) {
         const QString path = dirs.writeFile("out/damaged.exe", c.bytes);
         try {
-            readSetupPackage(path);
+            readSetupPackage(path.toStdString());
             ADD_FAILURE() << c.name << ": no error";
-        } catch (const Error& e) {
-            EXPECT_TRUE(e.text().contains(path)) << c.name << ": " << e.what();
-            EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
+        } catch (const SetupError& e) {
+            const QString text = QString::fromStdString(e.text());
+            EXPECT_TRUE(text.contains(path)) << c.name << ": " << e.what();
+            EXPECT_TRUE(text.contains(c.says)) << c.name << ": " << e.what();
         }
     }
 }
 
 TEST_F(SetupPackageTest, AFailedInstallLeavesNothingBehind)
 {
-    const QString exe = buildInstaller("Harbour Lights");
+    const std::string exe = buildInstaller("Harbour Lights");
     const SetupPackage p = readSetupPackage(exe);
     const QString blocker = dirs.writeFile("home/blocker", "a file, not a folder");
     const QString folder = dirs.path("home/screensavers");
@@ -144,9 +151,12 @@ TEST_F(SetupPackageTest, AFailedInstallLeavesNothingBehind)
     // The launcher's place is taken by a folder with something in it.
     QDir().mkpath(dirs.path("home/taken/Harbour Lights.desktop/inside"));
 
+    struct Place {
+        QString folder, desktopFolder;
+    };
     struct Case {
         const char* name;
-        InstallPlace place;
+        Place place;
         QString says;
         long long fileSizeLimit; // 0: none
     } cases[] = {
@@ -172,18 +182,20 @@ TEST_F(SetupPackageTest, AFailedInstallLeavesNothingBehind)
             std::unique_ptr<FileSizeLimit> limit;
             if (c.fileSizeLimit > 0)
                 limit = std::make_unique<FileSizeLimit>(c.fileSizeLimit);
-            installScreenSaver(p, c.place);
+            installScreenSaver(p,
+                               {c.place.folder.toStdString(), c.place.desktopFolder.toStdString()});
             ADD_FAILURE() << c.name << ": installed";
-        } catch (const Error& e) {
-            EXPECT_TRUE(e.text().contains(c.says)) << c.name << ": " << e.what();
+        } catch (const SetupError& e) {
+            EXPECT_TRUE(QString::fromStdString(e.text()).contains(c.says))
+                << c.name << ": " << e.what();
         }
         EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
         EXPECT_TRUE(QDir(desktop).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
     }
     // With every place free the same install goes through.
-    const Installed done = installScreenSaver(p, {folder, desktop});
-    EXPECT_TRUE(QFileInfo::exists(done.screenSaver));
-    EXPECT_TRUE(QFileInfo::exists(done.launcher));
+    const Installed done = installScreenSaver(p, {folder.toStdString(), desktop.toStdString()});
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(done.screenSaver)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(done.launcher)));
 }
 
 } // namespace

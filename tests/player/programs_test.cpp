@@ -5,6 +5,7 @@
 #include "output/outputfile.h"
 #include "project/projectkeys.h"
 #include "tests/output/buildfixture.h"
+#include "tests/support/privatedisplay.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -268,6 +269,87 @@ TEST_F(ProgramsTest, SetupTakesTheWizardSwitchInEveryForm)
                                     "--desktop-dir", dirs.path("desk")});
     EXPECT_EQ(no.code, 0) << no.err.toStdString();
     EXPECT_TRUE(no.out.contains("Nothing was installed.")) << no.out.toStdString();
+}
+
+TEST_F(ProgramsTest, SetupAsksInAWindowOfItsOwnAndAddsItselfToXscreensaver)
+{
+    PrivateDisplay display;
+    if (!display.running())
+        GTEST_SKIP() << "no X server: " << display.why().toStdString();
+    const QString exe = buildReal(OutputType::SelfInstaller);
+    const QString home = dirs.path("home");
+    const QByteArray settings = "mode:\trandom\nprograms:\t\\\n\t\tmaze -root\t\\n\\\n\n";
+    dirs.writeFile("home/.xscreensaver", settings);
+    constexpr xcb_keycode_t kEscape = 9;
+    constexpr xcb_keycode_t kReturn = 36;
+
+    auto start = [&](QProcess& setup) {
+        QProcessEnvironment env = display.environment();
+        env.insert("HOME", home);
+        env.insert("GLIMMERFOLD_INSTALL_DIR", home + "/savers");
+        env.insert("GLIMMERFOLD_DESKTOP_DIR", home + "/Desktop");
+        setup.setProcessEnvironment(env);
+        setup.start(exe, {"/s"});
+    };
+    // The one window the installer shows, once it has drawn its text: dark pixels on the face.
+    auto shownWindow = [&](QProcess& setup) {
+        xcb_window_t shown = 0;
+        pollUntil(
+            [&] {
+                const std::vector<xcb_window_t> windows = display.viewableTopLevels();
+                if (windows.size() != 1)
+                    return false;
+                const QRect area(QPoint(0, 0), display.geometry(windows[0]).size());
+                const QImage image = display.grab(windows[0], area);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (qGray(image.pixel(x, y)) < 60) {
+                            shown = windows[0];
+                            return true;
+                        }
+                return false;
+            },
+            setup, 30000);
+        return shown;
+    };
+
+    // Escape answers Cancel: nothing is installed and the window goes.
+    QProcess cancel;
+    start(cancel);
+    const xcb_window_t question = shownWindow(cancel);
+    ASSERT_NE(question, 0u) << cancel.readAllStandardError().toStdString();
+    display.pressKey(question, kEscape);
+    ASSERT_TRUE(cancel.waitForFinished(30000));
+    EXPECT_EQ(cancel.exitCode(), 0) << cancel.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/savers"));
+
+    // Enter answers OK: the screen saver is installed, then the answer shows until Enter.
+    QProcess install;
+    start(install);
+    const xcb_window_t asked = shownWindow(install);
+    ASSERT_NE(asked, 0u);
+    display.pressKey(asked, kReturn);
+    ASSERT_TRUE(pollUntil([&] { return QFileInfo::exists(home + "/Desktop/Lights.desktop"); },
+                          install, 30000));
+    xcb_window_t answer = 0;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            answer = shownWindow(install);
+            return answer != 0 && answer != asked;
+        },
+        install, 30000));
+    display.pressKey(answer, kReturn);
+    ASSERT_TRUE(install.waitForFinished(30000));
+    EXPECT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    EXPECT_EQ(::access(QFile::encodeName(home + "/savers/Lights.scr").constData(), X_OK), 0);
+
+    // xscreensaver lists it first, and keeps the file as it was beside it.
+    const QByteArray listed = readFile(home + "/.xscreensaver");
+    EXPECT_TRUE(listed.startsWith("mode:\trandom\nprograms:\t\\\n\t\t  \"Lights\"  '" +
+                                  QFile::encodeName(home) + "/savers/Lights.scr' -root"))
+        << listed.toStdString();
+    EXPECT_TRUE(listed.endsWith("\t\tmaze -root\t\\n\\\n\n")) << listed.toStdString();
+    EXPECT_EQ(readFile(home + "/.xscreensaver.before-glimmerfold"), settings);
 }
 
 } // namespace

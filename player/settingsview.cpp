@@ -1,0 +1,358 @@
+#include "player/settingsview.h"
+
+#include "engine/profileini.h"
+#include "engine/rectcopy.h"
+#include "player/fontglyphs.h"
+#include "player/xcbdialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace gf
+{
+
+namespace
+{
+
+constexpr const char* kSection = "CustomizeSettingDlg";
+// The banner's place, as the tool's customisation window suggests it.
+constexpr int kBannerWidth = 415;
+constexpr int kBannerHeight = 63;
+constexpr int kWidth = 460;
+constexpr int kHeight = 420;
+constexpr int kMargin = 12;
+constexpr int kLabelWidth = 80;
+constexpr int kButtonWidth = 88;
+constexpr int kButtonHeight = 28;
+constexpr int kBarWidth = 10;
+
+bool validUtf8(const std::string& s)
+{
+    return profile::validUtf8(s) == s;
+}
+
+std::string lowerAscii(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+std::string readmeText(const std::string& bytes)
+{
+    if (validUtf8(bytes)) {
+        if (bytes.compare(0, 3, "\xef\xbb\xbf") == 0)
+            return bytes.substr(3);
+        return bytes;
+    }
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xc0 | (c >> 6));
+            out += char(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+SettingsContent settingsContentFrom(const ProfileIni& ini, Picture banner,
+                                    const std::string& readmeBytes)
+{
+    SettingsContent c;
+    c.name = ini.readString(kSection, "ScreensaverName", "Untitled Screen Saver");
+    c.author = ini.readString(kSection, "Author", "NONAME USER");
+    c.company = ini.readString(kSection, "Company", "NONAME COMPANY");
+    c.website = ini.readString(kSection, "website", "https://glimmerfold.example.org/");
+    if (ini.readBool(kSection, "UsingBannerLink", true))
+        c.bannerLink = ini.readString(kSection, "BannerLink", "https://glimmerfold.example.org/");
+    c.banner = banner;
+    c.readme = readmeText(readmeBytes);
+    return c;
+}
+
+bool isWebAddress(const std::string& text)
+{
+    const std::string t(profile::trimmed(text));
+    const std::string lower = lowerAscii(t);
+    std::size_t rest;
+    if (lower.compare(0, 7, "http://") == 0)
+        rest = 7;
+    else if (lower.compare(0, 8, "https://") == 0)
+        rest = 8;
+    else
+        return false;
+    // Nothing that ends the address early or hides another one: no blanks, no control
+    // characters, no quotes or angle brackets.
+    for (const char ch : t) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 32 || c == 127 || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`')
+            return false;
+    }
+    // A host: the part up to the path, query or fragment, without the user's part, not empty.
+    const std::size_t end = t.find_first_of("/?#", rest);
+    std::string authority =
+        t.substr(rest, end == std::string::npos ? std::string::npos : end - rest);
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos)
+        authority = authority.substr(at + 1);
+    const std::size_t colon = authority.rfind(':');
+    if (colon != std::string::npos && authority.find(']') == std::string::npos)
+        authority = authority.substr(0, colon);
+    return !authority.empty();
+}
+
+bool openWebAddress(const std::string& text)
+{
+    if (!isWebAddress(text))
+        return false;
+    const std::string url(profile::trimmed(text));
+    // Twice forked, so xdg-open belongs to nobody here and leaves no zombie behind.
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+            ::execvp("xdg-open", const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content)
+{
+    using namespace dialog;
+    SettingsLayout l;
+    l.window = Size{kWidth, kHeight};
+    int y = kMargin;
+    if (!content.banner.isNull()) {
+        l.banner = Box::fromSize((kWidth - kBannerWidth) / 2, y, kBannerWidth, kBannerHeight);
+        y = l.banner.b + 10;
+    }
+    const int nameHeight = lineHeight(glyphs, uiFont(14, true));
+    l.name = Box::fromSize(kMargin, y, kWidth - 2 * kMargin, nameHeight);
+    y = l.name.b + 8;
+    const CaptionFont font = uiFont();
+    const int row = lineHeight(glyphs, font) + 4;
+    const int valueLeft = kMargin + kLabelWidth;
+    const int valueWidth = kWidth - kMargin - valueLeft;
+    l.author = Box::fromSize(valueLeft, y, valueWidth, row);
+    l.company = Box::fromSize(valueLeft, l.author.b, valueWidth, row);
+    const int linkWidth = std::min(valueWidth, glyphs.measure(content.website, font).width);
+    l.website = Box::fromSize(valueLeft, l.company.b, std::max(linkWidth, 1), row);
+    y = l.website.b + 8;
+    const int buttonTop = kHeight - kMargin - kButtonHeight;
+    l.close =
+        Box::fromSize(kWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    l.preview = Box::fromSize(l.close.l - 8 - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    l.readme = Box{kMargin, y, kWidth - kMargin, buttonTop - 10};
+    return l;
+}
+
+int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
+                      const SettingsContent& content, const std::function<void()>& preview,
+                      const std::function<void(const std::string& url)>& open)
+{
+    using namespace dialog;
+    const SettingsLayout l = settingsLayout(glyphs, content);
+    const CaptionFont font = uiFont();
+    const int line = lineHeight(glyphs, font);
+    const bool siteIsLink = isWebAddress(content.website);
+    const bool bannerIsLink = !l.banner.isEmpty() && isWebAddress(content.bannerLink);
+    auto openLink = [&](const std::string& url) {
+        if (open)
+            open(std::string(profile::trimmed(url)));
+        else
+            openWebAddress(url);
+    };
+
+    // The readme's lines, broken to the field's width less its bar.
+    const Box text{l.readme.l + 5, l.readme.t + 4, l.readme.r - 5 - kBarWidth, l.readme.b - 4};
+    const std::vector<std::string> lines = wrapText(glyphs, content.readme, font, text.width());
+    const int visible = std::max(1, text.height() / line);
+    const int lastTop = std::max(0, int(lines.size()) - visible);
+    int top = 0;
+    auto scrollTo = [&](int first) { top = std::clamp(first, 0, lastTop); };
+    const Box bar{l.readme.r - 1 - kBarWidth, l.readme.t + 1, l.readme.r - 1, l.readme.b - 1};
+    auto thumb = [&] {
+        if (lastTop == 0)
+            return Box{};
+        const int length = std::max(16, bar.height() * visible / int(lines.size()));
+        const int at = bar.t + (bar.height() - length) * top / lastTop;
+        return Box{bar.l + 2, at, bar.r - 2, at + length};
+    };
+
+    std::vector<Button> buttons = {Button{l.preview, "Preview"}, Button{l.close, "Close", true}};
+    // Keyboard focus: 0 Preview, 1 Close, 2 the web site (when it is a link).
+    int focus = 1;
+    int pressed = -1;
+    Picture banner;
+    if (!l.banner.isEmpty()) {
+        banner = Picture(l.banner.width(), l.banner.height(), kFace);
+        stretchCopy(content.banner,
+                    Box::fromSize(0, 0, content.banner.width(), content.banner.height()), banner,
+                    Box::fromSize(0, 0, banner.width(), banner.height()));
+    }
+
+    DialogWindow window(connection, l.window, content.name);
+    auto paint = [&] {
+        Picture& c = window.canvas();
+        c.fill(kFace);
+        const Box all = Box::fromSize(0, 0, c.width(), c.height());
+        if (!banner.isNull()) {
+            stretchCopy(banner, Box::fromSize(0, 0, banner.width(), banner.height()), c, l.banner);
+            frameBox(c, Box{l.banner.l - 1, l.banner.t - 1, l.banner.r + 1, l.banner.b + 1}, kEdge);
+        }
+        drawText(c, glyphs, Point{l.name.l, l.name.t},
+                 elided(glyphs, content.name, uiFont(14, true), l.name.width()), uiFont(14, true),
+                 kText, l.name);
+        const struct {
+            const char* label;
+            Box box;
+        } rows[] = {{"Author:", l.author}, {"Company:", l.company}, {"Website:", l.website}};
+        for (const auto& r : rows)
+            drawText(c, glyphs, Point{kMargin, r.box.t + 2}, r.label, font, kText, all);
+        drawText(c, glyphs, Point{l.author.l, l.author.t + 2},
+                 elided(glyphs, content.author, font, l.author.width()), font, kText, l.author);
+        drawText(c, glyphs, Point{l.company.l, l.company.t + 2},
+                 elided(glyphs, content.company, font, l.company.width()), font, kText, l.company);
+        CaptionFont link = font;
+        link.underline = siteIsLink;
+        drawText(c, glyphs, Point{l.website.l, l.website.t + 2},
+                 elided(glyphs, content.website, font, kWidth - kMargin - l.website.l), link,
+                 siteIsLink ? kLink : kEdge,
+                 Box{l.website.l, l.website.t, kWidth - kMargin, l.website.b});
+        if (focus == 2)
+            frameBox(c, Box{l.website.l - 2, l.website.t, l.website.r + 2, l.website.b}, kFocus);
+
+        fillBox(c, l.readme, kField);
+        frameBox(c, l.readme, kEdge);
+        for (int i = 0; i < visible + 1 && top + i < int(lines.size()); ++i)
+            drawText(c, glyphs, Point{text.l, text.t + i * line}, lines[std::size_t(top + i)], font,
+                     kText, text);
+        if (lastTop > 0) {
+            fillBox(c, bar, rgb(230, 230, 230));
+            fillBox(c, thumb(), kEdge);
+        }
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i].isDefault = int(i) == focus;
+            drawButton(c, glyphs, buttons[i], int(i) == pressed);
+        }
+        window.present();
+    };
+    paint();
+    window.map();
+
+    auto activate = [&](int which) {
+        if (which == 0 && preview)
+            preview();
+        else if (which == 2 && siteIsLink)
+            openLink(content.website);
+        return which == 1;
+    };
+    for (;;) {
+        const DialogEvent e = window.next();
+        switch (e.type) {
+        case DialogEvent::Close:
+            return xcb_connection_has_error(connection) ? 1 : 0;
+        case DialogEvent::Expose:
+            paint();
+            break;
+        case DialogEvent::WheelUp:
+        case DialogEvent::WheelDown:
+            scrollTo(top + (e.type == DialogEvent::WheelUp ? -3 : 3));
+            paint();
+            break;
+        case DialogEvent::Key: {
+            switch (e.key) {
+            case DialogKey::Escape:
+                return 0;
+            case DialogKey::Enter:
+            case DialogKey::Space:
+                if (activate(focus))
+                    return 0;
+                break;
+            case DialogKey::Tab: {
+                const int count = siteIsLink ? 3 : 2;
+                focus = (focus + (e.shift ? count - 1 : 1)) % count;
+                break;
+            }
+            case DialogKey::Up:
+                scrollTo(top - 1);
+                break;
+            case DialogKey::Down:
+                scrollTo(top + 1);
+                break;
+            case DialogKey::PageUp:
+                scrollTo(top - visible);
+                break;
+            case DialogKey::PageDown:
+                scrollTo(top + visible);
+                break;
+            case DialogKey::Home:
+                scrollTo(0);
+                break;
+            case DialogKey::End:
+                scrollTo(lastTop);
+                break;
+            default:
+                break;
+            }
+            paint();
+            break;
+        }
+        case DialogEvent::Press:
+            if (e.button != 1)
+                break;
+            pressed = buttonAt(buttons, e.at);
+            if (pressed < 0 && lastTop > 0 && bar.contains(e.at.x, e.at.y)) {
+                const Box t = thumb();
+                if (e.at.y < t.t)
+                    scrollTo(top - visible);
+                else if (e.at.y >= t.b)
+                    scrollTo(top + visible);
+            }
+            paint();
+            break;
+        case DialogEvent::Release: {
+            if (e.button != 1)
+                break;
+            const int was = pressed;
+            pressed = -1;
+            paint();
+            if (was >= 0 && buttonAt(buttons, e.at) == was) {
+                if (activate(was))
+                    return 0;
+            } else if (was < 0 && siteIsLink && l.website.contains(e.at.x, e.at.y)) {
+                openLink(content.website);
+            } else if (was < 0 && bannerIsLink && l.banner.contains(e.at.x, e.at.y)) {
+                openLink(content.bannerLink);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace gf

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/picture.h"
+
+#include <functional>
+#include <string>
+#include <xcb/xcb.h>
+
+namespace gf
+{
+
+class FontGlyphs;
+class ProfileIni;
+
+// What the settings window of a screen saver shows (" /c" and no argument), read from
+// [CustomizeSettingDlg] of the embedded project and its banner and readme pieces. Texts are
+// UTF-8.
+struct SettingsContent {
+    std::string name;
+    Picture banner;         // null when the screen saver has none
+    std::string bannerLink; // empty when the banner is no link
+    std::string author;
+    std::string company;
+    std::string website;
+    std::string readme;
+};
+
+// The keys of [CustomizeSettingDlg] with the tool's defaults for missing ones: ScreensaverName,
+// Author, Company, website, and BannerLink where UsingBannerLink (default on) says so. The
+// banner picture and the readme's bytes come from the caller, which decodes the pieces.
+SettingsContent settingsContentFrom(const ProfileIni& ini, Picture banner,
+                                    const std::string& readmeBytes);
+
+// Readme text as people save it: UTF-8 with one leading byte-order mark dropped, or Latin-1
+// (turned into UTF-8) when the bytes are not valid UTF-8.
+std::string readmeText(const std::string& bytes);
+
+// Addresses from a project go to the desktop only as web pages: an http or https address with
+// a host, blanks around it allowed.
+bool isWebAddress(const std::string& text);
+// Opens a web page with xdg-open, started with fork and exec (never through a shell) and left
+// to run on its own. False, opening nothing, for anything that is no web address or when
+// xdg-open cannot be started.
+bool openWebAddress(const std::string& text);
+
+// Where the parts of the settings window lie, for drawing and for clicks.
+struct SettingsLayout {
+    Size window;
+    Box banner; // empty without a banner
+    Box name;
+    Box author;
+    Box company;
+    Box website; // the link's text
+    Box readme;  // the readme's field, frame included
+    Box preview;
+    Box close;
+};
+SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content);
+
+// Shows the settings window on the connection's first screen until the user closes it
+// (Close, Escape or the window manager) and returns 0; 1 when the connection is lost. The
+// banner (a link when bannerLink is a web address) sits on top, then the name, author,
+// company and web site (a link when it is a web address), the readme text (scrolled with the
+// wheel, the arrow and page keys, or a click on its bar), and the buttons "Preview", which
+// calls `preview`, and "Close". Links go to `open` (openWebAddress by default).
+int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
+                      const SettingsContent& content, const std::function<void()>& preview,
+                      const std::function<void(const std::string& url)>& open = {});
+
+} // namespace gf
