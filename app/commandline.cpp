@@ -34,8 +34,12 @@ const CliCommand kCommands[] = {
      false, &runExportIni},
     {"--import-ini", "--import-ini IN.ini PROJECT.sca", "encipher INI text into a project", false,
      &runImportIni},
-    {"--build", "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M]",
-     "build a screen saver (.scr) or a self-installing executable (.exe)", false, &runBuild},
+    {"--build",
+     "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M] "
+     "[--target linux|windows]",
+     "build a screen saver (.scr) or a self-installing executable (.exe), for Linux (the "
+     "default) or Windows",
+     false, &runBuild},
     {"--render-transition",
      "--render-transition STYLE --progress P --size WxH --from A.bmp --to B.bmp --out FRAME.png "
      "[--step S] [--seed N]",
