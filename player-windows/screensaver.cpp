@@ -155,8 +155,8 @@ public:
     }
     void sceneAppears(int scene) override
     {
-        const std::size_t i = std::size_t(scene - 1);
-        if (scene >= 1 && i < m_sounds.size() && !m_sounds[i].empty())
+        const std::size_t i = std::size_t(scene);
+        if (scene >= 0 && i < m_sounds.size() && !m_sounds[i].empty())
             m_output.play(m_sounds[i]);
     }
     void report(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
@@ -338,6 +338,7 @@ int runScreenSaver(ShowProject& project, bool stats)
     timeBeginPeriod(1);
     const Clock clock;
     int code = 0;
+    std::string failure;
     {
         Show show(std::move(setup), frame, pictures, glyphs, random, &events);
         show.start(clock.nowMs());
@@ -362,6 +363,8 @@ int runScreenSaver(ShowProject& project, bool stats)
             }
             if (show.over()) {
                 code = show.exitCode();
+                if (code != 0)
+                    failure = project.name() + ": " + kNoPictureCanBeShown;
                 break;
             }
             const std::int64_t musicAt = musicDriver.tick(std::int64_t(now));
@@ -401,6 +404,8 @@ int runScreenSaver(ShowProject& project, bool stats)
     SelectObject(state.frameDc, oldBitmap);
     DeleteDC(state.frameDc);
     DeleteObject(dib);
+    if (!failure.empty())
+        throw EngineError(failure);
     return code;
 }
 

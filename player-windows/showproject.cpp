@@ -10,13 +10,6 @@ namespace gf
 namespace
 {
 
-// The file name at the end of a path written on Windows or elsewhere.
-std::string baseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Whether the bytes are UTF-8 throughout.
 bool isUtf8(const std::string& bytes)
 {
@@ -95,35 +88,12 @@ std::string ShowProject::bytes(PieceRole role, int index)
     return m_container.read(piece->offset, piece->size);
 }
 
-std::string ShowProject::originalName(PieceRole role, int index) const
-{
-    switch (role) {
-    case PieceRole::ScenePicture:
-        return baseName(m_ini.readString(kScenesSection, sceneKeyName(index, SceneKey::Path)));
-    case PieceRole::SceneSound:
-        return baseName(m_ini.readString(kScenesSection, sceneKeyName(index, SceneKey::Sound)));
-    case PieceRole::Splash:
-        return baseName(m_ini.readString("Splash", "SplashScreenImage"));
-    case PieceRole::Background:
-        return baseName(m_ini.readString("Background", "BackgroundImage"));
-    case PieceRole::Music:
-        return baseName(m_ini.readString("Musics", "Music" + std::to_string(index)));
-    case PieceRole::Readme:
-        return baseName(m_ini.readString("Readme", "ReadmeFile"));
-    case PieceRole::Banner:
-        return baseName(m_ini.readString("CustomizeSettingDlg", "BannerFile"));
-    case PieceRole::PreviewPicture:
-        return baseName(m_ini.readString("CustomizePreviewDlg", "PreviewImage"));
-    }
-    return std::string();
-}
-
 std::string ShowProject::pictureLabel(PieceRole role, int index) const
 {
     std::string label;
     switch (role) {
     case PieceRole::ScenePicture:
-        label = "the picture of scene " + std::to_string(index + 1);
+        label = "the picture of scene " + std::to_string(index);
         break;
     case PieceRole::Splash:
         label = "the splash picture";
@@ -141,18 +111,16 @@ std::string ShowProject::pictureLabel(PieceRole role, int index) const
         label = "the " + pieceRoleText(role);
         break;
     }
-    const std::string original = originalName(role, index);
-    if (!original.empty())
-        label += " (" + original + ")";
+    // The build leaves the author's paths out of the screen saver; the kind of file is known.
+    const EmbeddedPiece* piece = find(role, index);
+    if (piece && !piece->type.empty())
+        label += " (a " + piece->type + " file)";
     return label;
 }
 
 ShowSetup ShowProject::showSetup() const
 {
-    ShowSetup setup;
-    setup.options = readShowOptions(m_ini);
-    for (int n = 0; n < setup.options.imageCount; ++n)
-        setup.scenes.push_back(readScene(m_ini, n));
+    ShowSetup setup = readShowSetup(m_ini);
     setup.hasSplash = has(PieceRole::Splash, 0);
     setup.hasBackground = setup.options.backgroundMode == 2 && has(PieceRole::Background, 0);
     return setup;

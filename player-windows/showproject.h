@@ -29,11 +29,8 @@ public:
     const EmbeddedPiece* find(PieceRole role, int index) const;
     // The bytes of a piece; empty when the project has no such piece.
     std::string bytes(PieceRole role, int index);
-    // The file name (without its folder) the piece had on the author's machine, as the project
-    // names it: "beach.jpg". Empty when the project names none.
-    std::string originalName(PieceRole role, int index) const;
-    // "scene 3 (beach.jpg)", "the splash picture (logo.png)": how errors name a picture. Scene
-    // numbers count from 1, as the show counts them.
+    // "the picture of scene 3 (a .jpg file)", "the splash picture (a .png file)": how errors
+    // name a picture. Scenes are numbered from 0, as the project and the show number them.
     std::string pictureLabel(PieceRole role, int index) const;
 
     // What the show plays: the global settings, the scenes and which pictures there are.

@@ -187,11 +187,11 @@ Picture WicPictures::picture(PieceRole role, int index)
 
 Picture WicPictures::scenePicture(int scene, Size)
 {
-    if (!m_project.has(PieceRole::ScenePicture, scene - 1))
+    if (!m_project.has(PieceRole::ScenePicture, scene))
         throw EngineError(m_project.name() + ": " +
-                          m_project.pictureLabel(PieceRole::ScenePicture, scene - 1) +
+                          m_project.pictureLabel(PieceRole::ScenePicture, scene) +
                           " is not in the screen saver.");
-    return picture(PieceRole::ScenePicture, scene - 1);
+    return picture(PieceRole::ScenePicture, scene);
 }
 
 Picture WicPictures::splashPicture(Size)

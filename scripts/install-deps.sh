@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-dev llvm
   libgif-dev ccache
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine
+  xdotool x11-apps imagemagick
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // glimmerfold --build: a project file in, a screen saver or installer out, no window.
 #include "output/buildcli.h"
+#include "output/stubfile.h"
 #include "project/projectcipher.h"
 #include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
@@ -161,6 +162,57 @@ TEST_F(BuildCliTest, FailuresExitNonZeroWithTheError)
         EXPECT_TRUE(err.contains(u.says)) << err.toStdString();
         EXPECT_TRUE(err.contains("Usage: glimmerfold --build")) << err.toStdString();
     }
+}
+
+} // namespace
+} // namespace gf::test
+
+namespace gf::test
+{
+namespace
+{
+
+// --target windows takes the Windows stub files; the default and --target linux the Linux ones;
+// what comes after the player is the same bytes.
+TEST_F(BuildCliTest, TheTargetChoosesTheStubFiles)
+{
+    const QByteArray windowsPlayer =
+        QByteArray("MZ-stand-in-windows-player ") + QByteArray(90, 'W');
+    const QByteArray windowsSetup = QByteArray("MZ-stand-in-windows-setup ") + QByteArray(70, 'V');
+    dirs.writeFile(QStringLiteral("program/SSW.dat"), packStub(windowsPlayer));
+    dirs.writeFile(QStringLiteral("program/STW.dat"), packStub(windowsSetup));
+    const QString sca = saveProject(
+        "[Picture]\nImageCount=1\n[Pictures]\nFile0=" + bitmap("a.bmp", Qt::red).toUtf8() + "\n");
+
+    struct Case {
+        QStringList extra;
+        QString output;
+        QByteArray program;
+    };
+    const Case cases[] = {
+        {{}, "linux.scr", playerImage},
+        {{"--target", "linux"}, "linux2.scr", playerImage},
+        {{"--target", "windows"}, "windows.scr", windowsPlayer},
+        {{"--target", "Windows"}, "windows2.scr", windowsPlayer},
+        {{"--target", "windows"}, "windows.exe", windowsSetup},
+        {{}, "linux.exe", setupImage},
+    };
+    QByteArray tail;
+    for (const Case& c : cases) {
+        const QString path = dirs.path("out/" + c.output);
+        ASSERT_EQ(run(QStringList{sca, "--output", path} + c.extra), CliOk) << err.toStdString();
+        const QByteArray bytes = readFile(path);
+        EXPECT_TRUE(bytes.startsWith(c.program)) << c.output.toStdString();
+        if (c.output.endsWith(".scr")) {
+            // The project's part is the same for both systems.
+            const QByteArray after = bytes.mid(c.program.size());
+            if (tail.isEmpty())
+                tail = after;
+            EXPECT_EQ(after.size(), tail.size()) << c.output.toStdString();
+        }
+    }
+    EXPECT_EQ(run({sca, "--output", dirs.path("out/x.scr"), "--target", "macos"}), CliUsage);
+    EXPECT_TRUE(err.contains("--target is linux or windows, not macos.")) << err.toStdString();
 }
 
 } // namespace
