@@ -61,6 +61,17 @@ wait_for() {
   return 1
 }
 
+# Presses key $3 in the window named $2 until process $1 has ended (at most ten seconds): the
+# window may show a moment after X knows it.
+press_until_gone() {
+  for _ in $(seq 1 30); do
+    kill -0 "$1" 2>/dev/null || return 0
+    xdotool search --onlyvisible --name "$2" windowfocus --sync key "$3" >/dev/null 2>&1 || true
+    sleep 0.3
+  done
+  ! kill -0 "$1" 2>/dev/null
+}
+
 # The colour of the screen's pixel X Y as "R G B" (0..255).
 pixel() {
   xwd -root -silent | /usr/bin/convert xwd:- -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
@@ -129,8 +140,7 @@ wine "$work/Show.scr" /c >"$work/settings.out" 2>&1 &
 settings=$!
 wait_for 300 xdotool search --name "^Wine Test Saver$" >/dev/null || fail "/c opened no dialog"
 echo "settings dialog open"
-xdotool search --name "^Wine Test Saver$" windowfocus --sync key Escape || true
-wait_for 100 bash -c "! kill -0 $settings 2>/dev/null" || fail "the dialog did not close"
+press_until_gone "$settings" "^Wine Test Saver$" Escape || fail "the dialog did not close"
 wait "$settings" || fail "the settings ended with an error"
 
 # 3. The installer: --list, then --yes installs and sets the current screen saver.
@@ -141,7 +151,11 @@ cat "$work/install.txt"
 installed=$(sed -n 's/.* was installed as \(.*\) and is now the screen saver\./\1/p' \
   "$work/install.txt")
 [ -n "$installed" ] || fail "the installer did not say where"
-cmp -s "$(winepath -u "$installed")" "$work/Show.scr" || fail "the installed file differs"
+# The installed file is the screen saver inside the installer, byte for byte.
+read -r offset size < <(sed -n 's/^Screen saver: offset \([0-9]*\), size \([0-9]*\)$/\1 \2/p' \
+  "$work/list.txt")
+tail -c +$((offset + 1)) "$work/Setup.exe" | head -c "$size" >"$work/inside.scr"
+cmp -s "$(winepath -u "$installed")" "$work/inside.scr" || fail "the installed file differs"
 case "$installed" in
   *\\AppData\\Local\\Glimmerfold\\*) ;;
   *) fail "installed outside the user's local folder: $installed" ;;
@@ -158,9 +172,8 @@ damaged=$!
 wait_for 300 xdotool search --name "^Damaged.scr$" >/dev/null || fail "no message box"
 echo "message box: $(tr -d '\r' <"$work/damaged.err")"
 grep -q "Damaged.scr" "$work/damaged.err" || fail "the message names no file"
-xdotool search --name "^Damaged.scr$" windowfocus --sync key Return || true
 status=0
-wait_for 100 bash -c "! kill -0 $damaged 2>/dev/null" || fail "the message box stayed"
+press_until_gone "$damaged" "^Damaged.scr$" Return || fail "the message box stayed"
 wait "$damaged" || status=$?
 [ "$status" -ne 0 ] || fail "a damaged screen saver ended with 0"
 echo "damaged file: exit $status"
