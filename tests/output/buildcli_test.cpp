@@ -1,5 +1,6 @@
 // glimmerfold --build: a project file in, a screen saver or installer out, no window.
 #include "output/buildcli.h"
+#include "output/outputlisting.h"
 #include "output/stubfile.h"
 #include "project/projectcipher.h"
 #include "project/workingfiles.h"
@@ -18,13 +19,13 @@ namespace
 class BuildCliTest : public BuildFixture
 {
 protected:
-    int run(QStringList args)
+    int run(QStringList args, int (*command)(CliContext&) = runBuild)
     {
         out.clear();
         err.clear();
         QTextStream o(&out), e(&err);
         CliContext cli{args, o, e};
-        const int code = runBuild(cli);
+        const int code = command(cli);
         o.flush();
         e.flush();
         return code;
@@ -213,6 +214,56 @@ TEST_F(BuildCliTest, TheTargetChoosesTheStubFiles)
     }
     EXPECT_EQ(run({sca, "--output", dirs.path("out/x.scr"), "--target", "macos"}), CliUsage);
     EXPECT_TRUE(err.contains("--target is linux or windows, not macos.")) << err.toStdString();
+}
+
+} // namespace
+} // namespace gf::test
+
+namespace gf::test
+{
+namespace
+{
+
+// --list and --extract read what the tool built for either system, screen saver or installer.
+TEST_F(BuildCliTest, ListAndExtractReadBothSystemsAndBothKinds)
+{
+    dirs.writeFile(QStringLiteral("program/SSW.dat"), packStub("MZ-windows-player"));
+    dirs.writeFile(QStringLiteral("program/STW.dat"), packStub("MZ-windows-setup"));
+    const QString picture = bitmap("a.bmp", Qt::red);
+    const QString sca =
+        saveProject("[Picture]\nImageCount=1\n[Pictures]\nFile0=" + picture.toUtf8() + "\n");
+
+    struct Case {
+        QString target;
+        QString output;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"windows", "w.scr", {"Screen saver for Windows", "player program", "Trailer: 1"}},
+        {"linux", "l.scr", {"Screen saver for Linux", "scene picture 0", "project INI"}},
+        {"windows",
+         "w.exe",
+         {"Self-installing executable for Windows",
+          "The screen saver inside, for Windows:", "scene picture 0"}},
+        {"linux", "l.exe", {"Self-installing executable for Linux", "Trailer: 1"}},
+    };
+    for (const Case& c : cases) {
+        const QString file = dirs.path("out/" + c.output);
+        ASSERT_EQ(run({sca, "--output", file, "--target", c.target}), CliOk) << err.toStdString();
+        ASSERT_EQ(run({file}, runList), CliOk) << err.toStdString();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(out.contains(line)) << c.output.toStdString() << ":\n" << out.toStdString();
+
+        const QString folder = dirs.path("extract/" + c.output);
+        ASSERT_EQ(run({file, folder}, runExtract), CliOk) << err.toStdString();
+        EXPECT_EQ(readFile(folder + "/scene0-picture.bmp"), readFile(picture));
+        EXPECT_TRUE(readFile(folder + "/project.ini").contains("ImageCount=1"));
+        EXPECT_EQ(QFileInfo::exists(folder + "/setup.ini"), c.output.endsWith(".exe"));
+    }
+    // Anything else is refused with the reason.
+    const QString other = dirs.writeFile("out/other.bin", "just some bytes");
+    EXPECT_EQ(run({other}, runList), CliFailed);
+    EXPECT_TRUE(err.contains("other.bin")) << err.toStdString();
 }
 
 } // namespace
