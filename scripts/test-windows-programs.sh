@@ -22,22 +22,19 @@ fail() {
   exit 1
 }
 
-# A private X server on the first free display.
-display=
-for n in $(seq 90 130); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+# A private X server on a display it picks itself (no race with other servers starting).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+display=":$(cat "$work/display")"
 export DISPLAY=$display
 for _ in $(seq 1 100); do
   xdpyinfo >/dev/null 2>&1 && break
@@ -143,6 +140,16 @@ echo "settings dialog open"
 press_until_gone "$settings" "^Wine Test Saver$" Escape || fail "the dialog did not close"
 wait "$settings" || fail "the settings ended with an error"
 
+# /p without a window shows the preview in a window of its own, named after the screen saver.
+wine "$work/Show.scr" /p >"$work/preview.out" 2>&1 &
+preview=$!
+wait_for 300 xdotool search --onlyvisible --name "^Wine Test Saver - Preview$" >/dev/null ||
+  fail "/p showed no preview"
+echo "preview window open"
+kill "$preview" 2>/dev/null || true
+wait "$preview" 2>/dev/null || true
+wineserver -k >/dev/null 2>&1 || true
+
 # 3. The installer: --list, then --yes installs and sets the current screen saver.
 wine "$work/Setup.exe" --list | tr -d '\r' >"$work/list.txt"
 grep -q "^InstallTitle: Install it$" "$work/list.txt" || { cat "$work/list.txt"; fail "--list"; }
@@ -164,6 +171,15 @@ wine reg query 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE | tr -d '\r' >"$work
 grep -qi "SCRNSAVE.EXE.*REG_SZ.*\.scr" "$work/reg.txt" || { cat "$work/reg.txt"; fail "registry"; }
 echo "installed and current: $(grep -i scrnsave "$work/reg.txt")"
 wine "$work/Setup.exe" --no | tr -d '\r' | grep -q "Nothing was installed." || fail "--no"
+# Started as a user starts it: the question box, OK (Return) installs, a box says so.
+rm "$(winepath -u "$installed")"
+wine "$work/Setup.exe" >"$work/setup.out" 2>&1 &
+setup=$!
+wait_for 300 xdotool search --onlyvisible --name "^Install it$" >/dev/null || fail "no question"
+press_until_gone "$setup" "^Install it$" Return || fail "the installer's boxes stayed"
+wait "$setup" || fail "the installer ended with an error: $(cat "$work/setup.out")"
+[ -f "$(winepath -u "$installed")" ] || fail "OK in the question box installed nothing"
+echo "installed through the question box"
 
 # 4. A damaged screen saver: a message box says what is wrong; the program ends with an error.
 head -c -3 "$work/Show.scr" >"$work/Damaged.scr"
