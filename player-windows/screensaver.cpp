@@ -299,10 +299,10 @@ int runScreenSaver(ShowProject& project, bool stats)
     frame.fill(rgb(0, 0, 0));
 
     std::vector<HWND> windows;
+    const std::wstring title = widen(readAboutScreenSaver(project).name);
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const RECT& r = monitors[i].rect;
-        HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass,
-                                 widen(readAboutScreenSaver(project).name).c_str(),
+        HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title.c_str(),
                                  WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
                                  r.bottom - r.top, nullptr, nullptr, instance, nullptr);
         if (i == primary)

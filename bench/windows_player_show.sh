@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Measures the Windows screen saver under Wine on a private 1920 x 1080 X server: the median
 # interval between frames while transitions run (the player's --stats), the CPU time of the
-# player's process per second of show (100 % = one core), and the sizes of SSW.dat and of the
-# program. Leaves a screenshot in the work folder. Real Windows is not measured here.
-# Usage: measure-windows-player.sh TOOL WORK_FOLDER WINE_PREFIX [SECONDS]
+# player's process per second of show (100 % = one core), with wineserver's and Xvfb's beside
+# it, and the size of SSW.dat. Leaves a screenshot in the work folder. Real Windows is not
+# measured here. It uses the Wine folder of the tests in the build tree.
+#
+#   bench/windows_player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY]]      (defaults: _build 20)
 set -euo pipefail
-tool=$1
-work=$2
-export WINEPREFIX=$3
-seconds=${4:-20}
+cd "$(dirname "$0")/.."
+build="$(realpath "${1:-_build}")"
+seconds=${2:-20}
+tool="$build/bin/glimmerfold"
+work="$build/bench-windows"
+export WINEPREFIX="$build/tests/engine/wine/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export QT_QPA_PLATFORM=offscreen
