@@ -2,6 +2,7 @@
 
 #include "glimmerfold/version.h"
 #include "output/buildcli.h"
+#include "output/outputlisting.h"
 #include "picshow/transitioncli.h"
 #include "project/projectcli.h"
 
@@ -34,8 +35,17 @@ const CliCommand kCommands[] = {
      false, &runExportIni},
     {"--import-ini", "--import-ini IN.ini PROJECT.sca", "encipher INI text into a project", false,
      &runImportIni},
-    {"--build", "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M]",
-     "build a screen saver (.scr) or a self-installing executable (.exe)", false, &runBuild},
+    {"--build",
+     "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M] "
+     "[--target linux|windows]",
+     "build a screen saver (.scr) or a self-installing executable (.exe), for Linux (the "
+     "default) or Windows",
+     false, &runBuild},
+    {"--list", "--list FILE.scr|FILE.exe",
+     "list what a screen saver or installer carries, for Linux or Windows", false, &runList},
+    {"--extract", "--extract FILE.scr|FILE.exe DIR",
+     "write the project INI and the embedded files of a screen saver or installer into DIR", false,
+     &runExtract},
     {"--render-transition",
      "--render-transition STYLE --progress P --size WxH --from A.bmp --to B.bmp --out FRAME.png "
      "[--step S] [--seed N]",

@@ -34,3 +34,31 @@ ExternalProject_Add(engine_windows
   BUILD_BYPRODUCTS ${GF_WINDOWS_STYLE_HASHES}
   USES_TERMINAL_BUILD ON
 )
+
+# The Windows screen saver and installer (player-windows/, setup-windows/), on the engine built
+# above, packed beside the tool as SSW.dat and STW.dat. They need the engine's Show, so they
+# wait for engine/show.cpp where a tree does not have it yet.
+if(EXISTS ${PROJECT_SOURCE_DIR}/engine/show.cpp)
+  set(GF_WINDOWS_PROGRAMS_DIR ${PROJECT_BINARY_DIR}/windows/programs)
+  set(GF_WINDOWS_PLAYER ${GF_WINDOWS_PROGRAMS_DIR}/glimmerfold-player-windows.exe)
+  set(GF_WINDOWS_SETUP ${GF_WINDOWS_PROGRAMS_DIR}/setup-windows/glimmerfold-setup-windows.exe)
+  ExternalProject_Add(programs_windows
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/player-windows
+    BINARY_DIR ${GF_WINDOWS_PROGRAMS_DIR}
+    CMAKE_GENERATOR ${CMAKE_GENERATOR}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
+      -DCMAKE_BUILD_TYPE=MinSizeRel
+      -DGF_ENGINE_DIR=${GF_WINDOWS_ENGINE_DIR}
+      ${launcher}
+    DEPENDS engine_windows
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${GF_WINDOWS_PLAYER} ${GF_WINDOWS_SETUP}
+    USES_TERMINAL_BUILD ON
+  )
+  set(GF_WINDOWS_STUBS ON)
+else()
+  message(STATUS "engine/show.cpp is missing: the Windows screen saver and installer are left out")
+  set(GF_WINDOWS_STUBS OFF)
+endif()

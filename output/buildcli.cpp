@@ -1,6 +1,7 @@
 #include "output/buildcli.h"
 
 #include "output/buildroutine.h"
+#include "output/buildtarget.h"
 #include "output/installertexts.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
@@ -20,7 +21,7 @@ namespace
 {
 
 const char* const kUsage = "Usage: glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe "
-                           "[--title TEXT] [--message TEXT]\n";
+                           "[--title TEXT] [--message TEXT] [--target linux|windows]\n";
 
 // Prints one line per appended file and the progress count.
 class TerminalProgress : public BuildProgress
@@ -63,6 +64,7 @@ struct Options {
     QString output;
     QString title = defaultInstallTitle();
     QStringList message = defaultInstallMessageLines();
+    BuildTarget target = BuildTarget::Linux;
 };
 
 bool parse(const QStringList& args, Options* o, QString* problem)
@@ -83,6 +85,16 @@ bool parse(const QStringList& args, Options* o, QString* problem)
         } else if (a == QLatin1String("--title")) {
             if (!value(&o->title))
                 return false;
+        } else if (a == QLatin1String("--target")) {
+            QString t;
+            if (!value(&t))
+                return false;
+            const std::optional<BuildTarget> target = buildTargetFromText(t);
+            if (!target) {
+                *problem = QStringLiteral("--target is linux or windows, not %1.").arg(t);
+                return false;
+            }
+            o->target = *target;
         } else if (a == QLatin1String("--message")) {
             QString m;
             if (!value(&m))
@@ -136,8 +148,8 @@ int runBuild(CliContext& cli)
         r.messageLines = o.message;
         r.workingProjectFile = dir + workingProjectFileName();
         r.projectCopyFile = dir + QStringLiteral("setupscreensaverIni.ini");
-        r.playerStubFile = playerStubFile();
-        r.setupStubFile = setupStubFile();
+        r.playerStubFile = playerStubFile(o.target);
+        r.setupStubFile = setupStubFile(o.target);
         r.tempFolder = dir;
         if (!QFileInfo(o.project).isFile())
             throw Error(QStringLiteral("Cannot open file %1: No such file").arg(o.project));

@@ -6,8 +6,9 @@ namespace gf
 {
 
 // glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe [--title TEXT] [--message TEXT]
+//             [--target linux|windows]
 // Builds without a window, on a private copy of the project, showing progress on the
-// terminal.
+// terminal. The target is the system the output runs on: Linux unless it is given.
 int runBuild(CliContext& cli);
 
 } // namespace gf

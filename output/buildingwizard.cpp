@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -202,6 +203,7 @@ void BuildingWizard::createPages()
         "folder. When you create a self-installing executable, the wizard first create a "
         "stand-alone screensaver (.scr) and then wraps it in a self-installer. ")));
     l2->addWidget(text(QStringLiteral("You need only distribute the executable (.exe) file.")));
+    l2->addWidget(createTargetChoice());
     l2->addSpacing(8);
     l2->addWidget(text(QStringLiteral("Please specify the output file to continue:")));
     auto* fileRow = new QHBoxLayout;
@@ -271,6 +273,37 @@ bool BuildingWizard::isBuilding() const
 QString BuildingWizard::outputPath() const
 {
     return m_outputFile->text();
+}
+
+QWidget* BuildingWizard::createTargetChoice()
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("TargetPanel"));
+    m_windowsTarget = new QRadioButton(QStringLiteral("For Windows"), box);
+    m_windowsTarget->setObjectName(QStringLiteral("WindowsTargetRadioButton"));
+    m_linuxTarget = new QRadioButton(QStringLiteral("For Linux"), box);
+    m_linuxTarget->setObjectName(QStringLiteral("LinuxTargetRadioButton"));
+    (readBuildTarget(m_project.store()) == BuildTarget::Windows ? m_windowsTarget : m_linuxTarget)
+        ->setChecked(true);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 8, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("The screen saver runs:"), box));
+    row->addWidget(m_windowsTarget);
+    row->addWidget(m_linuxTarget);
+    row->addStretch();
+    // The choice is the project's: it is written at once, as every setting of the project is.
+    connect(m_windowsTarget, &QRadioButton::toggled, this, [this] {
+        if (readBuildTarget(m_project.store()) != target()) {
+            writeBuildTarget(m_project.store(), target());
+            m_project.setModified();
+        }
+    });
+    return box;
+}
+
+BuildTarget BuildingWizard::target() const
+{
+    return m_windowsTarget->isChecked() ? BuildTarget::Windows : BuildTarget::Linux;
 }
 
 OutputType BuildingWizard::outputType() const
@@ -349,7 +382,15 @@ void BuildingWizard::next()
         const QString built = m_builtFile;
         accept();
         // The program and its argument go as a list: a path with blanks stays one argument.
-        if (!shell().startDetached(built, {QStringLiteral("/s")}))
+        // A Windows screen saver is tried with Wine where there is one.
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        if (target() == BuildTarget::Windows && wine.isEmpty())
+            showError(QStringLiteral("%1 is made for Windows: try it there, or install Wine to "
+                                     "try it here.")
+                          .arg(built));
+        else if (target() == BuildTarget::Windows
+                     ? !shell().startDetached(wine, {built, QStringLiteral("/s")})
+                     : !shell().startDetached(built, {QStringLiteral("/s")}))
             showError(QStringLiteral("Cannot start %1.").arg(built));
         break;
     }
@@ -443,9 +484,9 @@ void BuildingWizard::startBuild()
 {
     BuildRequest request;
     try {
-        request =
-            toolBuildRequest(m_project.readmeTextFile(), outputPath(), outputType(),
-                             m_title->text(), m_message->toPlainText().split(QLatin1Char('\n')));
+        request = toolBuildRequest(m_project.readmeTextFile(), outputPath(), outputType(),
+                                   m_title->text(),
+                                   m_message->toPlainText().split(QLatin1Char('\n')), target());
     } catch (const Error& e) {
         buildFailed(e.text());
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/buildtarget.h"
+
 #include "output/buildroutine.h"
 
 #include <QDialog>
@@ -66,6 +68,9 @@ private:
     bool mayReplaceOutput();
     bool mayClose();
     QString extension() const;
+    // "For Windows" / "For Linux" on page 2, remembered in the project.
+    QWidget* createTargetChoice();
+    BuildTarget target() const;
 
     Project& m_project;
     BackgroundBuild* m_build = nullptr;
@@ -81,6 +86,8 @@ private:
     QCheckBox* m_previewChecked = nullptr;
     QRadioButton* m_scrType = nullptr;
     QRadioButton* m_exeType = nullptr;
+    QRadioButton* m_windowsTarget = nullptr;
+    QRadioButton* m_linuxTarget = nullptr;
     QLineEdit* m_outputFile = nullptr;
     QString m_outputFilter;
     QLineEdit* m_title = nullptr;

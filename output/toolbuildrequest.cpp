@@ -8,7 +8,7 @@ namespace gf
 
 BuildRequest toolBuildRequest(const QString& readmeTextFile, const QString& outputPath,
                               OutputType type, const QString& installTitle,
-                              const QStringList& messageLines)
+                              const QStringList& messageLines, BuildTarget target)
 {
     BuildRequest r;
     r.outputPath = outputPath;
@@ -18,8 +18,8 @@ BuildRequest toolBuildRequest(const QString& readmeTextFile, const QString& outp
     r.workingProjectFile = workingProjectFile();
     r.projectCopyFile = setupIniFile();
     r.readmeTextFile = readmeTextFile;
-    r.playerStubFile = playerStubFile();
-    r.setupStubFile = setupStubFile();
+    r.playerStubFile = playerStubFile(target);
+    r.setupStubFile = setupStubFile(target);
     r.tempFolder = workingFolder();
     return r;
 }

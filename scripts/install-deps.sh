@@ -16,6 +16,7 @@ PACKAGES=(
   libgif-dev ccache
   libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev libbrotli-dev libbz2-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine
+  xdotool x11-apps imagemagick
 )
 
 missing=()

@@ -1,5 +1,7 @@
 // glimmerfold --build: a project file in, a screen saver or installer out, no window.
 #include "output/buildcli.h"
+#include "output/outputlisting.h"
+#include "output/stubfile.h"
 #include "project/projectcipher.h"
 #include "project/workingfiles.h"
 #include "tests/output/buildfixture.h"
@@ -17,13 +19,13 @@ namespace
 class BuildCliTest : public BuildFixture
 {
 protected:
-    int run(QStringList args)
+    int run(QStringList args, int (*command)(CliContext&) = runBuild)
     {
         out.clear();
         err.clear();
         QTextStream o(&out), e(&err);
         CliContext cli{args, o, e};
-        const int code = runBuild(cli);
+        const int code = command(cli);
         o.flush();
         e.flush();
         return code;
@@ -161,6 +163,107 @@ TEST_F(BuildCliTest, FailuresExitNonZeroWithTheError)
         EXPECT_TRUE(err.contains(u.says)) << err.toStdString();
         EXPECT_TRUE(err.contains("Usage: glimmerfold --build")) << err.toStdString();
     }
+}
+
+} // namespace
+} // namespace gf::test
+
+namespace gf::test
+{
+namespace
+{
+
+// --target windows takes the Windows stub files; the default and --target linux the Linux ones;
+// what comes after the player is the same bytes.
+TEST_F(BuildCliTest, TheTargetChoosesTheStubFiles)
+{
+    const QByteArray windowsPlayer =
+        QByteArray("MZ-stand-in-windows-player ") + QByteArray(90, 'W');
+    const QByteArray windowsSetup = QByteArray("MZ-stand-in-windows-setup ") + QByteArray(70, 'V');
+    dirs.writeFile(QStringLiteral("program/SSW.dat"), packStub(windowsPlayer));
+    dirs.writeFile(QStringLiteral("program/STW.dat"), packStub(windowsSetup));
+    const QString sca = saveProject(
+        "[Picture]\nImageCount=1\n[Pictures]\nFile0=" + bitmap("a.bmp", Qt::red).toUtf8() + "\n");
+
+    struct Case {
+        QStringList extra;
+        QString output;
+        QByteArray program;
+    };
+    const Case cases[] = {
+        {{}, "linux.scr", playerImage},
+        {{"--target", "linux"}, "linux2.scr", playerImage},
+        {{"--target", "windows"}, "windows.scr", windowsPlayer},
+        {{"--target", "Windows"}, "windows2.scr", windowsPlayer},
+        {{"--target", "windows"}, "windows.exe", windowsSetup},
+        {{}, "linux.exe", setupImage},
+    };
+    QByteArray tail;
+    for (const Case& c : cases) {
+        const QString path = dirs.path("out/" + c.output);
+        ASSERT_EQ(run(QStringList{sca, "--output", path} + c.extra), CliOk) << err.toStdString();
+        const QByteArray bytes = readFile(path);
+        EXPECT_TRUE(bytes.startsWith(c.program)) << c.output.toStdString();
+        if (c.output.endsWith(".scr")) {
+            // The project's part is the same for both systems.
+            const QByteArray after = bytes.mid(c.program.size());
+            if (tail.isEmpty())
+                tail = after;
+            EXPECT_EQ(after.size(), tail.size()) << c.output.toStdString();
+        }
+    }
+    EXPECT_EQ(run({sca, "--output", dirs.path("out/x.scr"), "--target", "macos"}), CliUsage);
+    EXPECT_TRUE(err.contains("--target is linux or windows, not macos.")) << err.toStdString();
+}
+
+} // namespace
+} // namespace gf::test
+
+namespace gf::test
+{
+namespace
+{
+
+// --list and --extract read what the tool built for either system, screen saver or installer.
+TEST_F(BuildCliTest, ListAndExtractReadBothSystemsAndBothKinds)
+{
+    dirs.writeFile(QStringLiteral("program/SSW.dat"), packStub("MZ-windows-player"));
+    dirs.writeFile(QStringLiteral("program/STW.dat"), packStub("MZ-windows-setup"));
+    const QString picture = bitmap("a.bmp", Qt::red);
+    const QString sca =
+        saveProject("[Picture]\nImageCount=1\n[Pictures]\nFile0=" + picture.toUtf8() + "\n");
+
+    struct Case {
+        QString target;
+        QString output;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"windows", "w.scr", {"Screen saver for Windows", "player program", "Trailer: 1"}},
+        {"linux", "l.scr", {"Screen saver for Linux", "scene picture 0", "project INI"}},
+        {"windows",
+         "w.exe",
+         {"Self-installing executable for Windows",
+          "The screen saver inside, for Windows:", "scene picture 0"}},
+        {"linux", "l.exe", {"Self-installing executable for Linux", "Trailer: 1"}},
+    };
+    for (const Case& c : cases) {
+        const QString file = dirs.path("out/" + c.output);
+        ASSERT_EQ(run({sca, "--output", file, "--target", c.target}), CliOk) << err.toStdString();
+        ASSERT_EQ(run({file}, runList), CliOk) << err.toStdString();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(out.contains(line)) << c.output.toStdString() << ":\n" << out.toStdString();
+
+        const QString folder = dirs.path("extract/" + c.output);
+        ASSERT_EQ(run({file, folder}, runExtract), CliOk) << err.toStdString();
+        EXPECT_EQ(readFile(folder + "/scene0-picture.bmp"), readFile(picture));
+        EXPECT_TRUE(readFile(folder + "/project.ini").contains("ImageCount=1"));
+        EXPECT_EQ(QFileInfo::exists(folder + "/setup.ini"), c.output.endsWith(".exe"));
+    }
+    // Anything else is refused with the reason.
+    const QString other = dirs.writeFile("out/other.bin", "just some bytes");
+    EXPECT_EQ(run({other}, runList), CliFailed);
+    EXPECT_TRUE(err.contains("other.bin")) << err.toStdString();
 }
 
 } // namespace

@@ -323,3 +323,35 @@ TEST_F(BuildingWizardTest, TheCustomiseButtonsOpenTheirDialogs)
 
 } // namespace
 } // namespace gf::test
+
+namespace gf::test
+{
+namespace
+{
+
+// For Windows on page 2: remembered in the project, the build takes the Windows player, and a
+// wizard opened again starts with the choice. A project without the key builds for Linux.
+TEST_F(BuildingWizardTest, TheTargetSystemIsChosenAndRemembered)
+{
+    const QByteArray windowsPlayer =
+        QByteArray("MZ-stand-in-windows-player ") + QByteArray(90, 'W');
+    dirs.writeFile(QStringLiteral("program/SSW.dat"), packStub(windowsPlayer));
+    EXPECT_TRUE(child<QRadioButton>(wizard.get(), "LinuxTargetRadioButton")->isChecked());
+    model->setModified(false);
+
+    const QString scr = dirs.path("out/windows.scr");
+    toPage2(scr);
+    click(wizard.get(), "WindowsTargetRadioButton");
+    EXPECT_EQ(model->store().readString("Build", "Target"), "windows");
+    EXPECT_TRUE(model->isModified());
+    ASSERT_TRUE(build());
+    EXPECT_TRUE(readFile(scr).startsWith(windowsPlayer));
+
+    BuildingWizard again(*model);
+    EXPECT_TRUE(child<QRadioButton>(&again, "WindowsTargetRadioButton")->isChecked());
+    child<QRadioButton>(&again, "LinuxTargetRadioButton")->setChecked(true);
+    EXPECT_EQ(model->store().readString("Build", "Target"), "linux");
+}
+
+} // namespace
+} // namespace gf::test

@@ -1,0 +1,412 @@
+// <windows.h> comes before the other Windows headers, which need its types.
+#include <windows.h>
+
+#include "screensaver.h"
+
+#include "engine/error.h"
+#include "engine/randomsource.h"
+#include "engine/show.h"
+#include "gdiglyphs.h"
+#include "showproject.h"
+#include "wicpictures.h"
+#include "winfile.h"
+#include "winsound.h"
+#include "wintext.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mmsystem.h>
+#include <vector>
+
+namespace gf
+{
+
+namespace
+{
+
+const wchar_t kWindowClass[] = L"GlimmerfoldScreenSaver";
+const wchar_t kSingleInstance[] = L"Local\\Glimmerfold.ScreenSaver.Showing";
+// The mouse may shake this far (pixels, either way) before a move ends the show.
+constexpr int kMouseTolerance = 8;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// The player's clock: the performance counter, in ms since the show began.
+class Clock
+{
+public:
+    Clock()
+    {
+        QueryPerformanceFrequency(&m_frequency);
+        QueryPerformanceCounter(&m_start);
+    }
+    double nowMs() const
+    {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return double(now.QuadPart - m_start.QuadPart) * 1000.0 / double(m_frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER m_frequency;
+    LARGE_INTEGER m_start;
+};
+
+struct Monitor {
+    RECT rect;
+    bool primary;
+};
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        auto* list = reinterpret_cast<std::vector<Monitor>*>(data);
+        list->push_back({info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+// What the windows share: the exit rules and whether the show is to end.
+struct InputState {
+    bool exitOnMouseMove = true;
+    bool exitOnMouseClick = true;
+    bool exitOnKeyPress = true;
+    POINT start{};
+    bool ended = false;
+    HWND show = nullptr; // the window with the frame
+    HDC frameDc = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+InputState* g_state = nullptr;
+
+void endShow()
+{
+    if (g_state && !g_state->ended) {
+        g_state->ended = true;
+        PostQuitMessage(0);
+    }
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    InputState* s = g_state;
+    switch (message) {
+    case WM_SETCURSOR:
+        SetCursor(nullptr);
+        return TRUE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (s && (s->exitOnKeyPress || w == VK_ESCAPE))
+            endShow();
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+        if (s && s->exitOnMouseClick)
+            endShow();
+        return 0;
+    case WM_MOUSEMOVE:
+        if (s && s->exitOnMouseMove) {
+            POINT p;
+            GetCursorPos(&p);
+            if (std::abs(p.x - s->start.x) > kMouseTolerance ||
+                std::abs(p.y - s->start.y) > kMouseTolerance)
+                endShow();
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        // Windows' own screen saver and monitor power-off wait while the show is on.
+        if ((w & 0xfff0) == SC_SCREENSAVE || (w & 0xfff0) == SC_MONITORPOWER)
+            return 0;
+        break;
+    case WM_CLOSE:
+        endShow();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (s && window == s->show && s->frameDc)
+            BitBlt(dc, 0, 0, s->width, s->height, s->frameDc, 0, 0, SRCCOPY);
+        else
+            FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+// The show's news: a scene's own sound, and lines for the user on stderr.
+class PlayerEvents : public ShowEvents
+{
+public:
+    PlayerEvents(std::vector<std::string> sounds, SoundOutput& output)
+        : m_sounds(std::move(sounds)), m_output(output)
+    {
+    }
+    void sceneAppears(int scene) override
+    {
+        const std::size_t i = std::size_t(scene);
+        if (scene >= 0 && i < m_sounds.size() && !m_sounds[i].empty())
+            m_output.play(m_sounds[i]);
+    }
+    void report(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+private:
+    std::vector<std::string> m_sounds;
+    SoundOutput& m_output;
+};
+
+// A private folder for the sound files MCI and PlaySound read, removed with its files at the
+// end.
+class SoundFolder
+{
+public:
+    SoundFolder()
+    {
+        wchar_t temp[MAX_PATH + 1];
+        const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+        if (n == 0 || n > MAX_PATH)
+            return;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const std::wstring path = std::wstring(temp) + L"glimmerfold-" +
+                                      std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                      std::to_wstring(attempt);
+            if (CreateDirectoryW(path.c_str(), nullptr))
+                m_path = path;
+        }
+    }
+    ~SoundFolder()
+    {
+        for (const std::wstring& f : m_files)
+            DeleteFileW(f.c_str());
+        if (!m_path.empty())
+            RemoveDirectoryW(m_path.c_str());
+    }
+    // Writes the piece into the folder; its UTF-8 path, or "" when that fails.
+    std::string put(ShowProject& project, PieceRole role, int index)
+    {
+        const EmbeddedPiece* piece = project.find(role, index);
+        if (!piece || m_path.empty())
+            return std::string();
+        const std::wstring path = m_path + L"\\" + widen(pieceFileNameText(*piece));
+        try {
+            writeWholeFile(path, project.bytes(role, index));
+        } catch (const EngineError& e) {
+            std::fprintf(stderr, "%s\n", e.text().c_str());
+            return std::string();
+        }
+        m_files.push_back(path);
+        return narrow(path);
+    }
+
+private:
+    std::wstring m_path;
+    std::vector<std::wstring> m_files;
+};
+
+std::string statsText(const ShowStats& stats)
+{
+    return statsReport(stats);
+}
+
+} // namespace
+
+int runScreenSaver(ShowProject& project, bool stats)
+{
+    HANDLE single = CreateMutexW(nullptr, TRUE, kSingleInstance);
+    if (single && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(single);
+        return 0; // the screen saver shows already
+    }
+    struct Release {
+        HANDLE h;
+        ~Release()
+        {
+            if (h) {
+                ReleaseMutex(h);
+                CloseHandle(h);
+            }
+        }
+    } releaseSingle{single};
+
+    ShowSetup setup = project.showSetup();
+    if (setup.scenes.empty())
+        throw EngineError(project.name() + " holds no scenes to show.");
+
+    std::vector<Monitor> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors));
+    if (monitors.empty()) {
+        monitors.push_back(
+            {{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, true});
+    }
+    std::size_t primary = 0;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (monitors[i].primary)
+            primary = i;
+    }
+
+    InputState state;
+    state.exitOnMouseMove = setup.options.exitOnMouseMove;
+    state.exitOnMouseClick = setup.options.exitOnMouseClick;
+    state.exitOnKeyPress = setup.options.exitOnKeyPress;
+    GetCursorPos(&state.start);
+    g_state = &state;
+    struct Forget {
+        ~Forget() { g_state = nullptr; }
+    } forget;
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.style = CS_OWNDC;
+    cls.lpfnWndProc = windowProc;
+    cls.hInstance = instance;
+    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    cls.lpszClassName = kWindowClass;
+    RegisterClassExW(&cls);
+
+    // The frame: a DIB section the show draws into, shown with BitBlt.
+    const RECT& screen = monitors[primary].rect;
+    state.width = screen.right - screen.left;
+    state.height = screen.bottom - screen.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = state.width;
+    info.bmiHeader.biHeight = -state.height; // top row first, as the engine's pictures
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib)
+        throw EngineError("There is not enough memory for a frame of " +
+                          std::to_string(state.width) + " x " + std::to_string(state.height) +
+                          " pixels.");
+    state.frameDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBitmap = SelectObject(state.frameDc, dib);
+    Picture frame = Picture::view(static_cast<Pixel*>(bits), state.width, state.height,
+                                  std::ptrdiff_t(state.width) * 4);
+    frame.fill(rgb(0, 0, 0));
+
+    std::vector<HWND> windows;
+    const std::wstring title = widen(readAboutScreenSaver(project).name);
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const RECT& r = monitors[i].rect;
+        HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title.c_str(),
+                                 WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                                 r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+        if (i == primary)
+            state.show = w;
+        windows.push_back(w);
+    }
+    SetForegroundWindow(state.show);
+    SetFocus(state.show);
+    HDC screenDc = GetDC(state.show);
+
+    // Sounds: each scene's own, and the music list.
+    SoundFolder folder;
+    std::vector<std::string> sceneSounds;
+    for (std::size_t n = 0; n < setup.scenes.size(); ++n)
+        sceneSounds.push_back(folder.put(project, PieceRole::SceneSound, int(n)));
+    std::vector<std::string> music;
+    for (int n : project.musicPieces())
+        music.push_back(folder.put(project, PieceRole::Music, n));
+
+    RandomSource random{std::uint32_t(GetTickCount64() ^ GetCurrentProcessId())};
+    RandomSource musicRandom{std::uint32_t(GetTickCount64() * 2654435761u)};
+    WinSound sceneSound("glimmerfold_scene");
+    WinSound musicSound("glimmerfold_music");
+    MusicDriver musicDriver(music,
+                            MusicPlayList(int(music.size()), setup.options.musicOrder == 2,
+                                          setup.options.musicLoop, setup.options.musicPause,
+                                          musicRandom),
+                            musicSound);
+    PlayerEvents events(sceneSounds, sceneSound);
+    WicPictures pictures(project);
+    GdiGlyphs glyphs;
+
+    timeBeginPeriod(1);
+    const Clock clock;
+    int code = 0;
+    std::string failure;
+    {
+        Show show(std::move(setup), frame, pictures, glyphs, random, &events);
+        show.start(clock.nowMs());
+        musicDriver.start(std::int64_t(clock.nowMs()));
+        double nextFrame = clock.nowMs();
+        MSG msg;
+        while (!state.ended) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT)
+                    state.ended = true;
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            if (state.ended)
+                break;
+            const double now = clock.nowMs();
+            const Box changed = show.advance(now);
+            if (!changed.isEmpty()) {
+                BitBlt(screenDc, changed.l, changed.t, changed.width(), changed.height(),
+                       state.frameDc, changed.l, changed.t, SRCCOPY);
+                GdiFlush();
+            }
+            if (show.over()) {
+                code = show.exitCode();
+                if (code != 0)
+                    failure = project.name() + ": " + kNoPictureCanBeShown;
+                break;
+            }
+            const std::int64_t musicAt = musicDriver.tick(std::int64_t(now));
+            double wake;
+            if (show.animating()) {
+                // Frames at the display's rate, on a fixed grid so a late frame is not carried.
+                nextFrame += kFrameMs;
+                if (nextFrame < now)
+                    nextFrame = now + kFrameMs - std::fmod(now - nextFrame, kFrameMs);
+                wake = nextFrame;
+            } else {
+                wake = show.wakeAtMs();
+                nextFrame = now;
+            }
+            if (musicAt >= 0 && double(musicAt) < wake)
+                wake = double(musicAt);
+            const double wait = wake - clock.nowMs();
+            if (wait > 0) {
+                const DWORD ms = wait > 1e9 ? INFINITE : DWORD(std::ceil(wait));
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+            }
+        }
+        show.finish(clock.nowMs());
+        if (stats) {
+            const std::string report = statsText(show.stats());
+            std::fwrite(report.data(), 1, report.size(), stdout);
+            std::fflush(stdout);
+        }
+    }
+    timeEndPeriod(1);
+    musicDriver.stop();
+    sceneSound.stop();
+
+    ReleaseDC(state.show, screenDc);
+    for (HWND w : windows)
+        DestroyWindow(w);
+    SelectObject(state.frameDc, oldBitmap);
+    DeleteDC(state.frameDc);
+    DeleteObject(dib);
+    if (!failure.empty())
+        throw EngineError(failure);
+    return code;
+}
+
+} // namespace gf

@@ -1,0 +1,388 @@
+// <windows.h> comes before the other Windows headers, which need its types.
+#include <windows.h>
+
+#include "settingsdialog.h"
+
+#include "engine/error.h"
+#include "engine/showoptions.h"
+#include "showproject.h"
+#include "wicpictures.h"
+#include "winfile.h"
+#include "wintext.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <shellapi.h>
+
+namespace gf
+{
+
+namespace
+{
+
+// The banner's place, as the tool's customisation window suggests it.
+constexpr int kBannerWidth = 415;
+constexpr int kBannerHeight = 63;
+
+enum ControlId {
+    kBanner = 100,
+    kName,
+    kAuthor,
+    kCompany,
+    kWebsite,
+    kReadme,
+    kPreview,
+    kClose,
+};
+
+const wchar_t kDialogClass[] = L"GlimmerfoldSettings";
+const wchar_t kPreviewClass[] = L"GlimmerfoldPreview";
+
+bool isWebAddress(const std::string& text)
+{
+    auto starts = [&](const char* prefix) {
+        const std::size_t n = std::strlen(prefix);
+        if (text.size() <= n)
+            return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+                return false;
+        }
+        return true;
+    };
+    return starts("http://") || starts("https://") || starts("www.");
+}
+
+void openWebAddress(const std::string& address)
+{
+    if (isWebAddress(address))
+        ShellExecuteW(nullptr, L"open", widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// A GDI bitmap of a picture scaled to w x h, for a static control.
+HBITMAP bitmapOf(const Picture& picture, int w, int h)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BITMAPINFO from = info;
+    from.bmiHeader.biWidth = picture.width();
+    from.bmiHeader.biHeight = -picture.height();
+    SetStretchBltMode(dc, HALFTONE);
+    StretchDIBits(dc, 0, 0, w, h, 0, 0, picture.width(), picture.height(), picture.bits(), &from,
+                  DIB_RGB_COLORS, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+struct Dialog {
+    AboutScreenSaver about;
+    HBITMAP banner = nullptr;
+    HFONT font = nullptr;
+    HFONT bigFont = nullptr;
+    bool done = false;
+};
+Dialog* g_dialog = nullptr;
+
+LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    Dialog* d = g_dialog;
+    switch (message) {
+    case WM_COMMAND:
+        if (!d)
+            break;
+        switch (LOWORD(w)) {
+        case kBanner:
+            if (HIWORD(w) == STN_CLICKED)
+                openWebAddress(d->about.bannerLink);
+            return 0;
+        case kWebsite:
+            openWebAddress(d->about.website);
+            return 0;
+        case kPreview: {
+            const std::wstring self = ownProgramPath();
+            ShellExecuteW(window, L"open", self.c_str(), L"/s", nullptr, SW_SHOWNORMAL);
+            return 0;
+        }
+        case kClose:
+        case IDCANCEL:
+            DestroyWindow(window);
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (d && reinterpret_cast<HWND>(w) == GetDlgItem(window, kBanner) &&
+            isWebAddress(d->about.bannerLink)) {
+            SetCursor(LoadCursor(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        if (d)
+            d->done = true;
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+HWND control(HWND parent, const wchar_t* cls, const std::wstring& text, DWORD style, int x, int y,
+             int w, int h, int id, HFONT font, DWORD exStyle = 0)
+{
+    HWND c = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                             parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    return c;
+}
+
+} // namespace
+
+void runSettingsDialog(ShowProject& project, std::uintptr_t ownerHandle)
+{
+    HWND owner = reinterpret_cast<HWND>(ownerHandle);
+    if (owner && !IsWindow(owner))
+        owner = nullptr;
+    Dialog d;
+    d.about = readAboutScreenSaver(project);
+    if (project.has(PieceRole::Banner, 0)) {
+        try {
+            d.banner = bitmapOf(WicPictures(project).picture(PieceRole::Banner, 0), kBannerWidth,
+                                kBannerHeight);
+        } catch (const EngineError& e) {
+            std::fprintf(stderr, "%s\n", e.text().c_str());
+        }
+    }
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    d.font = CreateFontIndirectW(&metrics.lfMessageFont);
+    LOGFONTW big = metrics.lfMessageFont;
+    big.lfHeight = big.lfHeight * 14 / 10;
+    big.lfWeight = FW_BOLD;
+    d.bigFont = CreateFontIndirectW(&big);
+    g_dialog = &d;
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = dialogProc;
+    cls.hInstance = instance;
+    cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    cls.lpszClassName = kDialogClass;
+    RegisterClassExW(&cls);
+
+    const int width = 460;
+    const int height = 420;
+    RECT frame{0, 0, width, height};
+    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP;
+    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+    const int fw = frame.right - frame.left;
+    const int fh = frame.bottom - frame.top;
+    HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, kDialogClass, widen(d.about.name).c_str(),
+                                  style, (GetSystemMetrics(SM_CXSCREEN) - fw) / 2,
+                                  (GetSystemMetrics(SM_CYSCREEN) - fh) / 2, fw, fh, owner, nullptr,
+                                  instance, nullptr);
+
+    int y = 10;
+    if (d.banner) {
+        HWND banner =
+            control(dialog, L"STATIC", L"", SS_BITMAP | SS_NOTIFY | SS_SUNKEN,
+                    (width - kBannerWidth) / 2, y, kBannerWidth, kBannerHeight, kBanner, d.font);
+        SendMessageW(banner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(d.banner));
+        y += kBannerHeight + 10;
+    }
+    control(dialog, L"STATIC", widen(d.about.name), SS_LEFT | SS_NOPREFIX, 10, y, width - 20, 26,
+            kName, d.bigFont);
+    y += 32;
+    control(dialog, L"STATIC", L"Author:", SS_LEFT, 10, y, 80, 20, 0, d.font);
+    control(dialog, L"STATIC", widen(d.about.author), SS_LEFT | SS_NOPREFIX, 95, y, width - 105, 20,
+            kAuthor, d.font);
+    y += 24;
+    control(dialog, L"STATIC", L"Company:", SS_LEFT, 10, y, 80, 20, 0, d.font);
+    control(dialog, L"STATIC", widen(d.about.company), SS_LEFT | SS_NOPREFIX, 95, y, width - 105,
+            20, kCompany, d.font);
+    y += 24;
+    control(dialog, L"STATIC", L"Website:", SS_LEFT, 10, y, 80, 20, 0, d.font);
+    HWND site = control(dialog, L"BUTTON", widen(d.about.website),
+                        BS_PUSHBUTTON | BS_FLAT | BS_LEFT | WS_TABSTOP, 95, y - 2, width - 105, 22,
+                        kWebsite, d.font);
+    EnableWindow(site, isWebAddress(d.about.website));
+    y += 30;
+    const int buttonsTop = height - 40;
+    control(dialog, L"EDIT", widen(d.about.readme),
+            ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, 10, y,
+            width - 20, buttonsTop - y - 10, kReadme, d.font, WS_EX_CLIENTEDGE);
+    control(dialog, L"BUTTON", L"Preview", BS_PUSHBUTTON | WS_TABSTOP, width - 200, buttonsTop, 90,
+            28, kPreview, d.font);
+    HWND close = control(dialog, L"BUTTON", L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP, width - 100,
+                         buttonsTop, 90, 28, kClose, d.font);
+
+    if (owner)
+        EnableWindow(owner, FALSE);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    SetForegroundWindow(dialog);
+    SetFocus(close);
+    MSG msg;
+    while (!d.done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN &&
+            GetFocus() != GetDlgItem(dialog, kWebsite) &&
+            GetFocus() != GetDlgItem(dialog, kPreview)) {
+            DestroyWindow(dialog);
+            continue;
+        }
+        if (!IsDialogMessageW(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetForegroundWindow(owner);
+    }
+    g_dialog = nullptr;
+    if (d.banner)
+        DeleteObject(d.banner);
+    DeleteObject(d.font);
+    DeleteObject(d.bigFont);
+}
+
+namespace
+{
+
+struct PreviewState {
+    Picture picture;
+    Pixel background = rgb(0, 0, 0);
+};
+PreviewState* g_preview = nullptr;
+
+LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT r;
+        GetClientRect(window, &r);
+        const Pixel b = g_preview ? g_preview->background : 0;
+        HBRUSH brush = CreateSolidBrush(RGB(redOf(b), greenOf(b), blueOf(b)));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        if (g_preview && !g_preview->picture.isNull()) {
+            const Picture& p = g_preview->picture;
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = p.width();
+            info.bmiHeader.biHeight = -p.height();
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            // Fitted into the monitor keeping its ratio, in the middle.
+            const int rw = r.right - r.left;
+            const int rh = r.bottom - r.top;
+            int w = rw;
+            int h = int(std::int64_t(p.height()) * rw / p.width());
+            if (h > rh) {
+                h = rh;
+                w = int(std::int64_t(p.width()) * rh / p.height());
+            }
+            SetStretchBltMode(dc, HALFTONE);
+            StretchDIBits(dc, (rw - w) / 2, (rh - h) / 2, w, h, 0, 0, p.width(), p.height(),
+                          p.bits(), &info, DIB_RGB_COLORS, SRCCOPY);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+} // namespace
+
+int runPreview(ShowProject& project, std::uintptr_t parentHandle)
+{
+    PreviewState state;
+    const ShowOptions options = readShowOptions(project.ini());
+    const int c = options.backgroundColor; // a colour reference, 0x00BBGGRR
+    state.background = rgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
+    WicPictures pictures(project);
+    try {
+        state.picture = pictures.picture(PieceRole::PreviewPicture, 0);
+    } catch (const EngineError& e) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
+    }
+    for (int n = 0; state.picture.isNull() && n < options.imageCount; ++n) {
+        try {
+            state.picture = pictures.picture(PieceRole::ScenePicture, n);
+        } catch (const EngineError& e) {
+            std::fprintf(stderr, "%s\n", e.text().c_str());
+        }
+    }
+    g_preview = &state;
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = previewProc;
+    cls.hInstance = instance;
+    cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    cls.lpszClassName = kPreviewClass;
+    RegisterClassExW(&cls);
+
+    HWND parent = reinterpret_cast<HWND>(parentHandle);
+    HWND window;
+    if (parent) {
+        if (!IsWindow(parent))
+            throw EngineError("There is no window " + std::to_string(parentHandle) +
+                              " to draw the preview in.");
+        RECT r;
+        GetClientRect(parent, &r);
+        window =
+            CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, r.right - r.left,
+                            r.bottom - r.top, parent, nullptr, instance, nullptr);
+    } else {
+        const std::wstring title = widen(readAboutScreenSaver(project).name) + L" - Preview";
+        RECT r{0, 0, 152, 112};
+        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+        window = CreateWindowExW(0, kPreviewClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
+                                 nullptr, nullptr, instance, nullptr);
+    }
+    if (!window)
+        throw EngineError("Cannot make the preview window: " + systemErrorText(GetLastError()));
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    g_preview = nullptr;
+    return 0;
+}
+
+} // namespace gf

@@ -1,0 +1,207 @@
+// <windows.h> comes before the other Windows headers, which need its types.
+#include <windows.h>
+
+#include "wicpictures.h"
+
+#include "engine/error.h"
+#include "showproject.h"
+
+#include <cstdio>
+#include <objbase.h>
+#include <propidl.h>
+#include <wincodec.h>
+
+namespace gf
+{
+
+namespace
+{
+
+// Releases a COM interface when it goes out of scope.
+template <typename T> class Com
+{
+public:
+    Com() = default;
+    ~Com()
+    {
+        if (m_p)
+            m_p->Release();
+    }
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    T* operator->() const { return m_p; }
+    T* get() const { return m_p; }
+    T** put() { return &m_p; }
+
+private:
+    T* m_p = nullptr;
+};
+
+std::string hresultText(const char* step, HRESULT hr)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
+    switch (hr) {
+    case WINCODEC_ERR_COMPONENTNOTFOUND:
+        return std::string("the file is no picture this system can decode (") + code + ")";
+    case WINCODEC_ERR_BADHEADER:
+    case WINCODEC_ERR_BADIMAGE:
+    case WINCODEC_ERR_BADSTREAMDATA:
+    case WINCODEC_ERR_STREAMREAD:
+        return std::string("the picture's data is damaged (") + code + ")";
+    default:
+        return std::string(step) + " failed (" + code + ")";
+    }
+}
+
+void check(const char* step, HRESULT hr)
+{
+    if (FAILED(hr))
+        throw EngineError(hresultText(step, hr));
+}
+
+// COM once per thread: the show's worker thread decodes too.
+void startCom()
+{
+    thread_local bool started = false;
+    if (!started) {
+        const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        started = SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+    }
+}
+
+// The EXIF orientation (1..8) of a frame; 1 when it has none.
+int orientationOf(IWICBitmapFrameDecode* frame)
+{
+    Com<IWICMetadataQueryReader> query;
+    if (FAILED(frame->GetMetadataQueryReader(query.put())))
+        return 1;
+    for (const wchar_t* name : {L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
+        PROPVARIANT value;
+        PropVariantInit(&value);
+        if (SUCCEEDED(query->GetMetadataByName(name, &value))) {
+            int o = 1;
+            if (value.vt == VT_UI2)
+                o = value.uiVal;
+            PropVariantClear(&value);
+            if (o >= 1 && o <= 8)
+                return o;
+        }
+    }
+    return 1;
+}
+
+// How WIC turns a picture of EXIF orientation `o` upright.
+WICBitmapTransformOptions uprightTransform(int o)
+{
+    switch (o) {
+    case 2:
+        return WICBitmapTransformFlipHorizontal;
+    case 3:
+        return WICBitmapTransformRotate180;
+    case 4:
+        return WICBitmapTransformFlipVertical;
+    case 5:
+        return WICBitmapTransformOptions(WICBitmapTransformRotate90 |
+                                         WICBitmapTransformFlipHorizontal);
+    case 6:
+        return WICBitmapTransformRotate90;
+    case 7:
+        return WICBitmapTransformOptions(WICBitmapTransformRotate270 |
+                                         WICBitmapTransformFlipHorizontal);
+    case 8:
+        return WICBitmapTransformRotate270;
+    default:
+        return WICBitmapTransformRotate0;
+    }
+}
+
+} // namespace
+
+Picture decodeWithWic(const std::string& bytes)
+{
+    if (bytes.empty())
+        throw EngineError("the file is empty");
+    startCom();
+    Com<IWICImagingFactory> factory;
+    check("Starting the picture decoder",
+          CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(factory.put())));
+    Com<IWICStream> stream;
+    check("Reading the picture", factory->CreateStream(stream.put()));
+    check("Reading the picture",
+          stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                       DWORD(bytes.size())));
+    Com<IWICBitmapDecoder> decoder;
+    check("Decoding the picture",
+          factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                           decoder.put()));
+    Com<IWICBitmapFrameDecode> frame;
+    check("Decoding the picture", decoder->GetFrame(0, frame.put()));
+
+    IWICBitmapSource* source = frame.get();
+    Com<IWICBitmapFlipRotator> rotator;
+    const int orientation = orientationOf(frame.get());
+    if (orientation != 1) {
+        check("Turning the picture", factory->CreateBitmapFlipRotator(rotator.put()));
+        check("Turning the picture", rotator->Initialize(source, uprightTransform(orientation)));
+        source = rotator.get();
+    }
+    Com<IWICFormatConverter> converter;
+    check("Converting the picture", factory->CreateFormatConverter(converter.put()));
+    check("Converting the picture",
+          converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                nullptr, 0.0, WICBitmapPaletteTypeMedianCut));
+    UINT width = 0;
+    UINT height = 0;
+    check("Decoding the picture", converter->GetSize(&width, &height));
+    if (width == 0 || height == 0 || width > 65535 || height > 65535)
+        throw EngineError("the picture has no size that can be shown");
+    Picture picture{int(width), int(height)};
+    if (picture.isNull())
+        throw EngineError("there is not enough memory for a picture of " + std::to_string(width) +
+                          " x " + std::to_string(height) + " pixels");
+    check("Decoding the picture", converter->CopyPixels(nullptr, UINT(picture.stride()),
+                                                        UINT(picture.stride() * picture.height()),
+                                                        reinterpret_cast<BYTE*>(picture.bits())));
+    // Transparent parts show black, as premultiplied pixels without their alpha do.
+    for (int y = 0; y < picture.height(); ++y) {
+        Pixel* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] |= 0xff000000u;
+    }
+    return picture;
+}
+
+Picture WicPictures::picture(PieceRole role, int index)
+{
+    if (!m_project.has(role, index))
+        return Picture();
+    try {
+        return decodeWithWic(m_project.bytes(role, index));
+    } catch (const EngineError& e) {
+        throw EngineError(m_project.name() + ": " + m_project.pictureLabel(role, index) +
+                          " cannot be shown: " + e.text() + ".");
+    }
+}
+
+Picture WicPictures::scenePicture(int scene, Size)
+{
+    if (!m_project.has(PieceRole::ScenePicture, scene))
+        throw EngineError(m_project.name() + ": " +
+                          m_project.pictureLabel(PieceRole::ScenePicture, scene) +
+                          " is not in the screen saver.");
+    return picture(PieceRole::ScenePicture, scene);
+}
+
+Picture WicPictures::splashPicture(Size)
+{
+    return picture(PieceRole::Splash, 0);
+}
+
+Picture WicPictures::backgroundPicture(Size)
+{
+    return picture(PieceRole::Background, 0);
+}
+
+} // namespace gf

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/container.h"
+#include "engine/picture.h"
+#include "engine/show.h"
+
+#include <string>
+
+namespace gf
+{
+
+class ShowProject;
+
+// Decodes a picture file's bytes with Windows Imaging Component (JPEG, GIF, BMP, PNG, TIFF and
+// whatever codecs the system has), turned upright by its EXIF orientation, opaque. Throws
+// gf::EngineError with the cause. COM is started on the calling thread when it is not yet.
+Picture decodeWithWic(const std::string& bytes);
+
+// The show's pictures, decoded by WIC from the screen saver's own file.
+class WicPictures : public ShowPictures
+{
+public:
+    explicit WicPictures(ShowProject& project) : m_project(project) {}
+    Picture scenePicture(int scene, Size box) override;
+    Picture splashPicture(Size box) override;
+    Picture backgroundPicture(Size box) override;
+
+    // A picture of the project by its role; a null picture when it has none. Throws
+    // gf::EngineError naming the picture and its original file name.
+    Picture picture(PieceRole role, int index);
+
+private:
+    ShowProject& m_project;
+};
+
+} // namespace gf
