@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gf;
@@ -349,3 +351,57 @@ TEST_F(PropertiesDialogTest, TheDefaultButtonsAskFirst)
 }
 
 } // namespace
+
+// A control whose write cannot reach the working file reports it once, in one error box, and
+// the dialog goes on: the next change of the same control is written.
+TEST_F(PropertiesDialogTest, AFailedWriteFromAControlShowsOneErrorAndTheDialogGoesOn)
+{
+    addScene("a.bmp");
+    selection.setIndex(0);
+    dialog->refreshScene();
+    struct Case {
+        const char* control;
+        SceneKey key;
+        std::function<void(QWidget*, int)> change; // sets the control to a value made from n
+        QString (*expected)(int n);
+    };
+    const Case cases[] = {
+        {"SceneDurationScrollBar", SceneKey::SceneDuration,
+         [](QWidget* w, int n) { static_cast<QScrollBar*>(w)->setValue(10 + n); },
+         [](int n) { return QString::number(10 + n); }},
+        {"ShowCaptionCheckBox", SceneKey::ShowCaption,
+         [](QWidget* w, int n) { static_cast<QCheckBox*>(w)->setChecked(n % 2 == 0); },
+         [](int n) { return QString(n % 2 == 0 ? "1" : "0"); }},
+        {"CaptionEdit", SceneKey::Caption,
+         [](QWidget* w, int n) { static_cast<QLineEdit*>(w)->setText(QString("cap %1").arg(n)); },
+         [](int n) { return QString("cap %1").arg(n); }},
+        {"XEdit", SceneKey::CaptionX,
+         [](QWidget* w, int n) { static_cast<QSpinBox*>(w)->setValue(40 + n); },
+         [](int n) { return QString::number(40 + n); }},
+    };
+    const QString working = store().path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* control = find<QWidget>(c.control);
+        ASSERT_NE(control, nullptr);
+        scriptedPrompts().clear();
+        // A folder where the working file was: the file cannot be replaced.
+        ASSERT_TRUE(QFile::remove(working));
+        ASSERT_TRUE(QDir().mkdir(working));
+        c.change(control, ++n);
+        ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+        EXPECT_EQ(scriptedPrompts().boxes[0].kind, Prompts::Kind::Critical);
+        EXPECT_TRUE(scriptedPrompts().boxes[0].text.startsWith("Cannot write file " + working))
+            << scriptedPrompts().boxes[0].text.toStdString();
+
+        ASSERT_TRUE(QDir().rmdir(working));
+        c.change(control, ++n);
+        EXPECT_EQ(scriptedPrompts().boxes.size(), 1);
+        EXPECT_TRUE(QFileInfo(working).isFile());
+        // On disk, not only in the store's copy.
+        EXPECT_TRUE(
+            readFile(working).contains((sceneKey(0, c.key) + "=" + c.expected(n)).toUtf8()));
+        EXPECT_TRUE(dialog->findChild<QTabWidget*>("PageControl1")->isEnabled());
+    }
+}
