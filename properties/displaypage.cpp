@@ -1,6 +1,7 @@
 #include "properties/displaypage.h"
 
 #include "dialogkit/namedcontrols.h"
+#include "engine/motion.h"
 #include "platform/commandguard.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace gf
@@ -60,9 +62,27 @@ DisplayPage::DisplayPage(QWidget* parent) : ScenePage(parent)
     soundLayout->addWidget(m_sound);
     soundLayout->addLayout(soundButtons);
     layout->addWidget(soundGroup);
+
+    // How the picture moves while the scene shows: a slow zoom or pan across it.
+    auto* motionGroup = named(new QGroupBox(QStringLiteral("Motion"), this), "MotionGroupBox");
+    auto* motionRow = new QHBoxLayout(motionGroup);
+    m_motion = named(new QComboBox(motionGroup), "MotionBox");
+    m_motion->addItems({QStringLiteral("None"), QStringLiteral("Zoom in"),
+                        QStringLiteral("Zoom out"), QStringLiteral("Pan left"),
+                        QStringLiteral("Pan right"), QStringLiteral("Pan up"),
+                        QStringLiteral("Pan down"), QStringLiteral("Random")});
+    m_motionAmount = named(new QSpinBox(motionGroup), "MotionAmount");
+    m_motionAmount->setRange(kMotionAmountLeast, kMotionAmountMost);
+    m_motionAmount->setSuffix(QStringLiteral(" %"));
+    motionRow->addWidget(m_motion, 1);
+    motionRow->addWidget(namedLabel(nullptr, QStringLiteral("by"), motionGroup));
+    motionRow->addWidget(m_motionAmount);
+    layout->addWidget(motionGroup);
     layout->addStretch(1);
 
-    bind({{"SceneDurationScrollBar", SceneKey::SceneDuration}});
+    bind({{"SceneDurationScrollBar", SceneKey::SceneDuration},
+          {"MotionBox", SceneKey::Motion},
+          {"MotionAmount", SceneKey::MotionAmount}});
     // The number beside the bar follows it, also while a scene is shown.
     connect(m_duration, &QScrollBar::valueChanged, this,
             guarded([this](int v) { m_durationLabel->setText(QString::number(v)); }));
@@ -87,11 +107,16 @@ void DisplayPage::loadOwn(const Scene& scene)
 {
     setSizeControls(scene.size);
     m_sound->setText(scene.sound.isEmpty() ? QStringLiteral("No Sound") : scene.sound);
+    m_motionAmount->setEnabled(motionFromNumber(scene.motion) != Motion::None);
 }
 
 void DisplayPage::written(SceneKey key)
 {
-    if (key == SceneKey::Size && showingChanged)
+    if (key == SceneKey::Motion)
+        m_motionAmount->setEnabled(motionFromNumber(scene().motion) != Motion::None);
+    if ((key == SceneKey::Size || key == SceneKey::Motion || key == SceneKey::MotionAmount ||
+         key == SceneKey::SceneDuration) &&
+        showingChanged)
         showingChanged();
 }
 

@@ -8,12 +8,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
+class QSpinBox;
 
 namespace gf
 {
 
-// The "Display" page: how large the picture shows, how long the scene lasts, and the sound
-// played when it appears.
+// The "Display" page: how large the picture shows, how long the scene lasts, the sound played
+// when it appears, and how the picture moves while it shows.
 class DisplayPage : public ScenePage
 {
 public:
@@ -38,6 +39,8 @@ private:
     QLabel* m_durationLabel = nullptr;
     QScrollBar* m_duration = nullptr;
     QLineEdit* m_sound = nullptr;
+    QComboBox* m_motion = nullptr;
+    QSpinBox* m_motionAmount = nullptr;
 };
 
 } // namespace gf

@@ -15,6 +15,7 @@
 #include "properties/captionpage.h"
 #include "properties/displaypage.h"
 #include "properties/fullscreenpreview.h"
+#include "properties/motionpreview.h"
 #include "properties/previewgeometry.h"
 #include "properties/scenedefaults.h"
 #include "properties/transitionpage.h"
@@ -41,6 +42,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -211,6 +213,11 @@ void PropertiesDialog::buildWindow()
     connect(nextButton, &QPushButton::clicked, this, guarded([this]() { next(); }));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::hide);
 
+    m_motionTimer = new QTimer(this);
+    m_motionTimer->setObjectName(QStringLiteral("PreviewMotionTimer"));
+    m_motionTimer->setInterval(1000 / 30);
+    connect(m_motionTimer, &QTimer::timeout, this, guarded([this] { motionTick(); }));
+
     setFixedSize(sizeHint().expandedTo(QSize(607, 356)));
 }
 
@@ -252,15 +259,34 @@ void PropertiesDialog::showSceneState()
 
 void PropertiesDialog::drawPreview(const QImage& picture, int sizeCode)
 {
+    m_picture = picture;
+    m_sizeCode = sizeCode;
+    m_previewScene = Scene::read(m_project.store(), m_sceneIndex);
+    showPreviewAt(0.0);
+    // A picture with motion moves in the preview over the scene's time, again and again.
+    if (!picture.isNull() && sceneMoves(m_previewScene)) {
+        m_motionClock.start();
+        m_motionTimer->start();
+    } else {
+        m_motionTimer->stop();
+    }
+}
+
+void PropertiesDialog::showPreviewAt(double progress)
+{
     m_preview = QImage(kPreviewSize, QImage::Format_RGB32);
     m_preview.fill(Qt::black);
-    if (!picture.isNull()) {
-        QPainter p(&m_preview);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(smallPreviewRect(sizeCode, picture.size(), kPreviewSize, screenSize()),
-                    picture);
-    }
+    if (!m_picture.isNull())
+        drawScenePicture(m_preview,
+                         smallPreviewRect(m_sizeCode, m_picture.size(), kPreviewSize, screenSize()),
+                         m_picture, m_previewScene, m_sceneIndex, progress);
     m_image->setPixmap(QPixmap::fromImage(m_preview));
+}
+
+void PropertiesDialog::motionTick()
+{
+    const qint64 duration = std::max(1, m_previewScene.duration) * 1000;
+    showPreviewAt(double(m_motionClock.elapsed() % duration) / duration);
 }
 
 bool PropertiesDialog::loadScenePicture()

@@ -3,6 +3,7 @@
 #include "properties/scenepage.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 
 class QAction;
@@ -10,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 
 namespace gf
 {
@@ -45,6 +47,9 @@ public:
     int sceneIndex() const { return m_sceneIndex; }
     // The preview as drawn (260 x 195).
     QImage previewImage() const { return m_preview; }
+    // Draws the preview as the scene shows at `progress` of its time (0 to 1): where its motion
+    // has taken the picture by then.
+    void showPreviewAt(double progress);
 
 private:
     void buildWindow();
@@ -55,6 +60,7 @@ private:
     bool loadScenePicture();
     void redrawPreview();
     void drawPreview(const QImage& picture, int sizeCode);
+    void motionTick();
     void loadSceneSettings();
 
     void browseNewImage();
@@ -74,6 +80,11 @@ private:
     QAction* m_transitionOptions = nullptr;
     int m_sceneIndex = 0;
     QImage m_preview;
+    QImage m_picture; // the scene's picture, decoded
+    int m_sizeCode = 3;
+    Scene m_previewScene;
+    QTimer* m_motionTimer = nullptr;
+    QElapsedTimer m_motionClock;
 
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
