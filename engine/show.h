@@ -1,0 +1,188 @@
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/picture.h"
+#include "engine/sceneschema.h"
+#include "engine/showoptions.h"
+#include "engine/showstats.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gf
+{
+
+class GlyphSource;
+class ProfileIni;
+class RandomSource;
+
+// Where a show's pictures come from. The player decodes them with what its system does best
+// (the engine's decoders, or the system's own). Every call may come from the show's worker
+// thread, never from two threads at once.
+class ShowPictures
+{
+public:
+    virtual ~ShowPictures() = default;
+    // Scene `scene`'s picture, upright. `box` is the screen: a picture drawn smaller than it is
+    // may come reduced, as long as it still covers the box. Throws gf::EngineError with a text
+    // that names the scene (its number and the picture's file name) and the cause.
+    virtual Picture scenePicture(int scene, Size box) = 0;
+    // The splash picture (a null picture when the show has none). Throws as above.
+    virtual Picture splashPicture(Size box) = 0;
+    // The background picture (a null picture when the show has none). Throws as above.
+    virtual Picture backgroundPicture(Size box) = 0;
+};
+
+// What a show tells its player as it goes. Called on the thread that calls Show::advance().
+class ShowEvents
+{
+public:
+    virtual ~ShowEvents() = default;
+    // Scene `scene`'s transition starts: the moment for the scene's own sound.
+    virtual void sceneAppears(int scene) { (void)scene; }
+    // The splash has gone; the first scene comes.
+    virtual void splashEnded() {}
+    // Something the user may want to know, one line: a picture that cannot be shown (the show
+    // skips it), a splash or background left out.
+    virtual void report(const std::string& line) { (void)line; }
+};
+
+// Everything a show plays, read once from the project.
+struct ShowSetup {
+    ShowOptions options;
+    std::vector<EngineScene> scenes; // in the project's order, numbered from 0
+    bool hasSplash = false;          // the project has a splash picture
+    bool hasBackground = false;      // the project has a background picture
+    // Decode on a worker thread, during the still part of a scene, so the frames go on. Off,
+    // each picture decodes inside advance() when it is due: slower, but the same frames at the
+    // same times on every run (a video, a test).
+    bool decodeOnWorker = true;
+};
+
+// What a show plays, from the project's settings as the profile reader parsed them. Whether
+// there is a splash or a background picture is the player's to say (it knows its pieces).
+ShowSetup readShowSetup(const ProfileIni& ini);
+
+// What the show reports, and its player says, when none of its pictures can be shown.
+extern const char kNoPictureCanBeShown[];
+
+// A screen saver's show without a system: the splash (fading in and out over the background),
+// then the scenes one after another, in order or shuffled each round, each with its size,
+// caption and transition into it, over the background colour or picture. Paced only by the
+// times the player passes in: every frame shows what that moment gives, so a slow frame never
+// stretches a transition.
+//
+// The player makes the frame (its size is the screen's) and calls advance() at its display's
+// rate while animating() says frames change, and otherwise at the latest by wakeAtMs(); after
+// each advance() it puts the changed box of the frame on the screen.
+class Show
+{
+public:
+    // `frame` is where the frames are drawn: a picture of the player's (a shared-memory image,
+    // a DIB section) or of its own. The pictures, glyphs, random source and events (which may
+    // be null) must outlive the show.
+    Show(ShowSetup setup, Picture frame, ShowPictures& pictures, GlyphSource& glyphs,
+         RandomSource& random, ShowEvents* events);
+    ~Show();
+    Show(const Show&) = delete;
+    Show& operator=(const Show&) = delete;
+
+    // Begins at `nowMs`: the splash, or the first scene as soon as its picture is decoded. The
+    // first scene's picture decodes while the splash is on screen.
+    void start(double nowMs);
+    // Takes the show to `nowMs` (milliseconds on the player's clock, which never goes back)
+    // and draws the frame for that moment. Returns the box of the frame that changed since the
+    // call before (empty when nothing did); the first call after start() or setFrame() returns
+    // the whole frame.
+    Box advance(double nowMs);
+    // Draws into another frame from now on (the screen changed size); the next advance() draws
+    // it whole.
+    void setFrame(Picture frame);
+    const Picture& frame() const { return m_frame; }
+
+    // Frames change with every advance(): a transition or the splash's fade runs, or a scene
+    // is due and only waits for its picture.
+    bool animating() const;
+    // A scene is due and waits for its picture to be made ready.
+    bool waitingForPicture() const { return m_phase == Phase::Waiting; }
+    // The latest moment the next advance() is due when nothing animates: the end of the scene's
+    // time on screen or of the splash. Infinity when the show is over.
+    double wakeAtMs() const;
+
+    // Ends the show at `nowMs`; the scene on screen is counted until then. Nothing when it is
+    // over already.
+    void finish(double nowMs);
+    // The show is over: finished, or no picture of it could be shown.
+    bool over() const { return m_over; }
+    // 0 when it was finished, 1 when no picture could be shown.
+    int exitCode() const { return m_exitCode; }
+
+    // The scene on screen (or coming in), -1 before the first; the splash is on screen.
+    int currentScene() const { return m_currentScene; }
+    bool showingSplash() const { return m_phase == Phase::Splash; }
+    // The frames drawn, their intervals and each scene's times, for --stats.
+    const ShowStats& stats() const { return m_stats; }
+
+private:
+    struct Prepared;
+    class Worker;
+    enum class Phase { Idle, Splash, Waiting, Transition, Holding, Over };
+
+    void requestNext();
+    bool takePrepared(double nowMs);
+    void beginTransition(double nowMs);
+    void startFrames(const Picture& target, double nowMs);
+    Box drawTransitionFrame(double nowMs);
+    Box drawSplashFrame(double nowMs);
+    void endSplash(double nowMs);
+    void countFrame(double nowMs);
+    void end(double nowMs, int exitCode);
+    Prepared prepare(int scene) const;
+
+    ShowSetup m_setup;
+    Picture m_frame;
+    ShowPictures& m_pictures;
+    GlyphSource& m_glyphs;
+    RandomSource& m_random;
+    ShowEvents* m_events;
+    std::unique_ptr<Worker> m_worker;
+
+    Phase m_phase = Phase::Idle;
+    bool m_over = false;
+    int m_exitCode = 0;
+    bool m_wholeFrame = true; // the next advance() returns the whole frame
+
+    Picture m_background; // the colour and background picture, screen-sized
+    Picture m_splash;     // scaled to where it goes
+    Box m_splashBox;
+    double m_splashStart = 0;
+    double m_splashMs = 0;
+
+    std::vector<int> m_order;
+    std::size_t m_next = 0;
+    int m_lastChosen = -1;
+    int m_failuresInRow = 0;
+    int m_currentScene = -1;
+    int m_requested = -1; // the scene being prepared, -1 when none
+
+    Picture m_oldImage;
+    Picture m_newImage;
+    Picture m_pendingImage; // after the clearing transition, the scene's own
+    std::unique_ptr<Prepared> m_ready;
+    int m_style = 0;
+    double m_transitionStart = 0;
+    double m_transitionMs = 0;
+    double m_dueMs = 0; // when the scene on its way was due on screen
+    double m_holdEnd = 0;
+    int m_lastProgress = -1;
+    Box m_lastChanged; // what the frame before changed
+    bool m_splashShown = false;
+
+    ShowStats m_stats;
+    double m_lastFrameMs = -1; // the frame before, while frames change; -1 when still
+    double m_heldSince = -1;
+    double m_startMs = 0;
+};
+
+} // namespace gf
