@@ -6,8 +6,9 @@ namespace gf
 {
 
 // glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe [--title TEXT] [--message TEXT]
+// glimmerfold --build PROJECT.sca --output OUT.mp4 [--size WxH] [--fps N]
 // Builds without a window, on a private copy of the project, showing progress on the
-// terminal.
+// terminal. A .mp4 is the show as a video, made through the ffmpeg program.
 int runBuild(CliContext& cli);
 
 } // namespace gf
