@@ -34,8 +34,11 @@ const CliCommand kCommands[] = {
      false, &runExportIni},
     {"--import-ini", "--import-ini IN.ini PROJECT.sca", "encipher INI text into a project", false,
      &runImportIni},
-    {"--build", "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M]",
-     "build a screen saver (.scr) or a self-installing executable (.exe)", false, &runBuild},
+    {"--build",
+     "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M] | --output OUT.mp4 "
+     "[--size WxH] [--fps N]",
+     "build a screen saver (.scr), a self-installing executable (.exe) or a video (.mp4)", true,
+     &runBuild},
     {"--render-transition",
      "--render-transition STYLE --progress P --size WxH --from A.bmp --to B.bmp --out FRAME.png "
      "[--step S] [--seed N]",
