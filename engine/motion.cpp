@@ -69,7 +69,7 @@ namespace
 
 // The sample positions along an axis for `count` target pixels that cover [start, start +
 // length) of a source axis of `limit` pixels, sampled at the pixel centres: for each, the first
-// of two neighbouring source pixels and the weight of the second, in 256ths.
+// of two neighbouring source pixels and the weight of the second, in 256ths (0 to 255).
 void makeTaps(std::vector<int>& first, std::vector<std::uint32_t>& weight, int count, double start,
               double length, int limit)
 {
@@ -80,10 +80,16 @@ void makeTaps(std::vector<int>& first, std::vector<std::uint32_t>& weight, int c
         double s = start + (i + 0.5) * step - 0.5;
         s = std::clamp(s, 0.0, double(limit - 1));
         int f = int(s);
-        std::uint32_t w = std::min(256u, std::uint32_t(std::lround((s - f) * 256.0)));
+        std::uint32_t w = std::uint32_t(std::lround((s - f) * 256.0));
+        if (w >= 256u) { // rounds up to the next pixel
+            ++f;
+            w = 0;
+        }
         if (f >= limit - 1) {
-            f = std::max(0, limit - 2);
-            w = limit > 1 ? 256u : 0u;
+            // The last pixel alone; the row below or the column beside it is read with no
+            // weight (the drawing keeps a copy of the last column for it).
+            f = limit - 1;
+            w = 0;
         }
         first[std::size_t(i)] = f;
         weight[std::size_t(i)] = w;
@@ -108,7 +114,7 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
     // One row blended between two source rows; the two neighbours of each target pixel in it;
     // each target byte's weight of the right neighbour.
     thread_local std::vector<Pixel> blended, lefts, rights;
-    thread_local std::vector<std::uint16_t> byteWeights;
+    thread_local std::vector<std::uint8_t> byteWeights;
     thread_local std::vector<int> columns;
     makeTaps(acrossFirst, acrossWeight, target.width(), window.x, window.width, picture.width());
     makeTaps(downFirst, downWeight, target.height(), window.y, window.height, picture.height());
@@ -129,7 +135,7 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
         const std::size_t t = std::size_t(firstColumn + x);
         columns[std::size_t(x)] = acrossFirst[t] - from;
         for (int c = 0; c < 4; ++c)
-            byteWeights[std::size_t(x) * 4 + std::size_t(c)] = std::uint16_t(acrossWeight[t]);
+            byteWeights[std::size_t(x) * 4 + std::size_t(c)] = std::uint8_t(acrossWeight[t]);
     }
     const int* __restrict hFirst = columns.data();
 
@@ -162,7 +168,7 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
         }
         const std::uint8_t* __restrict l = reinterpret_cast<const std::uint8_t*>(left);
         const std::uint8_t* __restrict r = reinterpret_cast<const std::uint8_t*>(right);
-        const std::uint16_t* __restrict hw = byteWeights.data();
+        const std::uint8_t* __restrict hw = byteWeights.data();
         std::uint8_t* __restrict out = reinterpret_cast<std::uint8_t*>(frame.row(y) + clip.l);
         const int outBytes = width * 4;
         for (int j = 0; j < outBytes; ++j)
