@@ -5,7 +5,6 @@
 #include "platform/error.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
-#include "project/colorref.h"
 #include "project/inistore.h"
 #include "project/project.h"
 #include "project/projectkeys.h"
@@ -25,22 +24,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
