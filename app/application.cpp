@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "app/commandguard.h"
 #include "glimmerfold/version.h"
+#include "platform/commandguard.h"
 
 namespace gf
 {

@@ -37,10 +37,10 @@ const CliCommand kCommands[] = {
      &runImportIni},
     {"--build",
      "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M] "
-     "[--target linux|windows]",
+     "[--target linux|windows] | --output OUT.mp4 [--size WxH] [--fps N]",
      "build a screen saver (.scr) or a self-installing executable (.exe), for Linux (the "
-     "default) or Windows",
-     false, &runBuild},
+     "default) or Windows, or the show as a video (.mp4)",
+     true, &runBuild},
     {"--list", "--list FILE.scr|FILE.exe",
      "list what a screen saver or installer carries, for Linux or Windows", false, &runList},
     {"--extract", "--extract FILE.scr|FILE.exe DIR",

@@ -1,11 +1,11 @@
 #include "app/mainwindow.h"
 
-#include "app/commandguard.h"
 #include "app/confirmsavedialog.h"
 #include "app/progresswindow.h"
 #include "app/startupstate.h"
 #include "app/windowsizerule.h"
 #include "glimmerfold/version.h"
+#include "platform/commandguard.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
 #include "project/project.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 
-#include "app/commandguard.h"
 #include "app/progresswindow.h"
+#include "platform/commandguard.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
 #include "project/inistore.h"

@@ -45,7 +45,9 @@ enum class SceneValueType { String, Integer, Bool };
     ROW(CaptionX, "CaptionX", Integer, captionX, "10", "10", "10", true)                           \
     ROW(CaptionY, "CaptionY", Integer, captionY, "10", "10", "10", true)                           \
     ROW(TransitionMode, "TransitionMode", Integer, transitionMode, "-1", "1", "-1", true)          \
-    ROW(TransitionStep, "TransitionStep", Integer, transitionStep, "2", "4", "4", true)
+    ROW(TransitionStep, "TransitionStep", Integer, transitionStep, "2", "4", "4", true)            \
+    ROW(Motion, "Motion", Integer, motion, "0", "0", "0", true)                                    \
+    ROW(MotionAmount, "MotionAmount", Integer, motionAmount, "15", "15", "15", true)
 
 // A scene setting by its name, in row order.
 enum class SceneKey {
@@ -126,6 +128,8 @@ template <typename Str> struct BasicScene {
     int captionY = 0;           // File{N}CaptionY, percent of the screen
     int transitionMode = 0;     // File{N}TransitionMode: a style, -1 random, -2 none
     int transitionStep = 0;     // File{N}TransitionStep
+    int motion = 0;             // File{N}Motion: how the picture moves (engine/motion.h), 0 still
+    int motionAmount = 0;       // File{N}MotionAmount, percent of the picture (5 to 30)
 
     BasicScene();
     bool operator==(const BasicScene& other) const;

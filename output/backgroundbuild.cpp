@@ -21,6 +21,27 @@ public:
 private:
     BackgroundBuild& m_build;
 };
+
+class SignalVideoProgress : public VideoProgress
+{
+public:
+    SignalVideoProgress(BackgroundBuild& build, std::shared_ptr<std::atomic<bool>> cancel)
+        : m_build(build), m_cancel(std::move(cancel))
+    {
+    }
+    void setMaximum(int maximum) override { emit m_build.maximumChanged(maximum); }
+    void setPosition(int position) override
+    {
+        // A signal every frame would flood the window; every tenth of a second of video will do.
+        if (position % 3 == 0)
+            emit m_build.positionChanged(position);
+    }
+    bool cancelled() override { return m_cancel->load(); }
+
+private:
+    BackgroundBuild& m_build;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+};
 } // namespace
 
 BackgroundBuild::BackgroundBuild(QObject* parent) : QObject(parent) {}
@@ -35,23 +56,46 @@ BackgroundBuild::~BackgroundBuild()
 
 void BackgroundBuild::start(const BuildRequest& request)
 {
+    run(
+        [this, request](Outcome&) {
+            SignalProgress progress(*this);
+            return buildOutput(request, progress);
+        },
+        request.outputPath);
+}
+
+void BackgroundBuild::startVideo(const VideoRequest& request)
+{
+    if (m_thread)
+        return;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    run(
+        [this, request, cancel = m_cancel](Outcome& outcome) {
+            SignalVideoProgress progress(*this, cancel);
+            outcome.cancelled = !makeShowVideo(request, progress);
+            return request.outputPath;
+        },
+        request.outputPath);
+}
+
+void BackgroundBuild::run(const std::function<QString(Outcome&)>& work, const QString& outputPath)
+{
     if (m_thread)
         return;
     auto outcome = std::make_shared<Outcome>();
     m_outcome = outcome;
-    m_thread = QThread::create([this, request, outcome] {
+    m_thread = QThread::create([work, outputPath, outcome] {
         // Nothing may leave the thread: every failure becomes the message the user reads.
         try {
-            SignalProgress progress(*this);
-            outcome->text = buildOutput(request, progress);
+            outcome->text = work(*outcome);
             outcome->ok = true;
         } catch (const Error& e) {
             outcome->text = e.text();
         } catch (const std::exception& e) {
             outcome->text = QStringLiteral("The build of %1 failed: %2")
-                                .arg(request.outputPath, QString::fromLocal8Bit(e.what()));
+                                .arg(outputPath, QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            outcome->text = QStringLiteral("The build of %1 failed.").arg(request.outputPath);
+            outcome->text = QStringLiteral("The build of %1 failed.").arg(outputPath);
         }
     });
     // finished() is emitted on the build's thread after its last progress signal; queued, it
@@ -69,7 +113,9 @@ void BackgroundBuild::threadEnded()
     delete m_thread;
     m_thread = nullptr;
     const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
-    if (outcome->ok)
+    if (outcome->ok && outcome->cancelled)
+        emit cancelled();
+    else if (outcome->ok)
         emit succeeded(outcome->text);
     else
         emit failed(outcome->text);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "output/buildroutine.h"
+#include "output/showvideo.h"
 
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -23,6 +26,10 @@ public:
 
     // Starts the build; does nothing while one runs.
     void start(const BuildRequest& request);
+    // Starts making a video of the show instead; it can be cancelled.
+    void startVideo(const VideoRequest& request);
+    // Asks a running video to stop: it ends with cancelled(), leaving no file.
+    void cancel() { m_cancel->store(true); }
     bool isRunning() const { return m_thread != nullptr; }
 
 signals:
@@ -32,6 +39,8 @@ signals:
     void succeeded(const QString& path);
     // The build stopped; `message` names the file and the cause. It removed what it wrote.
     void failed(const QString& message);
+    // The video was cancelled; nothing of it is left.
+    void cancelled();
 
 private:
     void threadEnded();
@@ -40,9 +49,12 @@ private:
     // Written by the build's thread before it ends, read here once it has.
     struct Outcome {
         bool ok = false;
+        bool cancelled = false;
         QString text;
     };
+    void run(const std::function<QString(Outcome&)>& work, const QString& outputPath);
     std::shared_ptr<Outcome> m_outcome;
+    std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace gf

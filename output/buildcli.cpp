@@ -3,6 +3,7 @@
 #include "output/buildroutine.h"
 #include "output/buildtarget.h"
 #include "output/installertexts.h"
+#include "output/showvideo.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -11,7 +12,9 @@
 #include "project/projectkeys.h"
 #include "project/workingfiles.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSize>
 #include <QTemporaryDir>
 
 namespace gf
@@ -21,7 +24,39 @@ namespace
 {
 
 const char* const kUsage = "Usage: glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe "
-                           "[--title TEXT] [--message TEXT] [--target linux|windows]\n";
+                           "[--title TEXT] [--message TEXT] [--target linux|windows]\n"
+                           "       glimmerfold --build PROJECT.sca --output OUT.mp4 "
+                           "[--size WxH] [--fps N]\n";
+
+// Prints the video's progress in tenths, and its notes.
+class TerminalVideoProgress : public VideoProgress
+{
+public:
+    explicit TerminalVideoProgress(QTextStream& out) : m_out(out) {}
+    void setMaximum(int frames) override { m_maximum = frames; }
+    void setPosition(int frame) override
+    {
+        const int tenth = m_maximum > 0 ? frame * 10 / m_maximum : 0;
+        if (tenth != m_tenth && tenth < 10) {
+            m_tenth = tenth;
+            m_out << QStringLiteral("[%1%] frame %2 of %3\n")
+                         .arg(tenth * 10, 3)
+                         .arg(frame)
+                         .arg(m_maximum);
+            m_out.flush();
+        }
+    }
+    void note(const QString& line) override
+    {
+        m_out << line << "\n";
+        m_out.flush();
+    }
+
+private:
+    QTextStream& m_out;
+    int m_maximum = 0;
+    int m_tenth = -1;
+};
 
 // Prints one line per appended file and the progress count.
 class TerminalProgress : public BuildProgress
@@ -65,6 +100,8 @@ struct Options {
     QString title = defaultInstallTitle();
     QStringList message = defaultInstallMessageLines();
     BuildTarget target = BuildTarget::Linux;
+    QSize size{1920, 1080};
+    int fps = 30;
 };
 
 bool parse(const QStringList& args, Options* o, QString* problem)
@@ -95,6 +132,28 @@ bool parse(const QStringList& args, Options* o, QString* problem)
                 return false;
             }
             o->target = *target;
+        } else if (a == QLatin1String("--size")) {
+            QString v;
+            if (!value(&v))
+                return false;
+            const QStringList wh = v.split(QLatin1Char('x'));
+            bool okW = false, okH = false;
+            if (wh.size() == 2)
+                o->size = QSize(wh[0].toInt(&okW), wh[1].toInt(&okH));
+            if (!okW || !okH) {
+                *problem = QStringLiteral("--size takes WIDTHxHEIGHT, such as 1920x1080.");
+                return false;
+            }
+        } else if (a == QLatin1String("--fps")) {
+            QString v;
+            if (!value(&v))
+                return false;
+            bool ok = false;
+            o->fps = v.toInt(&ok);
+            if (!ok) {
+                *problem = QStringLiteral("--fps takes a number of frames a second.");
+                return false;
+            }
         } else if (a == QLatin1String("--message")) {
             QString m;
             if (!value(&m))
@@ -114,6 +173,41 @@ bool parse(const QStringList& args, Options* o, QString* problem)
     return true;
 }
 
+int runVideoBuild(CliContext& cli, const Options& o)
+{
+    try {
+        QTemporaryDir work(folders().temp + QStringLiteral("glimmerfold-video-XXXXXX"));
+        if (!work.isValid())
+            throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
+                            .arg(folders().temp, work.errorString()));
+        if (!QFileInfo(o.project).isFile())
+            throw Error(QStringLiteral("Cannot open file %1: No such file").arg(o.project));
+        VideoRequest r;
+        r.workingProjectFile = work.path() + QLatin1Char('/') + workingProjectFileName();
+        decipherFile(o.project, r.workingProjectFile);
+        r.outputPath = QFileInfo(o.output).absoluteFilePath();
+        r.size = o.size;
+        r.fps = o.fps;
+        cli.out << "Making the video " << r.outputPath << " from " << o.project << " at "
+                << o.size.width() << "x" << o.size.height() << ", " << o.fps
+                << " frames a second\n";
+        cli.out.flush();
+        TerminalVideoProgress progress(cli.out);
+        QElapsedTimer clock;
+        clock.start();
+        makeShowVideo(r, progress);
+        IniStore::removeFile(r.workingProjectFile);
+        cli.out << QStringLiteral("[100%] wrote %1 (%2 bytes) in %3 s\n")
+                       .arg(r.outputPath)
+                       .arg(QFileInfo(r.outputPath).size())
+                       .arg(clock.elapsed() / 1000.0, 0, 'f', 1);
+        return CliOk;
+    } catch (const Error& e) {
+        cli.err << "Build failed: " << e.text() << "\n";
+        return CliFailed;
+    }
+}
+
 } // namespace
 
 int runBuild(CliContext& cli)
@@ -125,9 +219,11 @@ int runBuild(CliContext& cli)
         return CliUsage;
     }
     const QString ext = fileExtension(o.output).toLower();
+    if (ext == QLatin1String(".mp4"))
+        return runVideoBuild(cli, o);
     if (ext != QLatin1String(".scr") && ext != QLatin1String(".exe")) {
-        cli.err << "The output must end in .scr (a screen saver) or .exe (a self-installing "
-                   "executable): "
+        cli.err << "The output must end in .scr (a screen saver), .exe (a self-installing "
+                   "executable) or .mp4 (a video): "
                 << o.output << "\n"
                 << kUsage;
         return CliUsage;

@@ -7,8 +7,10 @@ namespace gf
 
 // glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe [--title TEXT] [--message TEXT]
 //             [--target linux|windows]
+// glimmerfold --build PROJECT.sca --output OUT.mp4 [--size WxH] [--fps N]
 // Builds without a window, on a private copy of the project, showing progress on the
-// terminal. The target is the system the output runs on: Linux unless it is given.
+// terminal. The target is the system the output runs on: Linux unless it is given. A .mp4 is
+// the show as a video, made through the ffmpeg program.
 int runBuild(CliContext& cli);
 
 } // namespace gf

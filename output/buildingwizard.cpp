@@ -8,6 +8,7 @@
 #include "output/toolbuildrequest.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
+#include "platform/screen.h"
 #include "platform/shell.h"
 #include "project/project.h"
 
@@ -29,6 +30,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace gf
@@ -133,6 +135,12 @@ BuildingWizard::BuildingWizard(Project& project, QWidget* parent)
     connect(m_build, &BackgroundBuild::positionChanged, m_progress, &QProgressBar::setValue);
     connect(m_build, &BackgroundBuild::succeeded, this, &BuildingWizard::buildSucceeded);
     connect(m_build, &BackgroundBuild::failed, this, &BuildingWizard::buildFailed);
+    connect(m_build, &BackgroundBuild::cancelled, this, [this] {
+        // Nothing of the video is left; the output can be chosen again.
+        m_cancelButton->setEnabled(true);
+        showPage(2);
+        emit buildFinished(false);
+    });
 
     showPage(1);
 }
@@ -203,6 +211,12 @@ void BuildingWizard::createPages()
         "folder. When you create a self-installing executable, the wizard first create a "
         "stand-alone screensaver (.scr) and then wraps it in a self-installer. ")));
     l2->addWidget(text(QStringLiteral("You need only distribute the executable (.exe) file.")));
+    m_videoType = new QRadioButton(QStringLiteral("Video (.mp4)"));
+    m_videoType->setObjectName(QStringLiteral("VideoTypeRadioButton"));
+    l2->addWidget(m_videoType);
+    l2->addWidget(text(QStringLiteral(
+        "A video (.mp4) plays the show once through, with its music, on a television, a phone "
+        "or any video player. It is made with the ffmpeg program.")));
     l2->addWidget(createTargetChoice());
     l2->addSpacing(8);
     l2->addWidget(text(QStringLiteral("Please specify the output file to continue:")));
@@ -212,6 +226,7 @@ void BuildingWizard::createPages()
     l2->addLayout(fileRow);
     l2->addStretch();
     connect(m_scrType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
+    connect(m_videoType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
     connect(chooseButton, &QToolButton::clicked, this, &BuildingWizard::chooseOutputFile);
 
     // Page 3: what the installer says before it installs.
@@ -311,8 +326,15 @@ OutputType BuildingWizard::outputType() const
     return m_scrType->isChecked() ? OutputType::ScreenSaver : OutputType::SelfInstaller;
 }
 
+bool BuildingWizard::makesVideo() const
+{
+    return m_videoType->isChecked();
+}
+
 QString BuildingWizard::extension() const
 {
+    if (makesVideo())
+        return QStringLiteral(".mp4");
     return m_scrType->isChecked() ? QStringLiteral(".scr") : QStringLiteral(".exe");
 }
 
@@ -366,7 +388,7 @@ void BuildingWizard::next()
         showPage(2);
         break;
     case 2:
-        if (m_scrType->isChecked()) {
+        if (m_scrType->isChecked() || makesVideo()) {
             if (mayReplaceOutput())
                 showPage(4);
         } else {
@@ -381,6 +403,12 @@ void BuildingWizard::next()
         m_closingAllowed = true;
         const QString built = m_builtFile;
         accept();
+        // A video opens in the desktop's player.
+        if (makesVideo()) {
+            if (!shell().openUrl(QUrl::fromLocalFile(built)))
+                showError(QStringLiteral("Cannot open %1.").arg(built));
+            break;
+        }
         // The program and its argument go as a list: a path with blanks stays one argument.
         // A Windows screen saver is tried with Wine where there is one.
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
@@ -407,7 +435,7 @@ void BuildingWizard::back()
         showPage(2);
         break;
     case 4:
-        showPage(m_scrType->isChecked() ? 2 : 3);
+        showPage(m_scrType->isChecked() || makesVideo() ? 2 : 3);
         break;
     default:
         break;
@@ -416,6 +444,19 @@ void BuildingWizard::back()
 
 void BuildingWizard::cancel()
 {
+    // A video being made stops; the build tells when nothing of it is left.
+    if (m_page == 4 && makesVideo() && isBuilding()) {
+        if (m_timer->isActive()) {
+            // Not started yet.
+            m_timer->stop();
+            showPage(2);
+            emit buildFinished(false);
+            return;
+        }
+        m_build->cancel();
+        m_cancelButton->setEnabled(false);
+        return;
+    }
     if (m_page == 4)
         m_closingAllowed = true;
     reject();
@@ -447,7 +488,8 @@ void BuildingWizard::typeChosen()
         m_outputFile->setText(path);
         m_outputFile->setToolTip(path);
     }
-    m_outputFilter = m_scrType->isChecked()
+    m_outputFilter = makesVideo() ? QStringLiteral("Video (*.mp4)|*.mp4")
+                     : m_scrType->isChecked()
                          ? QStringLiteral("Screen Saver (*.scr)|*.scr")
                          : QStringLiteral("Self-Installing Executable (.exe)|*.exe");
 }
@@ -482,6 +524,20 @@ bool BuildingWizard::mayReplaceOutput()
 
 void BuildingWizard::startBuild()
 {
+    if (makesVideo()) {
+        VideoRequest video;
+        video.workingProjectFile = m_project.store().path();
+        video.outputPath = outputPath();
+        video.size = screenSize().isValid() && screenSize().width() % 2 == 0 &&
+                             screenSize().height() % 2 == 0
+                         ? screenSize()
+                         : QSize(1920, 1080);
+        video.fps = 30;
+        // The video can be stopped while it is made.
+        m_cancelButton->setEnabled(true);
+        m_build->startVideo(video);
+        return;
+    }
     BuildRequest request;
     try {
         request = toolBuildRequest(m_project.readmeTextFile(), outputPath(), outputType(),

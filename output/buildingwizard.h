@@ -23,8 +23,9 @@ namespace gf
 class BackgroundBuild;
 class Project;
 
-// "Screensaver Building Wizard": four pages that turn the project into a screen saver (.scr)
-// or a self-installing program (.exe). Page 1 opens the two customisation dialogs, page 2
+// "Screensaver Building Wizard": four pages that turn the project into a screen saver (.scr),
+// a self-installing program (.exe) or a video of the show (.mp4, through ffmpeg; it can be
+// cancelled while it is made). Page 1 opens the two customisation dialogs, page 2
 // takes the output type and file, page 3 (installers only) the installer's title and message,
 // page 4 builds on a thread of its own, with the progress bar following, and then offers to
 // start the result. Closing asks first, until the result is built; it is refused while the
@@ -41,13 +42,15 @@ public:
     bool isBuilding() const;
     QString outputPath() const;
     OutputType outputType() const;
+    // "Video (.mp4)" is chosen: the show is made into a video instead of a program.
+    bool makesVideo() const;
 
     // Every close (Cancel, the close box, Escape) passes here: refused while building,
     // otherwise asked about unless the wizard was left through its last page.
     void done(int result) override;
 
 signals:
-    // The build on page 4 ended; ok is false when it failed.
+    // The build on page 4 ended; ok is false when it failed or a video was cancelled.
     void buildFinished(bool ok);
 
 private:
@@ -88,6 +91,7 @@ private:
     QRadioButton* m_exeType = nullptr;
     QRadioButton* m_windowsTarget = nullptr;
     QRadioButton* m_linuxTarget = nullptr;
+    QRadioButton* m_videoType = nullptr;
     QLineEdit* m_outputFile = nullptr;
     QString m_outputFilter;
     QLineEdit* m_title = nullptr;

@@ -102,7 +102,7 @@ inline const QString DefaultBannerLink = QStringLiteral("https://glimmerfold.exa
 inline const QString DefaultWebsite = QStringLiteral("https://glimmerfold.example.org/");
 inline const QString DefaultPreviewLink = QStringLiteral("https://glimmerfold.example.org/");
 
-// The nineteen keys of a scene, "File" + N + suffix in [Pictures]: the engine's scene schema.
+// The twenty-one keys of a scene, "File" + N + suffix in [Pictures]: the engine's scene schema.
 using SceneKey = gf::SceneKey;
 using ValueType = gf::SceneValueType;
 using SceneKeyInfo = gf::SceneKeyInfo;

@@ -19,7 +19,7 @@ struct Scene : BasicScene<QString> {
     // The same, with the values a missing key reads as taken from whenMissing (some windows
     // show other values for missing keys than a new scene gets).
     static Scene read(const IniStore& store, int n, const Scene& whenMissing);
-    // Writes all nineteen keys of scene n, in the order a new scene writes them.
+    // Writes all twenty-one keys of scene n, in the order a new scene writes them.
     void write(IniStore& store, int n) const;
 };
 

@@ -9,7 +9,7 @@ namespace gf
 
 class IniStore;
 
-// Operations on whole scene key sets: the nineteen keys of a scene always move together.
+// Operations on whole scene key sets: the twenty-one keys of a scene always move together.
 
 // Writes the key set of a new scene N for the picture at path: each key from its
 // [PicturesDefault] key, or the built-in value when that is missing, in key-set order.

@@ -6,6 +6,7 @@
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 #include "project/scene.h"
+#include "properties/motionpreview.h"
 #include "properties/previewgeometry.h"
 
 #include <QFileInfo>
@@ -18,7 +19,8 @@ namespace gf
 
 using namespace gf::ini;
 
-QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)
+FullScreenComposer::FullScreenComposer(const IniStore& store, int n, QSize screen)
+    : m_n(n), m_screen(screen)
 {
     // What the preview reads when a key is missing.
     Scene whenMissing;
@@ -26,11 +28,12 @@ QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)
     whenMissing.captionFontSize = 15;
     whenMissing.captionX = 0;
     whenMissing.captionY = 0;
-    const Scene scene = Scene::read(store, n, whenMissing);
+    m_scene = Scene::read(store, n, whenMissing);
+    const Scene& scene = m_scene;
     if (scene.path.isEmpty() || !QFileInfo(scene.path).isFile())
-        return QImage();
+        return;
     if (screen.width() <= 0 || screen.height() <= 0)
-        return QImage();
+        return;
 
     // Decode first: nothing is shown for a picture that cannot be.
     const QImage picture = loadShowablePicture(scene.path);
@@ -57,8 +60,31 @@ QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)
             p.drawImage(image.rect(), background);
         }
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(fullScreenPictureRect(scene.size, picture.size(), screen), picture);
+    p.end();
+    m_backdrop = image;
+    m_picture = picture;
+}
+
+bool FullScreenComposer::moves() const
+{
+    return sceneMoves(m_scene);
+}
+
+int FullScreenComposer::durationMs() const
+{
+    return std::max(1, m_scene.duration) * 1000;
+}
+
+QImage FullScreenComposer::compose(double progress) const
+{
+    if (isNull())
+        return QImage();
+    const Scene& scene = m_scene;
+    const QSize screen = m_screen;
+    QImage image = m_backdrop.copy();
+    drawScenePicture(image, fullScreenPictureRect(scene.size, m_picture.size(), screen), m_picture,
+                     scene, m_n, progress);
+    QPainter p(&image);
 
     if (scene.showCaption && !scene.caption.isEmpty()) {
         QFont font(scene.captionFontName);
@@ -83,7 +109,13 @@ QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)
         p.setPen(colorFromColorRef(scene.fontColor));
         p.drawText(baseline, scene.caption);
     }
+    p.end();
     return image;
+}
+
+QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)
+{
+    return FullScreenComposer(store, n, screen).compose(0.0);
 }
 
 } // namespace gf

@@ -1,15 +1,20 @@
 #include "properties/fullscreenpreview.h"
 
+#include "platform/commandguard.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
 #include "properties/fullscreencomposer.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace gf
 {
@@ -36,6 +41,24 @@ FullScreenPreview::FullScreenPreview(const QImage& screenPicture, QWidget* paren
     layout->addWidget(m_screenImage);
 }
 
+FullScreenPreview::FullScreenPreview(const FullScreenComposer& scene, QWidget* parent)
+    : FullScreenPreview(scene.compose(0.0), parent)
+{
+    if (!scene.moves())
+        return;
+    m_motionTimer = new QTimer(this);
+    m_motionTimer->setObjectName(QStringLiteral("MotionTimer"));
+    m_motionTimer->setInterval(1000 / 30);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const int duration = scene.durationMs();
+    connect(m_motionTimer, &QTimer::timeout, this, guarded([this, scene, clock, duration] {
+                const double progress = double(clock->elapsed() % duration) / duration;
+                m_screenImage->setPixmap(QPixmap::fromImage(scene.compose(progress)));
+            }));
+    m_motionTimer->start();
+}
+
 void FullScreenPreview::keyPressEvent(QKeyEvent*)
 {
     accept();
@@ -57,16 +80,16 @@ bool FullScreenPreview::eventFilter(QObject* watched, QEvent* event)
 
 void showFullScreenPreview(const IniStore& store, int n, QWidget* parent)
 {
-    QImage picture;
+    std::optional<FullScreenComposer> scene;
     try {
-        picture = composeFullScreenPreview(store, n, screenSize());
+        scene.emplace(store, n, screenSize());
     } catch (const Error& e) {
         showError(e.text());
         return;
     }
-    if (picture.isNull())
+    if (scene->isNull())
         return;
-    FullScreenPreview preview(picture, parent);
+    FullScreenPreview preview(*scene, parent);
     preview.showFullScreen();
     preview.exec();
 }

@@ -4,10 +4,12 @@
 #include <QImage>
 
 class QLabel;
+class QTimer;
 
 namespace gf
 {
 
+class FullScreenComposer;
 class IniStore;
 
 // "Preview In Full Screen": a borderless, always-on-top window over the whole screen that
@@ -17,6 +19,9 @@ class FullScreenPreview : public QDialog
     Q_OBJECT
 public:
     explicit FullScreenPreview(const QImage& screenPicture, QWidget* parent = nullptr);
+    // Shows the composed scene; a picture with motion moves over the scene's time, again and
+    // again, while the window is up.
+    explicit FullScreenPreview(const FullScreenComposer& scene, QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -25,6 +30,7 @@ protected:
 
 private:
     QLabel* m_screenImage = nullptr;
+    QTimer* m_motionTimer = nullptr;
 };
 
 // Shows scene n full screen, modally, the way the screen saver shows it. The picture is

@@ -1,35 +1,34 @@
 #pragma once
 
-#include <QColor>
+#include "properties/scenepage.h"
+
 #include <QDialog>
-#include <QFont>
+#include <QElapsedTimer>
 #include <QImage>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QScrollBar;
-class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 
 namespace gf
 {
 
+class CaptionPage;
+class DisplayPage;
 class Project;
 class SceneSelection;
+class TransitionPage;
 
 // "Image Properties": the modeless editor of one scene at a time. It shows the scene selected
 // in the scene list, walks the list with "<-Previous" and "Next->", and writes every change at
 // once into the working project (raising the modified flag); "Close" only hides it. Beside the
 // settings it shows a small preview of how the picture sits on the screen, the picture's name,
 // size and file size, and lets the user replace the picture. It also saves and applies the
-// scene defaults and copies a scene's settings to all.
+// scene defaults and copies a scene's settings to all. The settings stand on three pages of their
+// own (Display, Caption, Transition); the dialog writes what they hand it.
 class PropertiesDialog : public QDialog
 {
     Q_OBJECT
@@ -48,12 +47,12 @@ public:
     int sceneIndex() const { return m_sceneIndex; }
     // The preview as drawn (260 x 195).
     QImage previewImage() const { return m_preview; }
+    // Draws the preview as the scene shows at `progress` of its time (0 to 1): where its motion
+    // has taken the picture by then.
+    void showPreviewAt(double progress);
 
 private:
     void buildWindow();
-    QWidget* buildDisplayPage();
-    QWidget* buildCaptionPage();
-    QWidget* buildTransitionPage();
 
     void showEmptyState();
     void showSceneState();
@@ -61,44 +60,31 @@ private:
     bool loadScenePicture();
     void redrawPreview();
     void drawPreview(const QImage& picture, int sizeCode);
+    void motionTick();
     void loadSceneSettings();
-    void loadCaptionFont();
-    void loadCaptionPosition();
-    void setDisplaySizeControls(int code);
-    QString displaySizeCaption() const;
 
-    // Handlers.
-    void displaySizeChanged(int index);
-    void keepRatioClicked(bool ticked);
-    void sceneDurationChanged(int seconds);
-    void browseSound();
-    void removeSound();
-    void captionEdited(const QString& text);
-    void chooseCaptionFont();
-    void captionPositionChanged(int index);
-    void transitionClicked(int row);
-    void transitionStepChanged(int step);
     void browseNewImage();
     void previous();
     void next();
     void saveAsDefault();
     void applyDefault();
     void applyToAll();
-    void setAvailableTransitions();
     void previewFullScreen();
 
-    // Writes one key of the shown scene and tells the windows that show it.
-    void writeSceneInteger(int key, int value);
-    void writeSceneBool(int key, bool value);
-    void writeSceneString(int key, const QString& value);
+    // Writes settings of the shown scene together and tells the windows that show it.
+    void writeSettings(const ScenePage::Settings& settings);
     void edited();
 
     Project& m_project;
     SceneSelection& m_selection;
     QAction* m_transitionOptions = nullptr;
     int m_sceneIndex = 0;
-    bool m_filling = false;
     QImage m_preview;
+    QImage m_picture; // the scene's picture, decoded
+    int m_sizeCode = 3;
+    Scene m_previewScene;
+    QTimer* m_motionTimer = nullptr;
+    QElapsedTimer m_motionClock;
 
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
@@ -112,26 +98,9 @@ private:
     QStackedWidget* m_pages = nullptr;
     QTabWidget* m_pageControl1 = nullptr;
     QTabWidget* m_pageControl2 = nullptr;
-    QGroupBox* m_displaySizeGroup = nullptr;
-    QComboBox* m_displaySize = nullptr;
-    QCheckBox* m_keepRatio = nullptr;
-    QLabel* m_durationLabel = nullptr;
-    QScrollBar* m_duration = nullptr;
-    QLineEdit* m_soundLabel = nullptr;
-    QCheckBox* m_showCaption = nullptr;
-    QCheckBox* m_showShadow = nullptr;
-    QLineEdit* m_caption = nullptr;
-    QLabel* m_fontPanel = nullptr;
-    QFont m_captionFont;
-    QColor m_captionColor;
-    QComboBox* m_captionPosition = nullptr;
-    QLabel* m_xLabel = nullptr;
-    QLabel* m_yLabel = nullptr;
-    QSpinBox* m_x = nullptr;
-    QSpinBox* m_y = nullptr;
-    QListWidget* m_transitions = nullptr;
-    QPushButton* m_setAvailableTransitions = nullptr;
-    QSpinBox* m_transitionStep = nullptr;
+    DisplayPage* m_displayPage = nullptr;
+    CaptionPage* m_captionPage = nullptr;
+    TransitionPage* m_transitionPage = nullptr;
 };
 
 } // namespace gf

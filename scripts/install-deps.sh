@@ -12,6 +12,7 @@ PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
   pulseaudio pulseaudio-utils
   libjpeg-turbo-progs
+  ffmpeg
   clang libclang-rt-dev llvm
   libgif-dev ccache
   libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev libbrotli-dev libbz2-dev

@@ -1,6 +1,6 @@
-#include "app/commandguard.h"
 #include "app/mainwindow.h"
 #include "app/startupstate.h"
+#include "platform/commandguard.h"
 #include "platform/error.h"
 #include "project/inistore.h"
 #include "project/project.h"

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace gf::test
 {
@@ -351,6 +353,49 @@ TEST_F(BuildingWizardTest, TheTargetSystemIsChosenAndRemembered)
     EXPECT_TRUE(child<QRadioButton>(&again, "WindowsTargetRadioButton")->isChecked());
     child<QRadioButton>(&again, "LinuxTargetRadioButton")->setChecked(true);
     EXPECT_EQ(model->store().readString("Build", "Target"), "linux");
+}
+
+// "Video (.mp4)" makes the show into a video through ffmpeg, opens it in the desktop's player
+// when asked, and can be cancelled while it is made, leaving no file.
+TEST_F(BuildingWizardTest, AVideoIsMadeOpenedOrCancelledLeavingNothing)
+{
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed (scripts/install-deps.sh installs it)";
+    check("CustomizeSettingCheckBox", true);
+    check("CustomizePreviewCheckBox", true);
+    click(wizard.get(), "NextButton");
+    click(wizard.get(), "VideoTypeRadioButton");
+    EXPECT_TRUE(wizard->makesVideo());
+    const QString mp4 = dirs.path("videos/the show.mp4");
+    prompts().answerSave(dirs.path("videos/the show.scr"));
+    click(wizard.get(), "SpeedButton1");
+    EXPECT_EQ(output(), mp4);
+
+    // Cancelled at once: back on page 2, nothing written.
+    {
+        QSignalSpy finished(wizard.get(), &BuildingWizard::buildFinished);
+        click(wizard.get(), "NextButton");
+        ASSERT_EQ(wizard->currentPage(), 4);
+        // The video starts on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(wizard->isBuilding());
+        EXPECT_TRUE(enabled("CancelButton"));
+        click(wizard.get(), "CancelButton");
+        ASSERT_TRUE(finished.wait(60000));
+        EXPECT_FALSE(finished.first().first().toBool());
+        EXPECT_EQ(wizard->currentPage(), 2);
+        EXPECT_TRUE(QDir(dirs.path("videos")).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(prompts().boxes.isEmpty());
+    }
+
+    ASSERT_TRUE(build());
+    EXPECT_TRUE(QFileInfo(mp4).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(mp4 + ".part"));
+    click(wizard.get(), "NextButton");
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(mp4));
+    EXPECT_TRUE(shell.started.isEmpty());
 }
 
 } // namespace

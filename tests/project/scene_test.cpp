@@ -79,9 +79,11 @@ TEST(ScenePrinting, AFailureShowsTheSettingsByNameNotAByteDump)
     s.path = "/p/a.jpg";
     s.caption = "Harbour";
     s.transitionMode = 77;
-    EXPECT_EQ(testing::PrintToString(s),
-              "{Path=\"/p/a.jpg\" Size=3 SceneDuration=3 Sound=\"\" ShowCaption=1 "
-              "CaptionShadow=1 Caption=\"Harbour\" CaptionFontName=\"Arial\" CaptionFontSize=12 "
-              "FontColor=16777215 FfsBold=0 FfsItalic=0 FfsUnderline=0 FfsStrikeOut=0 "
-              "CaptionPosition=0 CaptionX=10 CaptionY=10 TransitionMode=77 TransitionStep=2}");
+    EXPECT_EQ(
+        testing::PrintToString(s),
+        "{Path=\"/p/a.jpg\" Size=3 SceneDuration=3 Sound=\"\" ShowCaption=1 "
+        "CaptionShadow=1 Caption=\"Harbour\" CaptionFontName=\"Arial\" CaptionFontSize=12 "
+        "FontColor=16777215 FfsBold=0 FfsItalic=0 FfsUnderline=0 FfsStrikeOut=0 "
+        "CaptionPosition=0 CaptionX=10 CaptionY=10 TransitionMode=77 TransitionStep=2 Motion=0 "
+        "MotionAmount=15}");
 }

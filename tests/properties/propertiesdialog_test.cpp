@@ -4,6 +4,7 @@
 #include "project/projectkeys.h"
 #include "project/scenelist.h"
 #include "project/sceneselection.h"
+#include "properties/fullscreencomposer.h"
 #include "properties/propertiesdialog.h"
 #include "scenes/thumbnail.h"
 #include "tests/support/scriptedprompts.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gf;
@@ -349,3 +352,113 @@ TEST_F(PropertiesDialogTest, TheDefaultButtonsAskFirst)
 }
 
 } // namespace
+
+// A control whose write cannot reach the working file reports it once, in one error box, and
+// the dialog goes on: the next change of the same control is written.
+TEST_F(PropertiesDialogTest, AFailedWriteFromAControlShowsOneErrorAndTheDialogGoesOn)
+{
+    addScene("a.bmp");
+    selection.setIndex(0);
+    dialog->refreshScene();
+    struct Case {
+        const char* control;
+        SceneKey key;
+        std::function<void(QWidget*, int)> change; // sets the control to a value made from n
+        QString (*expected)(int n);
+    };
+    const Case cases[] = {
+        {"SceneDurationScrollBar", SceneKey::SceneDuration,
+         [](QWidget* w, int n) { static_cast<QScrollBar*>(w)->setValue(10 + n); },
+         [](int n) { return QString::number(10 + n); }},
+        {"ShowCaptionCheckBox", SceneKey::ShowCaption,
+         [](QWidget* w, int n) { static_cast<QCheckBox*>(w)->setChecked(n % 2 == 0); },
+         [](int n) { return QString(n % 2 == 0 ? "1" : "0"); }},
+        {"CaptionEdit", SceneKey::Caption,
+         [](QWidget* w, int n) { static_cast<QLineEdit*>(w)->setText(QString("cap %1").arg(n)); },
+         [](int n) { return QString("cap %1").arg(n); }},
+        {"XEdit", SceneKey::CaptionX,
+         [](QWidget* w, int n) { static_cast<QSpinBox*>(w)->setValue(40 + n); },
+         [](int n) { return QString::number(40 + n); }},
+    };
+    const QString working = store().path();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* control = find<QWidget>(c.control);
+        ASSERT_NE(control, nullptr);
+        scriptedPrompts().clear();
+        // A folder where the working file was: the file cannot be replaced.
+        ASSERT_TRUE(QFile::remove(working));
+        ASSERT_TRUE(QDir().mkdir(working));
+        c.change(control, ++n);
+        ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+        EXPECT_EQ(scriptedPrompts().boxes[0].kind, Prompts::Kind::Critical);
+        EXPECT_TRUE(scriptedPrompts().boxes[0].text.startsWith("Cannot write file " + working))
+            << scriptedPrompts().boxes[0].text.toStdString();
+
+        ASSERT_TRUE(QDir().rmdir(working));
+        c.change(control, ++n);
+        EXPECT_EQ(scriptedPrompts().boxes.size(), 1);
+        EXPECT_TRUE(QFileInfo(working).isFile());
+        // On disk, not only in the store's copy.
+        EXPECT_TRUE(
+            readFile(working).contains((sceneKey(0, c.key) + "=" + c.expected(n)).toUtf8()));
+        EXPECT_TRUE(dialog->findChild<QTabWidget*>("PageControl1")->isEnabled());
+    }
+}
+
+// "Zoom in 30 %" on the Display page is written at once, and the preview drifts: at the start
+// it shows the whole picture, its red side bands included (a tenth of its width each); at the
+// end the middle 1/1.3 of it, which leaves the bands out.
+TEST_F(PropertiesDialogTest, MotionIsWrittenAndThePreviewMovesOverTheScene)
+{
+    QImage banded(400, 300, QImage::Format_RGB32);
+    banded.fill(Qt::red);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 40; x < 360; ++x)
+            banded.setPixelColor(x, y, Qt::blue);
+    const QString p = dirs.path("pics/banded.bmp");
+    ASSERT_TRUE(banded.save(p, "BMP"));
+    project.scenes().append(p, loadThumbnail(p));
+    project.scenes().writeCount();
+    selection.setIndex(0);
+    dialog->refreshScene();
+    EXPECT_EQ(find<QComboBox>("MotionBox")->currentIndex(), 0); // none when the key is absent
+    EXPECT_FALSE(find<QSpinBox>("MotionAmount")->isEnabled());
+    project.setModified(false);
+
+    auto* motion = find<QComboBox>("MotionBox");
+    motion->setCurrentIndex(1);
+    emit motion->activated(1);
+    find<QSpinBox>("MotionAmount")->setValue(30);
+    EXPECT_EQ(key(0, SceneKey::Motion), "1");
+    EXPECT_EQ(key(0, SceneKey::MotionAmount), "30");
+    EXPECT_TRUE(project.isModified());
+    EXPECT_TRUE(find<QSpinBox>("MotionAmount")->isEnabled());
+
+    auto redPixels = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y).red() > 128 ? 1 : 0;
+        return n;
+    };
+    // The picture fills the 260 x 195 preview.
+    dialog->showPreviewAt(0.0);
+    EXPECT_EQ(dialog->previewImage().pixelColor(2, 97), QColor(Qt::red));
+    EXPECT_EQ(dialog->previewImage().pixelColor(257, 97), QColor(Qt::red));
+    dialog->showPreviewAt(0.5);
+    const int halfway = redPixels(dialog->previewImage());
+    dialog->showPreviewAt(1.0);
+    EXPECT_EQ(dialog->previewImage().pixelColor(2, 97), QColor(Qt::blue));
+    EXPECT_EQ(redPixels(dialog->previewImage()), 0);
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 2 * 26 * 195);
+
+    // The full-screen preview composes the same moments of the scene.
+    FullScreenComposer full(store(), 0, QSize(800, 600));
+    ASSERT_TRUE(full.moves());
+    EXPECT_EQ(full.compose(0.0).pixelColor(20, 300), QColor(Qt::red));
+    EXPECT_EQ(full.compose(1.0).pixelColor(20, 300), QColor(Qt::blue));
+    EXPECT_EQ(redPixels(full.compose(1.0)), 0);
+}

@@ -48,6 +48,8 @@ Scene harbourScene()
     s.captionY = 63;
     s.transitionMode = 77;
     s.transitionStep = 9;
+    s.motion = 1;
+    s.motionAmount = 25;
     return s;
 }
 
@@ -69,6 +71,8 @@ Scene meadowScene(int i)
     s.captionY = 80;
     s.transitionMode = 12;
     s.transitionStep = 3;
+    s.motion = 5;
+    s.motionAmount = 8;
     return s;
 }
 
@@ -114,7 +118,7 @@ protected:
     }
 };
 
-TEST_F(SceneDefaultsTest, ApplyToAllCopiesTheEighteenSettingsAndLeavesTheSourceAlone)
+TEST_F(SceneDefaultsTest, ApplyToAllCopiesTheTwentySettingsAndLeavesTheSourceAlone)
 {
     for (int i = 0; i < 5; ++i) {
         Scene s;
@@ -186,17 +190,17 @@ TEST_F(SceneDefaultsTest, ApplyingMissingDefaultsGivesTheBuiltInOnes)
     EXPECT_EQ(store.readString(section::Pictures, "File0Sound", "<none>"), "");
 }
 
-TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheEighteenSettings)
+TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheTwentySettings)
 {
-    ASSERT_EQ(kSceneKeys.size(), 19u);
-    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 18);
-    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 18);
-    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 18);
+    ASSERT_EQ(kSceneKeys.size(), 21u);
+    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 20);
+    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 20);
+    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 20);
 }
 
 // Each operation is tried on targets that hold a value unlike the source's in every setting, so
 // that a setting left out of the copy shows as a difference.
-TEST_F(SceneDefaultsTest, SaveAsDefaultAndApplyDefaultMoveEveryOneOfTheEighteenSettings)
+TEST_F(SceneDefaultsTest, SaveAsDefaultAndApplyDefaultMoveEveryOneOfTheTwentySettings)
 {
     const Scene source = harbourScene();
     source.write(store, 0);
@@ -212,7 +216,7 @@ TEST_F(SceneDefaultsTest, SaveAsDefaultAndApplyDefaultMoveEveryOneOfTheEighteenS
     EXPECT_EQ(Scene::read(store, 0), source);
 }
 
-TEST_F(SceneDefaultsTest, ApplyToAllMovesEveryOneOfTheEighteenSettings)
+TEST_F(SceneDefaultsTest, ApplyToAllMovesEveryOneOfTheTwentySettings)
 {
     for (int i : {0, 1, 3})
         meadowScene(i).write(store, i);

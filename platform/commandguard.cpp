@@ -1,4 +1,4 @@
-#include "app/commandguard.h"
+#include "platform/commandguard.h"
 
 #include "platform/error.h"
 #include "platform/prompts.h"

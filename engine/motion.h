@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/picture.h"
+
+namespace gf
+{
+
+// How a scene's picture moves while the scene is on the screen (File{N}Motion). The numbers
+// are what the project stores.
+enum class Motion {
+    None = 0,     // the picture holds still
+    ZoomIn = 1,   // from the whole picture to its middle, `amount` larger
+    ZoomOut = 2,  // the other way
+    PanLeft = 3,  // the view travels to the left edge of the picture, which shows `amount` larger
+    PanRight = 4, // ... to the right edge
+    PanUp = 5,    // ... to the top edge
+    PanDown = 6,  // ... to the bottom edge
+    Random = 7,   // one of the six moves, the same one for a scene every time it is shown
+};
+inline constexpr int kMotionCount = 8;
+
+// How far a picture moves, in percent of its size (File{N}MotionAmount).
+inline constexpr int kMotionAmountLeast = 5;
+inline constexpr int kMotionAmountMost = 30;
+inline constexpr int kMotionAmountDefault = 15;
+
+// A stored motion number as a Motion: anything unknown holds still, as an old project does.
+Motion motionFromNumber(int number);
+// A stored amount taken into kMotionAmountLeast..kMotionAmountMost.
+int boundedMotionAmount(int percent);
+// Random made into one of the six moves, chosen by `seed` (the scene's number), so that a scene
+// moves the same way in the preview, the screen saver and the video; other motions unchanged.
+Motion resolvedMotion(Motion motion, unsigned seed);
+
+// A rectangle of a picture in pixels, with fractions: the part of the picture that fills the
+// scene's box at one moment.
+struct SourceWindow {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const SourceWindow& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+// The part of a `size` picture shown at `progress` (0 when the scene starts to come in, 1 when
+// the next scene has replaced it; the transitions included), for a resolved motion (Random is
+// read as None) and an amount in percent. The window keeps the picture's proportions and stays
+// inside it; it moves at an even pace. None gives the whole picture at every moment.
+SourceWindow motionWindow(Motion motion, int amountPercent, Size size, double progress);
+
+// Draws `window` of `picture` into `target` of `frame` (clipped to the frame), scaled with
+// bilinear filtering, so that a window that moves by a fraction of a pixel moves the drawing by
+// a fraction too. The drawn pixels are opaque.
+void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
+                       const Box& target);
+
+} // namespace gf

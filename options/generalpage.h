@@ -1,0 +1,19 @@
+#pragma once
+
+#include "options/optionspage.h"
+
+namespace gf
+{
+
+// The "General" page: what ends the screen saver, and the order and clearing of the pictures.
+class GeneralPage : public OptionsPage
+{
+public:
+    explicit GeneralPage(QWidget* parent = nullptr);
+
+private:
+    void loadOwn(const ShowOptions&) override {}
+    void saveOwn(ShowOptions&) const override {}
+};
+
+} // namespace gf

@@ -1,0 +1,58 @@
+#include "options/optionsfiles.h"
+
+#include "dialogkit/namedcontrols.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace gf
+{
+
+Prompts::FileDialog openDialog(const QString& filter)
+{
+    Prompts::FileDialog d;
+    d.title = QStringLiteral("Open");
+    d.filter = filter;
+    d.mustExist = true;
+    return d;
+}
+
+Prompts::FileDialog openPictureDialog()
+{
+    return openDialog(QStringLiteral(
+        "All Formats(*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
+        "*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif|GIF Image "
+        "(*.gif)|*.gif|JPEG Image (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp"
+        "|PNG Image (*.png)|*.png|WebP Image (*.webp)|*.webp|TIFF Image "
+        "(*.tif;*.tiff)|*.tif;*.tiff|"
+        "HEIC Image (*.heic;*.heif)|*.heic;*.heif|AVIF Image (*.avif)|*.avif"));
+}
+
+QLabel* wrappedText(const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* previewBox(const char* name, QSize size)
+{
+    auto* l = named(new QLabel, name);
+    l->setFixedSize(size);
+    l->setFrameShape(QFrame::NoFrame);
+    return l;
+}
+
+QWidget* framed(QWidget* inner)
+{
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    auto* l = new QVBoxLayout(frame);
+    l->setContentsMargins(1, 1, 1, 1);
+    l->addWidget(inner);
+    return frame;
+}
+
+} // namespace gf

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+#include <QSize>
+
+class QLabel;
+class QWidget;
+
+namespace gf
+{
+
+// What the pages of the options dialog share.
+
+// The open dialog for a picture (splash screen, background) or, with another filter, a sound.
+Prompts::FileDialog openPictureDialog();
+Prompts::FileDialog openDialog(const QString& filter);
+// A label of text that wraps.
+QLabel* wrappedText(const QString& text);
+// A fixed-size preview label, and a sunken frame around a widget.
+QLabel* previewBox(const char* name, QSize size);
+QWidget* framed(QWidget* inner);
+
+} // namespace gf

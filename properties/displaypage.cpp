@@ -1,0 +1,160 @@
+#include "properties/displaypage.h"
+
+#include "dialogkit/namedcontrols.h"
+#include "engine/motion.h"
+#include "platform/commandguard.h"
+#include "platform/prompts.h"
+#include "platform/screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace gf
+{
+
+DisplayPage::DisplayPage(QWidget* parent) : ScenePage(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+
+    m_sizeGroup = named(new QGroupBox(this), "DisplaySizeGroupBox");
+    showScreenSize();
+    auto* sizeRow = new QHBoxLayout(m_sizeGroup);
+    m_size = named(new QComboBox(m_sizeGroup), "DisplaySizeComboBox");
+    m_size->addItems({QStringLiteral("Actual Size"), QStringLiteral("Full Screen")});
+    m_keepRatio = namedCheckBox("KeepRatioCheckBox", QStringLiteral("Keep ratios"), m_sizeGroup);
+    sizeRow->addWidget(m_size);
+    sizeRow->addWidget(m_keepRatio);
+    layout->addWidget(m_sizeGroup);
+
+    auto* durationGroup =
+        named(new QGroupBox(QStringLiteral("Scene Duration"), this), "SceneDurationGroupBox");
+    auto* durationRow = new QHBoxLayout(durationGroup);
+    m_durationLabel = namedLabel("SceneDurationLabel", QStringLiteral("3"), durationGroup);
+    m_durationLabel->setMinimumWidth(24);
+    m_duration = named(new QScrollBar(Qt::Horizontal, durationGroup), "SceneDurationScrollBar");
+    m_duration->setRange(1, 120);
+    m_duration->setPageStep(10);
+    m_duration->setSingleStep(1);
+    durationRow->addWidget(m_durationLabel);
+    durationRow->addWidget(m_duration, 1);
+    durationRow->addWidget(namedLabel(nullptr, QStringLiteral("seconds"), durationGroup));
+    layout->addWidget(durationGroup);
+
+    auto* soundGroup = named(new QGroupBox(QStringLiteral("Sound"), this), "SoundGroupBox");
+    auto* soundLayout = new QVBoxLayout(soundGroup);
+    m_sound = named(new QLineEdit(QStringLiteral("No Sound"), soundGroup), "SoundLabel");
+    m_sound->setReadOnly(true);
+    m_sound->setFrame(false);
+    auto* soundButtons = new QHBoxLayout;
+    QPushButton* browse = namedButton("BrowseSoundButton", QStringLiteral("Browse..."), soundGroup);
+    QPushButton* remove = namedButton("RemoveSoundButton", QStringLiteral("Remove"), soundGroup);
+    soundButtons->addStretch(1);
+    soundButtons->addWidget(browse);
+    soundButtons->addWidget(remove);
+    soundLayout->addWidget(m_sound);
+    soundLayout->addLayout(soundButtons);
+    layout->addWidget(soundGroup);
+
+    // How the picture moves while the scene shows: a slow zoom or pan across it.
+    auto* motionGroup = named(new QGroupBox(QStringLiteral("Motion"), this), "MotionGroupBox");
+    auto* motionRow = new QHBoxLayout(motionGroup);
+    m_motion = named(new QComboBox(motionGroup), "MotionBox");
+    m_motion->addItems({QStringLiteral("None"), QStringLiteral("Zoom in"),
+                        QStringLiteral("Zoom out"), QStringLiteral("Pan left"),
+                        QStringLiteral("Pan right"), QStringLiteral("Pan up"),
+                        QStringLiteral("Pan down"), QStringLiteral("Random")});
+    m_motionAmount = named(new QSpinBox(motionGroup), "MotionAmount");
+    m_motionAmount->setRange(kMotionAmountLeast, kMotionAmountMost);
+    m_motionAmount->setSuffix(QStringLiteral(" %"));
+    motionRow->addWidget(m_motion, 1);
+    motionRow->addWidget(namedLabel(nullptr, QStringLiteral("by"), motionGroup));
+    motionRow->addWidget(m_motionAmount);
+    layout->addWidget(motionGroup);
+    layout->addStretch(1);
+
+    bind({{"SceneDurationScrollBar", SceneKey::SceneDuration},
+          {"MotionBox", SceneKey::Motion},
+          {"MotionAmount", SceneKey::MotionAmount}});
+    // The number beside the bar follows it, also while a scene is shown.
+    connect(m_duration, &QScrollBar::valueChanged, this,
+            guarded([this](int v) { m_durationLabel->setText(QString::number(v)); }));
+    connect(m_size, qOverload<int>(&QComboBox::activated), this,
+            guarded([this](int index) { sizeChosen(index); }));
+    connect(m_keepRatio, &QCheckBox::toggled, this, guarded([this](bool ticked) {
+                write({{SceneKey::Size, ticked ? 3 : 2}});
+            }));
+    connect(browse, &QPushButton::clicked, this, guarded([this] { browseSound(); }));
+    connect(remove, &QPushButton::clicked, this, guarded([this] { removeSound(); }));
+}
+
+void DisplayPage::showScreenSize()
+{
+    const QSize screen = screenSize();
+    m_sizeGroup->setTitle(QStringLiteral("Display Size (current screen: %1x%2)")
+                              .arg(screen.width())
+                              .arg(screen.height()));
+}
+
+void DisplayPage::loadOwn(const Scene& scene)
+{
+    setSizeControls(scene.size);
+    m_sound->setText(scene.sound.isEmpty() ? QStringLiteral("No Sound") : scene.sound);
+    m_motionAmount->setEnabled(motionFromNumber(scene.motion) != Motion::None);
+}
+
+void DisplayPage::written(SceneKey key)
+{
+    if (key == SceneKey::Motion)
+        m_motionAmount->setEnabled(motionFromNumber(scene().motion) != Motion::None);
+    if ((key == SceneKey::Size || key == SceneKey::Motion || key == SceneKey::MotionAmount ||
+         key == SceneKey::SceneDuration) &&
+        showingChanged)
+        showingChanged();
+}
+
+void DisplayPage::setSizeControls(int code)
+{
+    if (code == 1) {
+        m_size->setCurrentIndex(0);
+        m_keepRatio->setEnabled(false);
+    } else {
+        m_size->setCurrentIndex(1);
+        m_keepRatio->setEnabled(true);
+        m_keepRatio->setChecked(code != 2);
+    }
+}
+
+void DisplayPage::sizeChosen(int index)
+{
+    m_keepRatio->setEnabled(index != 0);
+    write({{SceneKey::Size, index == 0 ? 1 : m_keepRatio->isChecked() ? 3 : 2}});
+}
+
+void DisplayPage::browseSound()
+{
+    Prompts::FileDialog d;
+    d.title = QStringLiteral("Open");
+    d.filter = soundFileFilter();
+    d.mustExist = true;
+    const QStringList files = prompts().openFiles(d);
+    if (files.isEmpty())
+        return;
+    m_sound->setText(files.first());
+    write({{SceneKey::Sound, files.first()}});
+}
+
+void DisplayPage::removeSound()
+{
+    m_sound->setText(QStringLiteral("No Sound"));
+    write({{SceneKey::Sound, QString()}});
+}
+
+} // namespace gf
