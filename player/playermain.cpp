@@ -1,0 +1,259 @@
+// The screen-saver player. A built screen saver is this program with the project's media, the
+// project INI, its length and the trailer 1 appended; the tool's preview is this program with
+// the trailer 0 alone, and then it shows the working project file. It draws through xcb and
+// needs nothing of the desktop but an X server: everything else is linked in, and the sound
+// libraries are loaded when there are any.
+//
+//   SCREENSAVER.scr /s      show the screen saver full screen (also "\s" and "-s")
+//   SCREENSAVER.scr -root   the same, the way xscreensaver starts a hack; with
+//                           XSCREENSAVER_WINDOW set it draws inside that window
+//   SCREENSAVER.scr -window-id ID   show it inside the X11 window ID
+//   SCREENSAVER.scr /c      the settings window (also with no argument at all)
+//   SCREENSAVER.scr /p [ID] the preview monitor's picture, inside window ID or on its own
+//   SCREENSAVER.scr --list  list what the file carries
+//   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
+//   --stats (with a show)   print the frames and the scenes' times when the show ends
+#include "engine/container.h"
+#include "engine/error.h"
+#include "engine/randomsource.h"
+#include "engine/sceneschema.h"
+#include "engine/show.h"
+#include "engine/showoptions.h"
+#include "engine/showsystem.h"
+#include "player/containerlisting.h"
+#include "player/containerpictures.h"
+#include "player/monotonicclock.h"
+#include "player/playercommandline.h"
+#include "player/posixfiles.h"
+#include "player/previewpicture.h"
+#include "player/screensaverfile.h"
+#include "player/showloop.h"
+#include "player/x11display.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+enum Exit { Ok = 0, Failed = 1, Usage = 2 };
+
+// The player's words when a show has nothing to show.
+const char kNoScenesText[] = "This screen saver has no scenes to show.";
+const char kNoPictureText[] = "No picture of this screen saver can be shown.";
+
+void fail(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::string programName(const char* argv0)
+{
+    return argv0 && *argv0 ? argv0 : "glimmerfold-player";
+}
+
+// What the show tells the player as it goes: a scene's sound starts with its transition, and
+// a picture the show skips is said on stderr.
+class PlayerEvents : public gf::ShowEvents
+{
+public:
+    PlayerEvents(gf::ScreenSaverFile& file, gf::SoundOutput* sceneSound)
+        : m_file(file), m_sceneSound(sceneSound)
+    {
+    }
+    void sceneAppears(int scene) override
+    {
+        if (!m_sceneSound || !m_file.has(gf::PieceRole::SceneSound, scene))
+            return;
+        try {
+            m_sceneSound->play(m_file.mediaFile(gf::PieceRole::SceneSound, scene));
+        } catch (const gf::EngineError& e) {
+            fail(e.text());
+        }
+    }
+    void report(const std::string& line) override { fail(line); }
+
+private:
+    gf::ScreenSaverFile& m_file;
+    gf::SoundOutput* m_sceneSound;
+};
+
+// Captions are measured and drawn by the player's font library (FreeType with fontconfig,
+// player/fontglyphs). Until it is wired in here, captions take no room and draw nothing.
+class NoGlyphs : public gf::GlyphSource
+{
+public:
+    gf::TextExtent measure(const std::string&, const gf::CaptionFont&) override { return {}; }
+    void draw(gf::Picture&, gf::Point, const std::string&, const gf::CaptionFont&,
+              gf::Pixel) override
+    {
+    }
+};
+
+std::uint32_t seedFromClock()
+{
+    return std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+gf::ShowSetup showSetup(gf::ScreenSaverFile& file)
+{
+    gf::ShowSetup setup;
+    setup.options = gf::readShowOptions(file.ini());
+    for (int n = 0; n < setup.options.imageCount; ++n)
+        setup.scenes.push_back(gf::readScene(file.ini(), n));
+    setup.hasSplash = file.has(gf::PieceRole::Splash, 0);
+    setup.hasBackground =
+        setup.options.backgroundMode == 2 && file.has(gf::PieceRole::Background, 0);
+    return setup;
+}
+
+int runShow(const std::string& program, const std::string& own, const gf::PlayerCommand& command)
+{
+    try {
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
+        gf::ShowSetup setup = showSetup(file);
+        gf::X11Display display(program);
+        if (setup.scenes.empty()) {
+            fail(kNoScenesText);
+            return Failed;
+        }
+        gf::RandomSource random(seedFromClock());
+        gf::ContainerPictures pictures(file);
+
+        // The sound library (player/soundlibrary) plugs in here: the scene sounds go to
+        // `sceneSound`, and the music list is started beside the show and stopped after it.
+        // Without one the show is silent.
+        gf::SoundOutput* sceneSound = nullptr;
+        // The font library (player/fontglyphs) plugs in here.
+        NoGlyphs glyphs;
+
+        PlayerEvents events(file, sceneSound);
+        gf::ShowLoop::Setup loopSetup;
+        loopSetup.show = std::move(setup);
+        loopSetup.pictures = &pictures;
+        loopSetup.glyphs = &glyphs;
+        loopSetup.random = &random;
+        loopSetup.events = &events;
+        loopSetup.hostWindow = command.windowId;
+        gf::ShowLoop loop(display, std::move(loopSetup));
+        const int code = loop.run();
+        if (sceneSound)
+            sceneSound->stop();
+        if (code == 1)
+            fail(kNoPictureText);
+        if (command.stats)
+            std::cout << gf::statsReport(loop.stats()) << std::flush;
+        return code;
+    } catch (const gf::NoDisplay& e) {
+        fail(e.what());
+        return Failed;
+    } catch (const gf::EngineError& e) {
+        fail(e.text());
+        return Failed;
+    }
+}
+
+int runPreview(const std::string& program, const std::string& own, const gf::PlayerCommand& command)
+{
+    try {
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
+        gf::X11Display display(program);
+        const gf::ShowOptions options = gf::readShowOptions(file.ini());
+        gf::ContainerPictures pictures(file);
+        std::string report;
+        const gf::Picture picture = gf::previewMonitorPicture(pictures, options, &report);
+        if (!report.empty())
+            std::fprintf(stderr, "%s", report.c_str());
+        const std::string name = file.ini().readString("CustomizeSettingDlg", "ScreensaverName");
+        return gf::runPreviewWindow(display, picture,
+                                    gf::pixelOfColourReference(options.backgroundColor),
+                                    command.windowId, name + " - Preview");
+    } catch (const gf::NoDisplay& e) {
+        fail(e.what());
+        return Failed;
+    } catch (const gf::EngineError& e) {
+        fail(e.text());
+        return Failed;
+    }
+}
+
+int runSettings(const std::string& program, const std::string& own)
+{
+    try {
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
+        gf::X11Display display(program);
+        // The settings window (player/settingsview) plugs in here: the banner, name, author,
+        // company, web site and read-me text of the file, with Preview (this program with
+        // "/s") and Close.
+        fail("The settings window is not part of this player yet.");
+        return Failed;
+    } catch (const gf::NoDisplay& e) {
+        fail(e.what());
+        return Failed;
+    } catch (const gf::EngineError& e) {
+        fail(e.text());
+        return Failed;
+    }
+}
+
+int runText(const std::string& own, const gf::PlayerCommand& command)
+{
+    try {
+        if (command.mode == gf::PlayerCommand::Mode::List) {
+            // The preview player lists itself even when no project is open in the tool.
+            gf::PosixFile probeFile(own);
+            gf::Container probe(probeFile, own);
+            if (!probe.hasProject()) {
+                gf::listBarePlayer(own, probe.playerLength({}), gf::workingProjectFile(),
+                                   std::cout);
+                return Ok;
+            }
+        }
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
+        if (command.mode == gf::PlayerCommand::Mode::List)
+            gf::listScreenSaver(file, std::cout);
+        else
+            gf::extractScreenSaver(file, command.argument, std::cout);
+        std::cout.flush();
+        return Ok;
+    } catch (const gf::EngineError& e) {
+        std::cout.flush();
+        fail(e.text());
+        return Failed;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string program = programName(argc > 0 ? argv[0] : nullptr);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const gf::PlayerCommand command =
+        gf::parsePlayerCommandLine(args, gf::environmentText("XSCREENSAVER_WINDOW"));
+    const std::string own = gf::ownProgramPath(argc > 0 ? argv[0] : nullptr);
+
+    using Mode = gf::PlayerCommand::Mode;
+    switch (command.mode) {
+    case Mode::Show:
+        return runShow(program, own, command);
+    case Mode::List:
+    case Mode::Extract:
+        return runText(own, command);
+    case Mode::Configure:
+        return runSettings(program, own);
+    case Mode::PreviewMonitor:
+        return runPreview(program, own, command);
+    case Mode::Help:
+        std::cout << gf::playerUsage(program);
+        return Ok;
+    case Mode::Invalid:
+        break;
+    }
+    std::cerr << command.argument << "\n" << gf::playerUsage(program);
+    return Usage;
+}
