@@ -12,9 +12,14 @@ std::string ContainerPictures::describe(PieceRole role, int index) const
     std::string what = role == PieceRole::ScenePicture
                            ? "the picture of scene " + std::to_string(index)
                            : "the " + pieceRoleText(role);
+    // A screen saver keeps the names of its files, but not a scene picture's: that one is
+    // named by its type.
     const std::string name = fileNameOf(m_file.originalPath(role, index));
+    const std::string type = m_file.pieceType(role, index);
     if (!name.empty())
         what += " (" + name + ")";
+    else if (!type.empty())
+        what += " (a " + type + " file)";
     return what;
 }
 
@@ -24,9 +29,9 @@ Picture ContainerPictures::decode(PieceRole role, int index, Size box)
         return Picture();
     try {
         const std::unique_ptr<ReadableFile> piece = m_file.openPiece(role, index);
-        // The decoder goes by the extension of the name the project gave the picture (the
-        // type recorded for an embedded piece is that name's extension).
-        const PictureKind kind = pictureKindOfName(m_file.originalPath(role, index));
+        // The decoder goes by the extension of the picture's own name, which is the type
+        // recorded for an embedded piece.
+        const PictureKind kind = pictureKindOfName("picture" + m_file.pieceType(role, index));
         return decodePicture(*piece, kind, box);
     } catch (const EngineError& e) {
         throw EngineError(m_file.path() + ": " + describe(role, index) + " cannot be shown. " +

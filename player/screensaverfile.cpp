@@ -70,6 +70,15 @@ std::string ScreenSaverFile::originalPath(PieceRole role, int index) const
     return std::string();
 }
 
+std::string ScreenSaverFile::pieceType(PieceRole role, int index) const
+{
+    if (const EmbeddedPiece* piece = embedded() ? findPiece(role, index) : nullptr)
+        return piece->type;
+    const std::string name = fileNameOf(originalPath(role, index));
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
 bool ScreenSaverFile::has(PieceRole role, int index) const
 {
     if (embedded())

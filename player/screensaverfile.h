@@ -39,6 +39,9 @@ public:
     // The path the project names for the piece (the original file's, also when it is
     // embedded); empty when it names none.
     std::string originalPath(PieceRole role, int index) const;
+    // The extension recorded for an embedded piece (".jpg"), or that of the path the project
+    // names for it.
+    std::string pieceType(PieceRole role, int index) const;
     // The piece's bytes as a file of its own, read in place. Throws when the project has no
     // such piece or its file cannot be opened.
     std::unique_ptr<ReadableFile> openPiece(PieceRole role, int index);

@@ -16,22 +16,6 @@
 namespace gf
 {
 
-double FramePacer::frameDrawn(double nowMs, bool moving)
-{
-    if (!moving) {
-        m_moving = false;
-        return std::numeric_limits<double>::infinity();
-    }
-    if (!m_moving) {
-        m_moving = true;
-        m_due = nowMs;
-    }
-    m_due += kFrameIntervalMs;
-    if (m_due <= nowMs)
-        m_due += std::ceil((nowMs - m_due) / kFrameIntervalMs + 1e-9) * kFrameIntervalMs;
-    return m_due;
-}
-
 struct ShowLoop::Windows {
     xcb_window_t host = XCB_NONE;     // the desktop's window, when drawing inside one
     xcb_window_t show = XCB_NONE;     // where the show is drawn
