@@ -14,6 +14,7 @@ namespace gf
 {
 
 class GlyphSource;
+class ProfileIni;
 class RandomSource;
 
 // Where a show's pictures come from. The player decodes them with what its system does best
@@ -50,7 +51,7 @@ public:
 // Everything a show plays, read once from the project.
 struct ShowSetup {
     ShowOptions options;
-    std::vector<EngineScene> scenes; // scene n is scenes[n - 1]
+    std::vector<EngineScene> scenes; // in the project's order, numbered from 0
     bool hasSplash = false;          // the project has a splash picture
     bool hasBackground = false;      // the project has a background picture
     // Decode on a worker thread, during the still part of a scene, so the frames go on. Off,
@@ -58,6 +59,13 @@ struct ShowSetup {
     // same times on every run (a video, a test).
     bool decodeOnWorker = true;
 };
+
+// What a show plays, from the project's settings as the profile reader parsed them. Whether
+// there is a splash or a background picture is the player's to say (it knows its pieces).
+ShowSetup readShowSetup(const ProfileIni& ini);
+
+// What the show reports, and its player says, when none of its pictures can be shown.
+extern const char kNoPictureCanBeShown[];
 
 // A screen saver's show without a system: the splash (fading in and out over the background),
 // then the scenes one after another, in order or shuffled each round, each with its size,
@@ -96,6 +104,8 @@ public:
     // Frames change with every advance(): a transition or the splash's fade runs, or a scene
     // is due and only waits for its picture.
     bool animating() const;
+    // A scene is due and waits for its picture to be made ready.
+    bool waitingForPicture() const { return m_phase == Phase::Waiting; }
     // The latest moment the next advance() is due when nothing animates: the end of the scene's
     // time on screen or of the splash. Infinity when the show is over.
     double wakeAtMs() const;
@@ -108,7 +118,7 @@ public:
     // 0 when it was finished, 1 when no picture could be shown.
     int exitCode() const { return m_exitCode; }
 
-    // The scene on screen (or coming in), 0 before the first; the splash is on screen.
+    // The scene on screen (or coming in), -1 before the first; the splash is on screen.
     int currentScene() const { return m_currentScene; }
     bool showingSplash() const { return m_phase == Phase::Splash; }
     // The frames drawn, their intervals and each scene's times, for --stats.
@@ -153,8 +163,8 @@ private:
     std::size_t m_next = 0;
     int m_lastChosen = -1;
     int m_failuresInRow = 0;
-    int m_currentScene = 0;
-    int m_requested = 0; // the scene being prepared, 0 when none
+    int m_currentScene = -1;
+    int m_requested = -1; // the scene being prepared, -1 when none
 
     Picture m_oldImage;
     Picture m_newImage;
@@ -166,6 +176,8 @@ private:
     double m_dueMs = 0; // when the scene on its way was due on screen
     double m_holdEnd = 0;
     int m_lastProgress = -1;
+    Box m_lastChanged; // what the frame before changed
+    bool m_splashShown = false;
 
     ShowStats m_stats;
     double m_lastFrameMs = -1; // the frame before, while frames change; -1 when still

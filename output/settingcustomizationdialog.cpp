@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -153,8 +154,7 @@ void SettingCustomizationDialog::load()
     m_usingBannerLink->setChecked(store.readBool(s, key::UsingBannerLink, true));
     m_bannerLink->setEnabled(m_usingBannerLink->isChecked());
 
-    // A new project's readme file is made empty when its name is chosen: empty (or away), it
-    // shows the initial text.
+    // A project without a readme file (or with an empty one) shows the initial text.
     QString text;
     const QString readme = m_project.readmeTextFile();
     if (QFileInfo(readme).isFile()) {
@@ -187,6 +187,34 @@ void SettingCustomizationDialog::loadReadmeFromFile()
     }
 }
 
+// The readme file is made when there is first a text to put in it, and no empty one is left:
+// an emptied text removes the file (the settings window then shows no readme).
+void SettingCustomizationDialog::writeReadme(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        const QString readme = m_project.readmeTextFile();
+        if (!readme.isEmpty() && QFileInfo(readme).isFile() && !QFile::remove(readme))
+            throw Error(QStringLiteral("Cannot delete file %1").arg(readme));
+        return;
+    }
+    const QString readme = m_project.readmeTextFileToWrite();
+    try {
+        // A text that could not be read back (in the build's screen saver) is not written.
+        if (bytes.size() > kMaxReadmeBytes)
+            throw Error(QStringLiteral("Cannot create file %1: the readme text has %2 bytes, a "
+                                       "readme text at most %3.")
+                            .arg(readme)
+                            .arg(bytes.size())
+                            .arg(kMaxReadmeBytes));
+        writeWholeFile(readme, bytes);
+    } catch (...) {
+        const QFileInfo info(readme);
+        if (info.isFile() && info.size() == 0)
+            QFile::remove(readme);
+        throw;
+    }
+}
+
 void SettingCustomizationDialog::save()
 {
     // The readme text first: it is written beside the old file and renamed over it, so a
@@ -195,17 +223,7 @@ void SettingCustomizationDialog::save()
     QByteArray bytes;
     if (!text.isEmpty())
         bytes = (text + QLatin1Char('\n')).toUtf8();
-    const QString readme = m_project.readmeTextFile();
-    if (readme.isEmpty())
-        throw Error(QStringLiteral("The project has no readme text file."));
-    // A text that could not be read back (here, in the build's screen saver) is not written.
-    if (bytes.size() > kMaxReadmeBytes)
-        throw Error(QStringLiteral("Cannot create file %1: the readme text has %2 bytes, a "
-                                   "readme text at most %3.")
-                        .arg(readme)
-                        .arg(bytes.size())
-                        .arg(kMaxReadmeBytes));
-    writeWholeFile(readme, bytes);
+    writeReadme(bytes);
 
     IniStore& store = m_project.store();
     const QString& s = section::CustomizeSettingDlg;

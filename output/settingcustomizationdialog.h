@@ -33,6 +33,7 @@ private:
     // Writes everything; throws gf::Error, before any key is written when the readme text
     // cannot be saved.
     void save();
+    void writeReadme(const QByteArray& bytes);
     void loadReadmeFromFile();
 
     Project& m_project;

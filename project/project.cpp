@@ -22,7 +22,6 @@ Project::Project(QObject* parent) : QObject(parent), m_scenes(std::make_unique<S
 {
     createFreshWorkingProject(workingProjectFile());
     reopenStore();
-    m_readmeTextFile = chooseReadmeTextFile();
 }
 
 Project::~Project()
@@ -52,13 +51,21 @@ void Project::setModified(bool modified)
 
 void Project::releaseReadmeTextFile()
 {
-    // A new project's readme file is made when its name is chosen; while nothing was written
-    // to it and no project file names it, it goes with the project instead of piling up.
+    // A readme file is made when the user first writes a readme; should it still be empty
+    // while no project file names it (its text failed to be written), it goes with the project
+    // instead of piling up.
     if (!m_path.isEmpty() || m_readmeTextFile.isEmpty())
         return;
     const QFileInfo info(m_readmeTextFile);
     if (info.isFile() && !info.isSymLink() && info.size() == 0)
         QFile::remove(m_readmeTextFile);
+}
+
+QString Project::readmeTextFileToWrite()
+{
+    if (m_readmeTextFile.isEmpty())
+        m_readmeTextFile = chooseReadmeTextFile();
+    return m_readmeTextFile;
 }
 
 void Project::startNew()
@@ -69,7 +76,7 @@ void Project::startNew()
     reopenStore();
     setModified(false);
     m_path.clear();
-    m_readmeTextFile = chooseReadmeTextFile();
+    m_readmeTextFile.clear();
     emit pathChanged(m_path);
     emit replaced();
 }
@@ -119,8 +126,6 @@ void Project::open(const QString& path)
     // A project file may come from anyone: its readme path is used only when it names one of
     // this tool's readme files, never some other file to read, rewrite and embed.
     m_readmeTextFile = acceptedReadmeTextFile(store().readString(section::Readme, key::ReadmeFile));
-    if (m_readmeTextFile.isEmpty())
-        m_readmeTextFile = chooseReadmeTextFile();
     setModified(false);
     m_path = path;
     emit pathChanged(m_path);
@@ -129,10 +134,17 @@ void Project::open(const QString& path)
 
 void Project::saveTo(const QString& path)
 {
-    // Written only when it changes: a save needs to write nothing but the project file.
-    if (store().readString(section::Readme, key::ReadmeFile) != m_readmeTextFile ||
-        !store().valueExists(section::Readme, key::ReadmeFile))
+    // Written only when it changes: a save needs to write nothing but the project file. A
+    // project without a readme file of its own keeps no path (not one it was opened with and
+    // that was refused).
+    const bool stored = store().valueExists(section::Readme, key::ReadmeFile);
+    if (m_readmeTextFile.isEmpty()) {
+        if (stored)
+            store().deleteKey(section::Readme, key::ReadmeFile);
+    } else if (!stored ||
+               store().readString(section::Readme, key::ReadmeFile) != m_readmeTextFile) {
         store().writeString(section::Readme, key::ReadmeFile, m_readmeTextFile);
+    }
     // The new file is written beside the old one and replaces it only when complete, so a
     // failed save leaves the old project file whole.
     encipherFile(workingProjectFile(), path);

@@ -36,9 +36,13 @@ public:
 
     // The .sca file of the project; empty for a new project.
     QString path() const { return m_path; }
-    // The text file the screen saver's settings window shows as its readme.
+    // The text file the screen saver's settings window shows as its readme; empty until the
+    // user first writes a readme for the project (or the opened project names one).
     QString readmeTextFile() const { return m_readmeTextFile; }
     void setReadmeTextFile(const QString& path) { m_readmeTextFile = path; }
+    // The readme text file to write the user's text to: the project's, or a fresh one chosen
+    // (and created) now.
+    QString readmeTextFileToWrite();
 
     // Replaces the project by a new one: a fresh working file, no scenes, no path, unchanged.
     void startNew();

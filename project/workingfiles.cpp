@@ -47,7 +47,7 @@ QString previewScreenSaverFile()
 
 QString chooseReadmeTextFile()
 {
-    const QString dir = stateFolder();
+    QString dir = stateFolder();
     for (int n = 1;; ++n) {
         QString path = dir + QString::number(n) + QStringLiteral(".txt");
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
@@ -58,8 +58,17 @@ QString chooseReadmeTextFile()
             return path;
         if (QFileInfo::exists(path))
             continue;
-        // The folder cannot be written: the name is still this project's, and the
-        // customisation dialog reports the cause when it writes the text.
+        // The folder cannot be written after all (a read-only mount): the per-user data
+        // folder, from its first number.
+        const QString userData = folders().userData;
+        if (!userData.isEmpty() && QDir::cleanPath(dir) != QDir::cleanPath(userData) &&
+            QDir().mkpath(userData)) {
+            dir = userData;
+            n = 0;
+            continue;
+        }
+        // Nowhere to write: the name is still this project's, and the customisation dialog
+        // reports the cause when it writes the text.
         return path;
     }
 }

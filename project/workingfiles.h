@@ -22,7 +22,8 @@ QString previewScreenSaverFile(); // "previewscreensaver.scr": the player the pr
 // The first "<N>.txt", N = 1, 2, 3, ..., that does not exist yet in the folder for
 // per-installation state (the program's folder, or the per-user data folder when that
 // cannot be written). The file is created empty at once, so a second project (or a second
-// tool) cannot choose the same name and overwrite this project's readme.
+// tool) cannot choose the same name and overwrite this project's readme: call it only to
+// write a readme text at once.
 QString chooseReadmeTextFile();
 
 // Whether a readme path read from a project file may be used: a "<N>.txt" directly in the

@@ -13,6 +13,7 @@
 #include "tests/support/testfolders.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -45,7 +46,9 @@ TEST_F(MainWindowTest, CreationPreparesAFreshWorkingProjectAndTheWindow)
               QByteArray("[Transition]\r\n119=0\r\n120=0\r\n121=0\r\n122=0\r\n"));
     EXPECT_FALSE(project.isModified());
     EXPECT_TRUE(project.path().isEmpty());
-    EXPECT_TRUE(project.readmeTextFile().endsWith("/program/1.txt"));
+    // No readme file is made before the user writes a readme.
+    EXPECT_TRUE(project.readmeTextFile().isEmpty());
+    EXPECT_TRUE(QDir(folders().program).entryList({"*.txt"}, QDir::Files).isEmpty());
     EXPECT_EQ(form.windowTitle(), "Glimmerfold 1.2");
     EXPECT_EQ(form.size(), QSize(672, 534));
     auto* list = form.findChild<QWidget*>("ListView1");
@@ -96,7 +99,7 @@ TEST_F(MainWindowTest, AnUnwritableProgramFolderStillStartsAndCountsPerUser)
     Project project;
     MainWindow form(project);
     EXPECT_TRUE(QFile::exists(folders().userData + "Runs.ini"));
-    EXPECT_TRUE(project.readmeTextFile().startsWith(folders().userData));
+    EXPECT_TRUE(project.readmeTextFileToWrite().startsWith(folders().userData));
 }
 
 TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow)

@@ -110,8 +110,7 @@ TEST_F(ProjectFilesTest, SavedAndReopenedGivesTheSameWorkingProject)
     prompts().answerSave(path);
     form->saveProject();
     const QByteArray saved = working();
-    const QByteArray readme = "[Readme]\r\nReadmeFile=" + model->readmeTextFile().toUtf8() + "\r\n";
-    EXPECT_EQ(saved, before + readme);
+    EXPECT_EQ(saved, before) << "a project whose readme was never written names no readme file";
     EXPECT_EQ(readFile(path), encipher(saved));
 
     const QString readmeBefore = model->readmeTextFile();

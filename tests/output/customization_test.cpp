@@ -1,12 +1,15 @@
 // The setting-dialog and preview-monitor customisation dialogs.
 #include "output/previewcustomizationdialog.h"
 #include "output/settingcustomizationdialog.h"
+#include "platform/folders.h"
 #include "platform/wholefile.h"
 #include "project/readmetext.h"
 #include "project/workingfiles.h"
 #include "tests/output/outputwindows_fixture.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,10 +102,12 @@ TEST_F(CustomizationTest, OkWritesTheSettingKeysInOrderAndTheReadme)
     EXPECT_TRUE(hasPicture(&again, "BannerImage"));
     EXPECT_EQ(memo(&again), "line one\nline two");
 
-    // An empty memo leaves an empty readme file.
+    // An emptied memo leaves no empty readme file behind; the project keeps the name.
+    const QString readme = model->readmeTextFile();
     child<QPlainTextEdit>(&again, "ReadmeEdit")->clear();
     click(&again, "OKButton");
-    EXPECT_EQ(readFile(model->readmeTextFile()), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(readme));
+    EXPECT_EQ(model->readmeTextFile(), readme);
 }
 
 TEST_F(CustomizationTest, PreviewOkWritesThePictureAndTheLink)
@@ -129,7 +134,7 @@ TEST_F(CustomizationTest, CancelLeavesTheProjectAndTheReadmeAsTheyWere)
 {
     const QString shot = picture("shot.bmp");
     const QString text = dirs.writeFile("docs/text.txt", "from a file\r\n");
-    writeWholeFile(model->readmeTextFile(), "the old readme\n");
+    writeWholeFile(model->readmeTextFileToWrite(), "the old readme\n");
     const QByteArray before = readFile(workingProjectFile());
     const struct {
         std::function<QDialog*()> make;
@@ -221,7 +226,7 @@ TEST_F(CustomizationTest, AReadmeThatCannotBeWrittenChangesNothing)
 TEST_F(CustomizationTest, ReadmeTextIsReadAsThePlayerReadsIt)
 {
     // The project's readme and a loaded text file alike: UTF-8, or Latin-1 when not UTF-8.
-    writeWholeFile(model->readmeTextFile(), "Caf\xe9 cr\xe8me\n");
+    writeWholeFile(model->readmeTextFileToWrite(), "Caf\xe9 cr\xe8me\n");
     SettingCustomizationDialog d(*model);
     EXPECT_TRUE(prompts().boxes.isEmpty());
     EXPECT_EQ(memo(&d), QString::fromUtf8("Caf\u00e9 cr\u00e8me"));
@@ -241,6 +246,18 @@ TEST_F(CustomizationTest, ReadmeTextIsReadAsThePlayerReadsIt)
     EXPECT_EQ(readFile(model->readmeTextFile()), QByteArray("\xc2\xa9 1999 Ana\nline two\n"));
 }
 
+TEST_F(CustomizationTest, AReadmeThatCannotBeWrittenLeavesNoEmptyFileBehind)
+{
+    SettingCustomizationDialog d(*model);
+    d.show();
+    child<QPlainTextEdit>(&d, "ReadmeEdit")
+        ->setPlainText(QString(kMaxReadmeBytes / 2, QChar(0xe9)));
+    click(&d, "OKButton");
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(QDir(folders().program).entryList({"*.txt"}, QDir::Files).isEmpty());
+}
+
 TEST_F(CustomizationTest, AReadmeTooLargeIsNeitherLoadedNorWritten)
 {
     SettingCustomizationDialog d(*model);
@@ -256,7 +273,7 @@ TEST_F(CustomizationTest, AReadmeTooLargeIsNeitherLoadedNorWritten)
     EXPECT_EQ(memo(&d), "kept");
 
     // A memo whose file could not be read back is not written, and the dialog stays open.
-    writeWholeFile(model->readmeTextFile(), "the old readme\n");
+    writeWholeFile(model->readmeTextFileToWrite(), "the old readme\n");
     prompts().clear();
     child<QPlainTextEdit>(&d, "ReadmeEdit")
         ->setPlainText(QString(kMaxReadmeBytes / 2, QChar(0xe9)));
@@ -269,7 +286,7 @@ TEST_F(CustomizationTest, AReadmeTooLargeIsNeitherLoadedNorWritten)
     EXPECT_EQ(readFile(model->readmeTextFile()), QByteArray("the old readme\n"));
 
     // A project's own readme file that is too large is reported, and the initial text shown.
-    writeWholeFile(model->readmeTextFile(), QByteArray(kMaxReadmeBytes + 1, 'x'));
+    writeWholeFile(model->readmeTextFileToWrite(), QByteArray(kMaxReadmeBytes + 1, 'x'));
     prompts().clear();
     SettingCustomizationDialog again(*model);
     ASSERT_EQ(prompts().boxes.size(), 1);

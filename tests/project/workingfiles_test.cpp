@@ -148,7 +148,7 @@ TEST_F(ReadmeFileTest, OnlyNumberedTextFilesInTheReadmeFoldersAreAccepted)
         EXPECT_EQ(isReadmeTextFile(c.path), c.accepted) << c.path.toStdString();
 }
 
-TEST_F(ReadmeFileTest, AnOpenedProjectNamingAnotherFileGetsAFreshReadme)
+TEST_F(ReadmeFileTest, AnOpenedProjectNamingAnotherFileKeepsNoneOfIt)
 {
     const QString outside = dirs.writeFile("elsewhere/7.txt", "someone else's file");
     const QString sca = dirs.path("projects/shared.sca");
@@ -159,9 +159,11 @@ TEST_F(ReadmeFileTest, AnOpenedProjectNamingAnotherFileGetsAFreshReadme)
     }
     Project project;
     project.open(sca);
-    EXPECT_NE(project.readmeTextFile(), outside);
-    EXPECT_TRUE(isReadmeTextFile(project.readmeTextFile()));
+    EXPECT_TRUE(project.readmeTextFile().isEmpty());
     EXPECT_EQ(gf::test::readFile(outside), QByteArray("someone else's file"));
+    // Saved again, the project no longer names the other file.
+    project.saveTo(sca);
+    EXPECT_FALSE(project.store().valueExists("Readme", "ReadmeFile"));
 
     // One of the tool's own readme files is taken as it is.
     const QString own = dirs.writeFile("program/5.txt", "text");
@@ -172,17 +174,21 @@ TEST_F(ReadmeFileTest, AnOpenedProjectNamingAnotherFileGetsAFreshReadme)
     EXPECT_EQ(again.readmeTextFile(), own);
 }
 
-TEST_F(ReadmeFileTest, AnUnusedReadmeOfANewProjectGoesWithIt)
+TEST_F(ReadmeFileTest, AReadmeFileIsMadeOnlyWhenTheUserWritesOne)
 {
-    QString unused, written;
+    QString written;
     {
+        // Starting and ending the tool leaves no file, also when it is killed before the end.
         Project project;
-        unused = project.readmeTextFile();
+        EXPECT_TRUE(project.readmeTextFile().isEmpty());
+        project.startNew();
+        EXPECT_TRUE(project.readmeTextFile().isEmpty());
+        EXPECT_TRUE(QDir(folders().program).entryList({"*.txt"}, QDir::Files).isEmpty());
     }
-    EXPECT_FALSE(QFileInfo::exists(unused));
     {
         Project project;
-        written = project.readmeTextFile();
+        written = project.readmeTextFileToWrite();
+        EXPECT_TRUE(written.endsWith("/program/1.txt"));
         QFile f(written);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("kept\n");

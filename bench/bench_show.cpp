@@ -1,0 +1,121 @@
+// The show engine's own cost, without a screen: one whole transition of a style at a screen
+// size (every frame of it, as the player draws them at 60 a second), and making a scene ready
+// (a 12-megapixel picture fitted to the screen, with its background), which the worker does
+// while a scene holds still.
+//   bench_show --benchmark_filter='Transition/.*/1920'
+#include "engine/compose.h"
+#include "engine/randomsource.h"
+#include "engine/scenelayout.h"
+#include "engine/schedule.h"
+#include "engine/show.h"
+#include "engine/showsystem.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace gf;
+
+namespace
+{
+
+// Photo-like pixels: a gradient with some texture, so nothing compresses into a fill.
+Picture photo(int w, int h)
+{
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y, rgb(x * 255 / w, y * 255 / h, (x * 7 + y * 13) & 255));
+    return p;
+}
+
+class BenchPictures : public ShowPictures
+{
+public:
+    explicit BenchPictures(Size size) : m_picture(photo(size.width, size.height)) {}
+    Picture scenePicture(int, Size) override { return m_picture; }
+    Picture splashPicture(Size) override { return Picture(); }
+    Picture backgroundPicture(Size) override { return Picture(); }
+
+private:
+    Picture m_picture;
+};
+
+class NoGlyphs : public GlyphSource
+{
+public:
+    TextExtent measure(const std::string&, const CaptionFont&) override { return {}; }
+    void draw(Picture&, Point, const std::string&, const CaptionFont&, Pixel) override {}
+};
+
+ShowSetup setupFor(int style)
+{
+    ShowSetup s;
+    s.options.imageCount = 2;
+    s.options.random = false;
+    s.options.speed = 2;
+    for (int n = 0; n < 2; ++n) {
+        EngineScene scene;
+        scene.size = 3;
+        scene.duration = 1;
+        scene.transitionMode = style;
+        s.scenes.push_back(scene);
+    }
+    s.decodeOnWorker = false;
+    return s;
+}
+
+// Every frame of the second scene's transition, per frame.
+void Transition(benchmark::State& state)
+{
+    const int style = int(state.range(0));
+    const int width = int(state.range(1));
+    const int height = width * 9 / 16;
+    BenchPictures pictures(Size{width, height});
+    NoGlyphs glyphs;
+    RandomSource random(3);
+    const double frameMs = 1000.0 / 60;
+    const double length = double(transitionLengthMs(2));
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Show show(setupFor(style), Picture(width, height), pictures, glyphs, random, nullptr);
+        show.start(0);
+        double now = 0;
+        while (now < length + 1100) // the first scene in and held
+            show.advance(now += frameMs);
+        state.ResumeTiming();
+        const std::size_t before = show.stats().scenes.size();
+        while (show.stats().scenes.size() == before || show.animating()) {
+            benchmark::DoNotOptimize(show.advance(now += frameMs));
+            ++frames;
+        }
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.SetItemsProcessed(frames);
+}
+
+// A 12-megapixel picture fitted to the screen over its background.
+void SceneReady(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = width * 9 / 16;
+    const Picture picture = photo(4000, 3000);
+    Picture background(width, height, rgb(0, 0, 0));
+    for (auto _ : state) {
+        const Box target = fitRect(Size{4000, 3000}, Box::fromSize(0, 0, width, height));
+        Picture image = background.copy();
+        drawPicture(image, scaledPicture(picture, Size{target.width(), target.height()}),
+                    Point{target.l, target.t});
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+} // namespace
+
+// A wipe, a clip-shape style, a pixel style and a stretching one; 1080p and 2160p.
+BENCHMARK(Transition)
+    ->ArgsProduct({{1, 40, 77, 110}, {1920, 3840}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(SceneReady)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,224 @@
+#include "engine/compose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace gf
+{
+
+namespace
+{
+
+// Weights in 1/16384ths.
+constexpr int kWeightBits = 14;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+// Which source pixels make one target pixel along one axis, and how much each counts.
+struct Taps {
+    std::vector<int> first;  // per target pixel, the first source pixel
+    std::vector<int> count;  // per target pixel, how many
+    std::vector<int> weight; // per target pixel, `width` weights, the unused ones 0
+    int width = 0;
+};
+
+// A triangle filter as wide as one target pixel covers of the source (at least one source
+// pixel each side): averaging when shrinking, linear interpolation when growing.
+Taps tapsFor(int from, int to)
+{
+    Taps taps;
+    const double scale = double(to) / double(from);
+    const double support = scale < 1 ? 1.0 / scale : 1.0;
+    taps.width = int(std::ceil(support)) * 2 + 1;
+    taps.first.resize(std::size_t(to));
+    taps.count.resize(std::size_t(to));
+    taps.weight.assign(std::size_t(to) * std::size_t(taps.width), 0);
+    std::vector<double> w(std::size_t(taps.width));
+    for (int i = 0; i < to; ++i) {
+        const double centre = (i + 0.5) / scale;
+        int lo = int(std::floor(centre - support));
+        int hi = int(std::ceil(centre + support));
+        lo = std::max(lo, 0);
+        hi = std::min(hi, from);
+        double sum = 0;
+        int n = 0;
+        for (int j = lo; j < hi && n < taps.width; ++j, ++n) {
+            const double d = std::abs((j + 0.5 - centre) / support);
+            w[std::size_t(n)] = d < 1 ? 1 - d : 0;
+            sum += w[std::size_t(n)];
+        }
+        if (sum <= 0) { // a pixel between two source pixels at the edge: take the nearest
+            lo = std::clamp(int(centre), 0, from - 1);
+            n = 1;
+            w[0] = 1;
+            sum = 1;
+        }
+        taps.first[std::size_t(i)] = lo;
+        taps.count[std::size_t(i)] = n;
+        int* out = &taps.weight[std::size_t(i) * std::size_t(taps.width)];
+        int total = 0;
+        for (int k = 0; k < n; ++k) {
+            out[k] = int(std::lround(w[std::size_t(k)] / sum * kWeightOne));
+            total += out[k];
+        }
+        // The rounding error goes to the heaviest tap, so a flat picture stays flat.
+        int heaviest = 0;
+        for (int k = 1; k < n; ++k) {
+            if (out[k] > out[heaviest])
+                heaviest = k;
+        }
+        out[heaviest] += kWeightOne - total;
+    }
+    return taps;
+}
+
+inline std::uint32_t channel(std::int64_t sum, int shift)
+{
+    const std::int64_t v = (sum + (kWeightOne / 2)) >> kWeightBits;
+    return std::uint32_t(std::clamp<std::int64_t>(v, 0, 255)) << shift;
+}
+
+// One row of pixels through the taps.
+void resampleRow(const Pixel* in, std::ptrdiff_t step, Pixel* out, const Taps& taps, int to)
+{
+    for (int i = 0; i < to; ++i) {
+        const int* w = &taps.weight[std::size_t(i) * std::size_t(taps.width)];
+        const Pixel* p = in + std::ptrdiff_t(taps.first[std::size_t(i)]) * step;
+        std::int64_t a = 0, r = 0, g = 0, b = 0;
+        for (int k = 0; k < taps.count[std::size_t(i)]; ++k, p += step) {
+            const Pixel px = *p;
+            a += std::int64_t(px >> 24) * w[k];
+            r += std::int64_t((px >> 16) & 255) * w[k];
+            g += std::int64_t((px >> 8) & 255) * w[k];
+            b += std::int64_t(px & 255) * w[k];
+        }
+        out[i] = channel(a, 24) | channel(r, 16) | channel(g, 8) | channel(b, 0);
+    }
+}
+
+inline Pixel mix(Pixel under, Pixel over, int alpha) // alpha 0..256
+{
+    const int keep = 256 - alpha;
+    const std::uint32_t rb =
+        (((under & 0xff00ffu) * std::uint32_t(keep) + (over & 0xff00ffu) * std::uint32_t(alpha)) >>
+         8) &
+        0xff00ffu;
+    const std::uint32_t g =
+        (((under & 0x00ff00u) * std::uint32_t(keep) + (over & 0x00ff00u) * std::uint32_t(alpha)) >>
+         8) &
+        0x00ff00u;
+    return 0xff000000u | rb | g;
+}
+
+} // namespace
+
+Picture scaledPicture(const Picture& source, Size size)
+{
+    if (source.isNull() || size.isEmpty())
+        return Picture();
+    if (size.width == source.width() && size.height == source.height())
+        return source.copy();
+    const int sw = source.width();
+    const int sh = source.height();
+    const Taps across = tapsFor(sw, size.width);
+    const Taps down = tapsFor(sh, size.height);
+    // Across first, into rows of the target's width; then down each column.
+    Picture wide(size.width, sh);
+    Picture result(size.width, size.height);
+    if (wide.isNull() || result.isNull())
+        return Picture();
+    for (int y = 0; y < sh; ++y)
+        resampleRow(source.row(y), 1, wide.row(y), across, size.width);
+    // Down, a whole row at a time, so the rows are read in memory order.
+    const int w = size.width;
+    std::vector<std::int32_t> sum(std::size_t(w) * 4);
+    for (int y = 0; y < size.height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        const int* weights = &down.weight[std::size_t(y) * std::size_t(down.width)];
+        const int first = down.first[std::size_t(y)];
+        for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
+            const Pixel* in = wide.row(first + k);
+            const std::int32_t wk = weights[k];
+            std::int32_t* acc = sum.data();
+            for (int x = 0; x < w; ++x, acc += 4) {
+                const Pixel px = in[x];
+                acc[0] += std::int32_t(px >> 24) * wk;
+                acc[1] += std::int32_t((px >> 16) & 255) * wk;
+                acc[2] += std::int32_t((px >> 8) & 255) * wk;
+                acc[3] += std::int32_t(px & 255) * wk;
+            }
+        }
+        Pixel* out = result.row(y);
+        const std::int32_t* acc = sum.data();
+        for (int x = 0; x < w; ++x, acc += 4)
+            out[x] =
+                channel(acc[0], 24) | channel(acc[1], 16) | channel(acc[2], 8) | channel(acc[3], 0);
+    }
+    return result;
+}
+
+void drawPicture(Picture& target, const Picture& source, Point at)
+{
+    if (target.isNull() || source.isNull())
+        return;
+    const Box box = Box::fromSize(at.x, at.y, source.width(), source.height())
+                        .clipped(target.width(), target.height());
+    if (box.isEmpty())
+        return;
+    for (int y = box.t; y < box.b; ++y) {
+        const Pixel* in = source.row(y - at.y) + (box.l - at.x);
+        Pixel* out = target.row(y) + box.l;
+        for (int x = 0; x < box.width(); ++x) {
+            const Pixel p = in[x];
+            const int alpha = int(p >> 24);
+            if (alpha == 255)
+                out[x] = p;
+            else if (alpha != 0)
+                out[x] = mix(out[x], p, alpha + (alpha >> 7));
+        }
+    }
+}
+
+void tilePicture(Picture& target, const Picture& tile)
+{
+    if (target.isNull() || tile.isNull())
+        return;
+    for (int y = 0; y < target.height(); y += tile.height()) {
+        for (int x = 0; x < target.width(); x += tile.width())
+            drawPicture(target, tile, Point{x, y});
+    }
+}
+
+void fadePicture(Picture& target, const Picture& under, const Picture& over, Point at,
+                 double opacity)
+{
+    if (target.isNull() || over.isNull() || !under.sameSize(target))
+        return;
+    const Box box = Box::fromSize(at.x, at.y, over.width(), over.height())
+                        .clipped(target.width(), target.height());
+    const int strength = int(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
+    for (int y = box.t; y < box.b; ++y) {
+        const Pixel* below = under.row(y) + box.l;
+        const Pixel* above = over.row(y - at.y) + (box.l - at.x);
+        Pixel* out = target.row(y) + box.l;
+        for (int x = 0; x < box.width(); ++x) {
+            const int alpha = int(above[x] >> 24);
+            out[x] = mix(below[x], above[x], strength * (alpha + (alpha >> 7)) >> 8);
+        }
+    }
+}
+
+void copyBox(Picture& target, const Picture& source, const Box& box)
+{
+    if (!target.sameSize(source) || target.isNull())
+        return;
+    const Box b = box.clipped(target.width(), target.height());
+    if (b.isEmpty())
+        return;
+    for (int y = b.t; y < b.b; ++y)
+        std::memcpy(target.row(y) + b.l, source.row(y) + b.l,
+                    std::size_t(b.width()) * sizeof(Pixel));
+}
+
+} // namespace gf

@@ -1,0 +1,534 @@
+#include "engine/show.h"
+
+#include "engine/compose.h"
+#include "engine/error.h"
+#include "engine/profileini.h"
+#include "engine/randomsource.h"
+#include "engine/scenelayout.h"
+#include "engine/schedule.h"
+#include "engine/transitionrenderer.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace gf
+{
+
+namespace
+{
+
+// A colour reference as the project stores it (0x00BBGGRR) as a pixel.
+Pixel pixelOfColorRef(int ref)
+{
+    return rgb(ref & 255, (ref >> 8) & 255, (ref >> 16) & 255);
+}
+
+Caption captionOf(const EngineScene& scene, Size screen)
+{
+    Caption c;
+    c.text = scene.caption;
+    c.font.family = scene.captionFontName;
+    c.font.pointSize = std::clamp(scene.captionFontSize, 1, 500);
+    c.font.bold = scene.bold;
+    c.font.italic = scene.italic;
+    c.font.underline = scene.underline;
+    c.font.strikeOut = scene.strikeOut;
+    c.colour = pixelOfColorRef(scene.fontColor);
+    c.shadow = scene.captionShadow;
+    c.placement.position = scene.captionPosition;
+    c.placement.customX = captionPixels(scene.captionX, screen.width);
+    c.placement.customY = captionPixels(scene.captionY, screen.height);
+    return c;
+}
+
+} // namespace
+
+const char kNoPictureCanBeShown[] = "No picture of this screen saver can be shown.";
+
+ShowSetup readShowSetup(const ProfileIni& ini)
+{
+    ShowSetup setup;
+    setup.options = readShowOptions(ini);
+    setup.scenes.reserve(std::size_t(setup.options.imageCount));
+    for (int n = 0; n < setup.options.imageCount; ++n)
+        setup.scenes.push_back(readScene(ini, n));
+    return setup;
+}
+
+// A scene's new image, made ready off the screen's thread.
+struct Show::Prepared {
+    int scene = -1;
+    Picture image;
+    std::string error;
+};
+
+// One thread that prepares one scene at a time.
+class Show::Worker
+{
+public:
+    Worker() : m_thread([this] { run(); }) {}
+    ~Worker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void request(std::function<Prepared()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = std::move(job);
+            m_done = false;
+            m_busy = true;
+        }
+        m_wake.notify_all();
+    }
+    bool busy() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_busy;
+    }
+    // The prepared scene, once it is ready.
+    bool take(Prepared& out)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_done)
+            return false;
+        out = std::move(m_result);
+        m_result = Prepared();
+        m_done = false;
+        return true;
+    }
+    // Waits for the job running and throws its result away.
+    void drop()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return !m_busy; });
+        m_result = Prepared();
+        m_done = false;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || m_job; });
+            if (m_stopping)
+                return;
+            std::function<Prepared()> job = std::move(m_job);
+            m_job = nullptr;
+            lock.unlock();
+            Prepared result = job();
+            lock.lock();
+            m_result = std::move(result);
+            m_done = true;
+            m_busy = false;
+            m_idle.notify_all();
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::function<Prepared()> m_job;
+    Prepared m_result;
+    bool m_done = false;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+Show::Show(ShowSetup setup, Picture frame, ShowPictures& pictures, GlyphSource& glyphs,
+           RandomSource& random, ShowEvents* events)
+    : m_setup(std::move(setup)), m_frame(std::move(frame)), m_pictures(pictures), m_glyphs(glyphs),
+      m_random(random), m_events(events)
+{
+    if (m_setup.decodeOnWorker)
+        m_worker = std::make_unique<Worker>();
+}
+
+Show::~Show() = default;
+
+void Show::start(double nowMs)
+{
+    if (m_phase != Phase::Idle)
+        return;
+    m_startMs = nowMs;
+    const Size screen{m_frame.width(), m_frame.height()};
+    const ShowOptions& o = m_setup.options;
+
+    // The background: the colour, and over it the picture tiled or stretched.
+    m_background = Picture(screen.width, screen.height, pixelOfColorRef(o.backgroundColor));
+    if (o.backgroundMode == 2 && m_setup.hasBackground) {
+        try {
+            const Picture picture = m_pictures.backgroundPicture(screen);
+            if (o.backgroundImageMode == 2)
+                drawPicture(m_background, scaledPicture(picture, screen), Point{0, 0});
+            else
+                tilePicture(m_background, picture);
+        } catch (const EngineError& e) {
+            if (m_events)
+                m_events->report(e.text());
+        }
+    }
+    copyBox(m_frame, m_background, Box::fromSize(0, 0, screen.width, screen.height));
+    m_wholeFrame = true;
+
+    // The first scene's picture is made ready while the splash is on screen.
+    if (m_setup.scenes.empty()) {
+        end(nowMs, 1);
+        return;
+    }
+    requestNext();
+
+    if (m_setup.hasSplash) {
+        try {
+            const Picture picture = m_pictures.splashPicture(screen);
+            m_splashBox =
+                splashBox(Size{picture.width(), picture.height()}, screen, o.splashFullScreen == 1);
+            if (!m_splashBox.isEmpty()) {
+                m_splash = scaledPicture(picture, Size{m_splashBox.width(), m_splashBox.height()});
+                m_splashStart = nowMs;
+                m_splashMs = double(std::clamp(o.splashSeconds, 1, 10)) * 1000;
+                m_phase = Phase::Splash;
+                m_splashShown = true;
+                if (!o.splashFade)
+                    drawPicture(m_frame, m_splash, Point{m_splashBox.l, m_splashBox.t});
+                return;
+            }
+        } catch (const EngineError& e) {
+            // A splash that cannot be shown is left out; the scenes come at once.
+            if (m_events)
+                m_events->report(e.text());
+        }
+    }
+    m_phase = Phase::Waiting;
+    m_dueMs = nowMs;
+}
+
+void Show::setFrame(Picture frame)
+{
+    const bool sameSize = frame.sameSize(m_frame);
+    m_frame = std::move(frame);
+    m_wholeFrame = true;
+    if (sameSize || m_phase == Phase::Idle)
+        return;
+    // Another size: the background, and the pictures being shown and made ready, are made anew
+    // for it; the scene on screen comes again.
+    if (m_worker)
+        m_worker->drop();
+    m_ready.reset();
+    const Phase phase = m_phase;
+    const double began = m_startMs;
+    const bool hadSplash = m_setup.hasSplash;
+    if (phase != Phase::Splash)
+        m_setup.hasSplash = false;
+    m_phase = Phase::Idle;
+    // The scene that was being made ready comes again after it.
+    if (m_requested >= 0 && m_next > 0)
+        --m_next;
+    if (m_currentScene >= 0) {
+        // The scene on screen is shown again first.
+        m_order.insert(m_order.begin() + std::ptrdiff_t(m_next), m_currentScene);
+    }
+    m_requested = -1;
+    m_oldImage = Picture();
+    m_newImage = Picture();
+    m_pendingImage = Picture();
+    m_heldSince = -1;
+    m_lastFrameMs = -1;
+    start(began);
+    m_setup.hasSplash = hadSplash;
+}
+
+// Chooses the scene after the current one and makes its new image ready: on the worker, or
+// (without one) the moment it is wanted.
+void Show::requestNext()
+{
+    if (m_requested >= 0 || m_over)
+        return;
+    const int count = int(m_setup.scenes.size());
+    if (m_next >= m_order.size()) {
+        m_order = showOrder(count, m_setup.options.random, m_random, m_lastChosen);
+        m_next = 0;
+    }
+    const int n = m_order[m_next++];
+    m_lastChosen = n;
+    m_requested = n;
+    if (m_worker)
+        m_worker->request([this, n] { return prepare(n); });
+}
+
+Show::Prepared Show::prepare(int n) const
+{
+    Prepared p;
+    p.scene = n;
+    const Size screen{m_background.width(), m_background.height()};
+    const EngineScene& scene = m_setup.scenes[std::size_t(n)];
+    try {
+        Picture picture = m_pictures.scenePicture(n, screen);
+        if (picture.isNull())
+            throw EngineError("The picture of scene " + std::to_string(n + 1) +
+                              " cannot be shown.");
+        const bool stretch = scene.size == 2 || scene.size == 3;
+        const bool fine = scene.size == 3;
+        const Box target =
+            pictureTargetRect(Size{picture.width(), picture.height()}, screen, true, stretch, fine);
+        if (target.width() != picture.width() || target.height() != picture.height())
+            picture = scaledPicture(picture, Size{target.width(), target.height()});
+        p.image = m_background.copy();
+        drawPicture(p.image, picture, Point{target.l, target.t});
+        if (scene.showCaption && !scene.caption.empty())
+            drawCaption(p.image, captionOf(scene, screen), m_glyphs);
+    } catch (const EngineError& e) {
+        p.image = Picture();
+        p.error = e.text();
+    } catch (const std::exception& e) {
+        p.image = Picture();
+        p.error = e.what();
+    }
+    return p;
+}
+
+// Takes the scene made ready, when it is; a scene whose picture cannot be shown is skipped, and
+// when none can, the show ends.
+bool Show::takePrepared(double nowMs)
+{
+    for (;;) {
+        if (m_requested < 0)
+            requestNext();
+        Prepared p;
+        if (m_worker) {
+            if (!m_worker->take(p))
+                return false;
+        } else {
+            p = prepare(m_requested);
+        }
+        m_requested = -1;
+        if (p.error.empty() && !p.image.isNull()) {
+            m_failuresInRow = 0;
+            m_ready = std::make_unique<Prepared>(std::move(p));
+            return true;
+        }
+        if (m_events)
+            m_events->report(p.error);
+        if (++m_failuresInRow >= int(m_setup.scenes.size())) {
+            if (m_events)
+                m_events->report(kNoPictureCanBeShown);
+            end(nowMs, 1);
+            return false;
+        }
+        requestNext();
+        if (m_worker)
+            return false;
+    }
+}
+
+void Show::beginTransition(double nowMs)
+{
+    Prepared ready = std::move(*m_ready);
+    m_ready.reset();
+    if (m_heldSince >= 0 && !m_stats.scenes.empty())
+        m_stats.scenes.back().heldMs = nowMs - m_heldSince;
+    m_heldSince = -1;
+    const bool shownBefore = m_currentScene >= 0;
+    m_currentScene = ready.scene;
+    const EngineScene& scene = m_setup.scenes[std::size_t(ready.scene)];
+    m_stats.scenes.push_back(ShowStats::Scene{ready.scene, sceneSeconds(scene.duration), 0, 0});
+    std::vector<int> set;
+    // Style 0, the cut, is never drawn at random.
+    for (int style = 1; style < kShowStyleCount; ++style) {
+        if (m_setup.options.transitions[std::size_t(style)])
+            set.push_back(style);
+    }
+    m_style = transitionStyleFor(scene.transitionMode, set, m_random);
+    // From the moment the scene was due, the screen waited for this transition; before the
+    // first scene with no splash there was nothing to wait after (the first scene's time says
+    // how long that took).
+    m_lastFrameMs = shownBefore || m_splashShown ? m_dueMs : -1;
+    if (m_events)
+        m_events->sceneAppears(ready.scene);
+    if (m_setup.options.clearOldImage && shownBefore) {
+        // The old picture goes first, to the bare background; then the scene comes.
+        m_pendingImage = std::move(ready.image);
+        startFrames(m_background, nowMs);
+    } else {
+        startFrames(ready.image, nowMs);
+    }
+}
+
+void Show::startFrames(const Picture& target, double nowMs)
+{
+    if (!m_oldImage.sameSize(m_frame))
+        m_oldImage = Picture(m_frame.width(), m_frame.height());
+    copyBox(m_oldImage, m_frame, Box::fromSize(0, 0, m_frame.width(), m_frame.height()));
+    m_newImage = target;
+    m_transitionStart = nowMs;
+    m_transitionMs = double(transitionLengthMs(m_setup.options.speed));
+    m_lastProgress = 0; // the frame shows the old image: progress 0
+    m_lastChanged = Box{};
+    m_phase = Phase::Transition;
+}
+
+Box Show::drawTransitionFrame(double nowMs)
+{
+    const int progress =
+        transitionProgress(std::int64_t(nowMs - m_transitionStart), std::int64_t(m_transitionMs));
+    bool cut = false;
+    Box changed;
+    if (progress != m_lastProgress || m_style == 0) {
+        FrameInput input;
+        input.oldImage = &m_oldImage;
+        input.newImage = &m_newImage;
+        input.style = m_style;
+        input.progress = m_style == 0 ? 100 : progress;
+        input.step = stepForSpeed(m_setup.options.speed);
+        input.random = &m_random;
+        input.cutToNewImage = &cut;
+        const Box drawn = renderTransitionFrame(m_frame, input);
+        // What the frame before changed may have been put back by this one.
+        changed = drawn.united(m_lastChanged);
+        m_lastChanged = drawn;
+        m_lastProgress = input.progress;
+        if (m_stats.firstSceneMs < 0)
+            m_stats.firstSceneMs = nowMs - m_startMs;
+        countFrame(nowMs);
+    }
+    if (m_lastProgress >= 100 || cut) {
+        m_stats.scenes.back().transitionMs += nowMs - m_transitionStart;
+        if (!m_pendingImage.isNull()) {
+            Picture next = std::move(m_pendingImage);
+            m_pendingImage = Picture();
+            startFrames(next, nowMs);
+            return changed;
+        }
+        m_oldImage = Picture();
+        m_newImage = Picture();
+        m_phase = Phase::Holding;
+        m_heldSince = nowMs;
+        m_holdEnd =
+            nowMs +
+            double(sceneSeconds(m_setup.scenes[std::size_t(m_currentScene)].duration)) * 1000;
+        m_lastFrameMs = -1;
+        // The scene after this one is made ready while this one holds still.
+        requestNext();
+    }
+    return changed;
+}
+
+Box Show::drawSplashFrame(double nowMs)
+{
+    if (!m_setup.options.splashFade)
+        return Box{};
+    const double opacity =
+        splashOpacity(std::int64_t(nowMs - m_splashStart), std::int64_t(m_splashMs), true);
+    fadePicture(m_frame, m_background, m_splash, Point{m_splashBox.l, m_splashBox.t}, opacity);
+    countFrame(nowMs);
+    return m_splashBox;
+}
+
+void Show::endSplash(double nowMs)
+{
+    copyBox(m_frame, m_background, m_splashBox);
+    m_splash = Picture();
+    m_phase = Phase::Waiting;
+    m_dueMs = nowMs;
+    if (m_events)
+        m_events->splashEnded();
+}
+
+Box Show::advance(double nowMs)
+{
+    Box changed;
+    if (m_over)
+        return changed;
+    if (m_phase == Phase::Splash) {
+        if (nowMs >= m_splashStart + m_splashMs) {
+            endSplash(nowMs);
+            changed = m_splashBox;
+        } else {
+            changed = drawSplashFrame(nowMs);
+        }
+    }
+    if (m_phase == Phase::Holding && nowMs >= m_holdEnd) {
+        m_phase = Phase::Waiting;
+        m_dueMs = m_holdEnd;
+    }
+    if (m_phase == Phase::Waiting && takePrepared(nowMs))
+        beginTransition(nowMs);
+    if (m_phase == Phase::Transition)
+        changed = changed.united(drawTransitionFrame(nowMs));
+    if (m_wholeFrame) {
+        m_wholeFrame = false;
+        return Box::fromSize(0, 0, m_frame.width(), m_frame.height());
+    }
+    return changed;
+}
+
+void Show::countFrame(double nowMs)
+{
+    ++m_stats.frames;
+    if (m_lastFrameMs >= 0)
+        m_stats.frameIntervalsMs.push_back(nowMs - m_lastFrameMs);
+    m_lastFrameMs = nowMs;
+}
+
+bool Show::animating() const
+{
+    switch (m_phase) {
+    case Phase::Transition:
+    case Phase::Waiting:
+        return true;
+    case Phase::Splash:
+        return m_setup.options.splashFade;
+    default:
+        return false;
+    }
+}
+
+double Show::wakeAtMs() const
+{
+    switch (m_phase) {
+    case Phase::Splash:
+        return m_splashStart + m_splashMs;
+    case Phase::Holding:
+        return m_holdEnd;
+    case Phase::Over:
+        return std::numeric_limits<double>::infinity();
+    default:
+        return m_transitionStart; // animating: at once
+    }
+}
+
+void Show::finish(double nowMs)
+{
+    if (m_over)
+        return;
+    if (!m_stats.scenes.empty()) {
+        ShowStats::Scene& last = m_stats.scenes.back();
+        if (m_heldSince >= 0)
+            last.heldMs = nowMs - m_heldSince;
+        else if (m_phase == Phase::Transition)
+            last.transitionMs += nowMs - m_transitionStart;
+        last.ended = true;
+    }
+    end(nowMs, 0);
+}
+
+void Show::end(double, int exitCode)
+{
+    m_over = true;
+    m_exitCode = exitCode;
+    m_phase = Phase::Over;
+}
+
+} // namespace gf

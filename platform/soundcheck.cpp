@@ -1,0 +1,24 @@
+#include "platform/soundcheck.h"
+
+#include "engine/soundformat.h"
+
+#include <QFile>
+
+namespace gf
+{
+
+bool isPlayableSound(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(qint64(kSoundSignatureBytes));
+    return soundFormatOf(head.toStdString()) != SoundFormat::None;
+}
+
+QString soundEntryText(const QString& path)
+{
+    return isPlayableSound(path) ? path : path + kNotPlayableMark;
+}
+
+} // namespace gf
