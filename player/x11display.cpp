@@ -188,8 +188,10 @@ xcb_window_t X11Display::createCover(const Box& area)
 xcb_window_t X11Display::createChild(xcb_window_t parent, Size size)
 {
     const xcb_window_t w = xcb_generate_id(m_connection);
-    const std::uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK;
-    const std::uint32_t values[] = {m_screen->black_pixel,
+    // No background of its own: where the window grows, what was there stays until the player
+    // has drawn the new frame, instead of a flash of black.
+    const std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK;
+    const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE,
                                     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, w, parent, 0, 0,
                       std::uint16_t(size.width), std::uint16_t(size.height), 0,

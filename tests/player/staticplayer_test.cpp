@@ -57,7 +57,7 @@ TEST(StaticPlayerTest, NeedsOnlyLibcLibmAndTheLoaderOfGlibc235)
 
 TEST(StaticPlayerTest, ThePackedProgramIsAtMostThreeMegabytes)
 {
-    const QFileInfo stripped(QStringLiteral(GF_PLAYER_STUB ".stripped"));
+    const QFileInfo stripped(QStringLiteral(GF_PLAYER_STRIPPED));
     ASSERT_TRUE(stripped.exists());
     EXPECT_LE(stripped.size(), 3 * 1024 * 1024);
 }
