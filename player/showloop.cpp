@@ -164,6 +164,9 @@ int ShowLoop::run()
     while (!ended) {
         double now = clock.nowMs();
         if (now >= due) {
+            // The frame before must have reached the screen before this one is drawn over it.
+            w.frame->settle();
+            now = clock.nowMs();
             const Box changed = m_show->advance(now);
             w.frame->put(changed);
             if (m_show->over())

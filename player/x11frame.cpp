@@ -70,6 +70,7 @@ X11Frame::X11Frame(X11Display& display, xcb_window_t window, Size size)
 
 X11Frame::~X11Frame()
 {
+    settle();
     if (m_shmSegment) {
         xcb_shm_detach(m_c, m_shmSegment);
         roundTrip(m_c);
@@ -120,6 +121,7 @@ void X11Frame::put(const Box& wanted)
     const Box box = wanted.clipped(m_picture.width(), m_picture.height());
     if (box.isEmpty())
         return;
+    settle();
     if (m_shmSegment) {
         xcb_shm_put_image(m_c, m_window, m_gc, std::uint16_t(m_picture.width()),
                           std::uint16_t(m_picture.height()), std::uint16_t(box.l),
@@ -129,7 +131,18 @@ void X11Frame::put(const Box& wanted)
     } else {
         putPlain(box);
     }
-    roundTrip(m_c);
+    // The reply to a request sent after the image comes once the server has done the image.
+    m_taken = xcb_get_input_focus(m_c);
+    m_pending = true;
+    xcb_flush(m_c);
+}
+
+void X11Frame::settle()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    std::free(xcb_get_input_focus_reply(m_c, m_taken, nullptr));
 }
 
 void X11Frame::putPlain(const Box& box)

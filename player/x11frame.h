@@ -29,9 +29,12 @@ public:
     Size size() const { return {m_picture.width(), m_picture.height()}; }
     bool sharedMemory() const { return m_shmSegment != 0; }
 
-    // Puts the box of the frame on the window and returns once the server has taken the
-    // pixels, so that the next frame can be drawn over them.
+    // Sends the box of the frame to the window. With shared memory the server reads the pixels
+    // after the call returns, while the player waits for the next frame's time; settle()
+    // before drawing over them.
     void put(const Box& box);
+    // Returns once the server has taken the pixels of every put() before.
+    void settle();
 
 private:
     bool attachSharedMemory(Size size);
@@ -42,6 +45,8 @@ private:
     xcb_window_t m_window;
     xcb_gcontext_t m_gc = 0;
     std::uint8_t m_depth = 24;
+    bool m_pending = false; // a put() the server may still be reading
+    xcb_get_input_focus_cookie_t m_taken{};
     // Shared memory.
     std::uint32_t m_shmSegment = 0;
     int m_shmId = -1;
