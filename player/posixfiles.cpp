@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -205,6 +206,19 @@ std::string workingFolder()
     // The places the tool tries, in its order: the runtime folder, the temporary folder (a
     // folder named for the user), the cache folder.
     std::string runtime = environmentText("XDG_RUNTIME_DIR");
+    if (runtime.empty()) {
+        // Where the tool's toolkit puts a runtime folder the desktop did not name.
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found) {
+            const std::string fallback = temporaryFolder() + "/runtime-" + found->pw_name;
+            struct stat st;
+            if (::lstat(fallback.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                st.st_uid == ::geteuid())
+                runtime = fallback;
+        }
+    }
     std::string cache = environmentText("XDG_CACHE_HOME");
     if (cache.empty() && !environmentText("HOME").empty())
         cache = environmentText("HOME") + "/.cache";

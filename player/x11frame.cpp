@@ -81,6 +81,7 @@ X11Frame::~X11Frame()
 
 bool X11Frame::attachSharedMemory(Size size)
 {
+    // GF_PLAYER_NO_SHM set: plain requests, as to a server on another machine (for tests).
     if (std::getenv("GF_PLAYER_NO_SHM"))
         return false;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_c, &xcb_shm_id);

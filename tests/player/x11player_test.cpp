@@ -2,7 +2,11 @@
 // private X server: a damaged picture is named by its scene and its type (a screen saver keeps
 // no scene picture's file name), never by a temporary copy; a show
 // without sound prints nothing, and a server without shared memory still gets every frame.
+#include "output/bareplayer.h"
+#include "project/workingfiles.h"
 #include "tests/player/x11player.h"
+
+#include <QFile>
 
 namespace gf::test
 {
@@ -66,6 +70,36 @@ TEST_F(X11PlayerProgramTest, ASilentShowPrintsNothingWithSharedMemoryOrWithout)
         EXPECT_EQ(player.readAllStandardError().toStdString(), "");
         EXPECT_EQ(player.readAllStandardOutput().toStdString(), "");
     }
+}
+
+TEST_F(X11PlayerProgramTest, TheBarePlayerShowsTheToolsWorkingProjectFromItsPaths)
+{
+    PrivateDisplay display;
+    GF_NEEDS_DISPLAY(display);
+    redShow(120); // the project, with its paths; the bare player carries none of it
+    const QString bare = dirs.path("out/preview.scr");
+    writeBarePlayer(QStringLiteral(GF_PLAYER_STUB), bare);
+    // The tool's working project file, where the tool keeps it for a desktop that names a
+    // runtime folder.
+    const QString runtime = dirs.path("runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime + "/glimmerfold"));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(
+        QFile::copy(workingProjectFile(), runtime + "/glimmerfold/globalscreensaverini.ini"));
+
+    QProcessEnvironment env = display.environment();
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    QProcess player;
+    start(player, bare, {"/s"}, env);
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            return sameColour(display.pixel(display.root(), {400, 300}), kScene);
+        },
+        player))
+        << stop(player);
+    player.terminate();
+    ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
 }
 
 } // namespace
