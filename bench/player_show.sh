@@ -59,6 +59,7 @@ for size in $sizes; do
     rss+=("$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$player/status")")
   done
   ticks="$(awk '{print $14 + $15}' "/proc/$player/stat")"
+  serverTicks="$(awk '{print $14 + $15}' "/proc/$xvfb/stat")"
   peak="$(awk '/VmHWM/ {print $2}' "/proc/$player/status")"
   kill -TERM "$player"
   wait "$player" || true
@@ -77,15 +78,14 @@ for size in $sizes; do
     "$work/stats.txt"
   echo "-- counted from the X server's damage reports"
   # Reports within 2 ms of each other are one frame; frames less than 100 ms apart belong to
-  # one transition. The first report is the show's window appearing (black); the frame after
-  # it is the show's first.
+  # one transition. The first report is the show's window appearing (black); the first scene
+  # is on screen with the first frame of the first transition.
   awk -v started="$started" '
     $1 == "ready" {next}
     {
       t = $1
       if (last != "" && t - last < 0.002) next
       n++
-      if (n == 2) first = t
       if (n >= 2) {
         if (prev != "" && t - prev < 0.1) {
           gap = t - prev; if (gap > worst) worst = gap
@@ -98,10 +98,11 @@ for size in $sizes; do
       last = t
     }
     END {
-      printf "First frame of the show on screen %.3f s after the player started\n", first - started
       shown = 0; slowest = ""; fastest = 0
       for (r = 1; r <= run; r++) {
         if (count[r] < 10) continue
+        if (shown == 0)
+          printf "First scene on screen %.3f s after the player started\n", begin[r] - started
         fps = (count[r] - 1) / (end[r] - begin[r])
         if (slowest == "" || fps < slowest) slowest = fps
         if (fps > fastest) fastest = fps
@@ -112,6 +113,11 @@ for size in $sizes; do
     }' "$work/damage.txt"
   awk -v t="$ticks" -v hz="$hz" -v s="$play" \
     'BEGIN {printf "Player CPU: %.1f %% of one core over %d s\n", 100 * t / hz / s, s}'
+  # The X server copies every frame into its screen: at 3840 x 2160 that is its larger part.
+  awk -v t="$serverTicks" -v hz="$hz" -v s="$play" \
+    'BEGIN {printf "X server CPU (Xvfb, with its start): %.1f %% of one core\n", 100 * t / hz / s}'
+  echo "Machine load while it ran (1 min average): $(cut -d' ' -f1 /proc/loadavg)" \
+    "on $(nproc) cores"
   echo "Player resident memory every 5 s (MB): ${rss[*]}; peak $((peak / 1024)) MB"
   if [ -s "$work/player-errors.txt" ]; then
     echo "-- the player said:"
