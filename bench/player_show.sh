@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Plays twenty photos of 4000 x 3000 (12 megapixels), one second each with a one-second random
-# transition, full screen on a private Xvfb of 1920 x 1080, and prints what the player measured
-# (--stats: frames, median and worst frame interval, first scene, each scene's time on screen),
-# the spread of the scene times, the player's share of one core and its resident memory every
-# five seconds (run it for 600 seconds to see whether memory stays flat).
+# transition, full screen on a private Xvfb at 1920 x 1080 and at 3840 x 2160, and prints for
+# each screen size both what the player measured (--stats: frames, median and worst frame
+# interval, first scene) and what reached the screen, counted from outside from the X server's
+# damage reports (bench/damage_counter): frames a second of every transition, the worst
+# interval between two frames of a transition, the time from the player's start to the first
+# frame of the show, the player's share of one core and its resident memory (peak and every
+# five seconds, to see whether it stays flat over a long play).
 #
-#   bench/player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY]]      (defaults: _build 45)
+#   bench/player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY [SIZES]]]
+#   (defaults: _build 45 "1920x1080 3840x2160")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-_build}"
 play="${2:-45}"
+sizes="${3:-1920x1080 3840x2160}"
 work="$(mktemp -d)"
 xvfb=""
+counter=""
 cleanup() {
+  [ -n "$counter" ] && kill "$counter" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -20,37 +27,100 @@ trap cleanup EXIT
 
 "$build/bin/make_photo_show" 20 4000x3000 1 "$work"
 "$build/bin/glimmerfold" --build "$work/show.sca" --output "$work/show.scr"
+echo "Player program: $(stat -c %s "$build/player/glimmerfold-player.stripped") bytes" \
+  "(SS.dat packed: $(stat -c %s "$build/bin/SS.dat") bytes)"
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
+hz="$(getconf CLK_TCK)"
+for size in $sizes; do
+  display=90
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+  done
+  DISPLAY=":$display" "$build/bin/damage_counter" >"$work/damage.txt" &
+  counter=$!
+  for _ in $(seq 100); do
+    grep -q '^ready' "$work/damage.txt" 2>/dev/null && break
+    sleep 0.05
+  done
 
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$work/show.scr" /s --stats \
-  >"$work/stats.txt" 2>"$work/player-errors.txt" &
-player=$!
-# Resident memory every five seconds, to see whether it stays flat over a long play.
-rss=()
-for ((waited = 0; waited < play; waited += 5)); do
-  sleep "$((play - waited < 5 ? play - waited : 5))"
-  rss+=("$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$player/status")")
-done
-ticks="$(awk '{print $14 + $15}' "/proc/$player/stat")"
-peak="$(awk '/VmHWM/ {print $2}' "/proc/$player/status")"
-kill -TERM "$player"
-wait "$player" || true
+  DISPLAY=":$display" "$work/show.scr" /s --stats >"$work/stats.txt" 2>"$work/player-errors.txt" &
+  player=$!
+  # The start on the clock the damage reports use (the boot clock, in ticks of 1/CLK_TCK s).
+  started="$(awk -v hz="$hz" '{print $22 / hz}' "/proc/$player/stat")"
+  rss=()
+  for ((waited = 0; waited < play; waited += 5)); do
+    sleep "$((play - waited < 5 ? play - waited : 5))"
+    rss+=("$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$player/status")")
+  done
+  ticks="$(awk '{print $14 + $15}' "/proc/$player/stat")"
+  serverTicks="$(awk '{print $14 + $15}' "/proc/$xvfb/stat")"
+  peak="$(awk '/VmHWM/ {print $2}' "/proc/$player/status")"
+  kill -TERM "$player"
+  wait "$player" || true
+  kill -TERM "$counter"
+  wait "$counter" || true
+  counter=""
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
 
-cat "$work/stats.txt"
-echo "----"
-awk '/^Scene/ && !/ended/ {t = $5; if (min == "" || t < min) min = t; if (t > max) max = t; n++}
-     END {printf "Scene times (%d whole scenes of 1 s): %.3f-%.3f s\n", n, min, max}' \
-  "$work/stats.txt"
-awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v s="$play" \
-  'BEGIN {printf "Player CPU: %.1f %% of one core over %d s\n", 100 * t / hz / s, s}'
-echo "Player resident memory every 5 s (MB): ${rss[*]}; peak $((peak / 1024)) MB"
+  echo "==== $size ===="
+  echo "-- the player's own --stats"
+  grep -v '^Scene' "$work/stats.txt" || true
+  awk '/^Scene/ && !/ended/ {t = $5; if (min == "" || t < min) min = t; if (t > max) max = t; n++}
+       END {printf "Scene times (%d whole scenes of 1 s): %.3f-%.3f s\n", n, min, max}' \
+    "$work/stats.txt"
+  echo "-- counted from the X server's damage reports"
+  # Reports within 2 ms of each other are one frame; frames less than 100 ms apart belong to
+  # one transition. The first report is the show's window appearing (black); the first scene
+  # is on screen with the first frame of the first transition.
+  awk -v started="$started" '
+    $1 == "ready" {next}
+    {
+      t = $1
+      if (last != "" && t - last < 0.002) next
+      n++
+      if (n >= 2) {
+        if (prev != "" && t - prev < 0.1) {
+          gap = t - prev; if (gap > worst) worst = gap
+          count[run]++; end[run] = t
+        } else {
+          run++; count[run] = 1; begin[run] = t; end[run] = t
+        }
+        prev = t
+      }
+      last = t
+    }
+    END {
+      shown = 0; slowest = ""; fastest = 0
+      for (r = 1; r <= run; r++) {
+        if (count[r] < 10) continue
+        if (shown == 0)
+          printf "First scene on screen %.3f s after the player started\n", begin[r] - started
+        fps = (count[r] - 1) / (end[r] - begin[r])
+        if (slowest == "" || fps < slowest) slowest = fps
+        if (fps > fastest) fastest = fps
+        shown++
+      }
+      printf "Transitions seen: %d, frames a second %.1f (slowest) to %.1f\n", shown, slowest, fastest
+      printf "Worst interval between two frames of a transition: %.1f ms\n", worst * 1000
+    }' "$work/damage.txt"
+  awk -v t="$ticks" -v hz="$hz" -v s="$play" \
+    'BEGIN {printf "Player CPU: %.1f %% of one core over %d s\n", 100 * t / hz / s, s}'
+  # The X server copies every frame into its screen: at 3840 x 2160 that is its larger part.
+  awk -v t="$serverTicks" -v hz="$hz" -v s="$play" \
+    'BEGIN {printf "X server CPU (Xvfb, with its start): %.1f %% of one core\n", 100 * t / hz / s}'
+  echo "Machine load while it ran (1 min average): $(cut -d' ' -f1 /proc/loadavg)" \
+    "on $(nproc) cores"
+  echo "Player resident memory every 5 s (MB): ${rss[*]}; peak $((peak / 1024)) MB"
+  if [ -s "$work/player-errors.txt" ]; then
+    echo "-- the player said:"
+    cat "$work/player-errors.txt"
+  fi
+done

@@ -156,7 +156,11 @@ Show::Show(ShowSetup setup, Picture frame, ShowPictures& pictures, GlyphSource& 
         m_worker = std::make_unique<Worker>();
 }
 
-Show::~Show() = default;
+Show::~Show()
+{
+    // The worker may be making a scene ready from the members below: it goes first.
+    m_worker.reset();
+}
 
 void Show::start(double nowMs)
 {

@@ -1,6 +1,8 @@
 // The screen-saver player. A built screen saver is this program with the project's media, the
 // project INI, its length and the trailer 1 appended; the tool's preview is this program with
-// the trailer 0 alone, and then it shows the working project file.
+// the trailer 0 alone, and then it shows the working project file. It draws through xcb and
+// needs nothing of the desktop but an X server: everything else is linked in, and the sound
+// libraries are loaded when there are any.
 //
 //   SCREENSAVER.scr /s      show the screen saver full screen (also "\s" and "-s")
 //   SCREENSAVER.scr -root   the same, the way xscreensaver starts a hack; with
@@ -11,197 +13,221 @@
 //   SCREENSAVER.scr --list  list what the file carries
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 //   --stats (with a show)   print the frames and the scenes' times when the show ends
+#include "engine/container.h"
+#include "engine/error.h"
 #include "engine/randomsource.h"
-#include "output/containerreader.h"
-#include "platform/cli.h"
-#include "platform/displaycheck.h"
-#include "platform/error.h"
-#include "platform/qtmusicplayer.h"
-#include "player/foreignwindow.h"
-#include "player/playerargs.h"
-#include "player/playerlisting.h"
-#include "player/playerproject.h"
-#include "player/previewmonitor.h"
-#include "player/screensaverwindow.h"
-#include "player/settingswindow.h"
-#include "player/showcheck.h"
-#include "player/showsettings.h"
-#include "player/showsound.h"
-#include "player/terminationsignals.h"
-#include "project/workingfiles.h"
+#include "engine/sceneschema.h"
+#include "engine/show.h"
+#include "engine/showoptions.h"
+#include "engine/showsystem.h"
+#include "player/containerlisting.h"
+#include "player/containerpictures.h"
+#include "player/monotonicclock.h"
+#include "player/playercommandline.h"
+#include "player/posixfiles.h"
+#include "player/previewpicture.h"
+#include "player/screensaverfile.h"
+#include "player/showloop.h"
+#include "player/stopsignals.h"
+#include "player/x11display.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QProcess>
-#include <QTextStream>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
 
-void usage(QTextStream& out)
+enum Exit { Ok = 0, Failed = 1, Usage = 2 };
+
+// The player's words when a show has nothing to show. (When none of its pictures can be
+// shown, the show says so itself.)
+const char kNoScenesText[] = "This screen saver has no scenes to show.";
+
+void fail(const std::string& text)
 {
-    out << "Usage: " << QCoreApplication::applicationName()
-        << " /s | -root | -window-id ID | /c | /p [ID] | --list | --extract DIR\n"
-        << "  /s, \\s, -s      show the screen saver full screen\n"
-        << "  -root           the same, as xscreensaver starts it (XSCREENSAVER_WINDOW is used)\n"
-        << "  -window-id ID   show it inside the X11 window ID\n"
-        << "  /c              the settings window (also with no argument)\n"
-        << "  /p [ID]         the preview picture, inside the X11 window ID or on its own\n"
-        << "  --stats         with a show: print frames and scene times when it ends\n"
-        << "  --list          list the embedded project's pieces\n"
-        << "  --extract DIR   write the embedded project INI and files into DIR\n";
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void fail(const QString& text)
+std::string programName(const char* argv0)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return argv0 && *argv0 ? argv0 : "glimmerfold-player";
 }
 
-// The application with windows; without a display the program says so in one line and ends.
-std::unique_ptr<QApplication> windowedApplication(int& argc, char** argv)
+// What the show tells the player as it goes: a scene's sound starts with its transition, and
+// a picture the show skips is said on stderr.
+class PlayerEvents : public gf::ShowEvents
 {
-    gf::sayWhenThereIsNoDisplay(argv[0]);
-    auto app = std::make_unique<QApplication>(argc, argv);
-    gf::displayReady();
-    return app;
-}
-
-QStringList musicFiles(gf::PlayerProject& project, const gf::ShowSettings& settings)
-{
-    QStringList files;
-    for (int n = 1; n <= settings.music.count; ++n) {
-        if (project.has(gf::PieceRole::Music, n)) {
-            const QString file = project.mediaFile(gf::PieceRole::Music, n);
-            if (!file.isEmpty())
-                files << file;
+public:
+    PlayerEvents(gf::ScreenSaverFile& file, gf::SoundOutput* sceneSound)
+        : m_file(file), m_sceneSound(sceneSound)
+    {
+    }
+    void sceneAppears(int scene) override
+    {
+        if (!m_sceneSound || !m_file.has(gf::PieceRole::SceneSound, scene))
+            return;
+        try {
+            m_sceneSound->play(m_file.mediaFile(gf::PieceRole::SceneSound, scene));
+        } catch (const gf::EngineError& e) {
+            fail(e.text());
         }
     }
-    return files;
+    void report(const std::string& line) override { fail(line); }
+
+private:
+    gf::ScreenSaverFile& m_file;
+    gf::SoundOutput* m_sceneSound;
+};
+
+// Captions are measured and drawn by the player's font library (FreeType with fontconfig,
+// player/fontglyphs). Until it is wired in here, captions take no room and draw nothing.
+class NoGlyphs : public gf::GlyphSource
+{
+public:
+    gf::TextExtent measure(const std::string&, const gf::CaptionFont&) override { return {}; }
+    void draw(gf::Picture&, gf::Point, const std::string&, const gf::CaptionFont&,
+              gf::Pixel) override
+    {
+    }
+};
+
+std::uint32_t seedFromClock()
+{
+    return std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-int runShow(int argc, char** argv, const gf::PlayerCommand& command)
+gf::ShowSetup showSetup(gf::ScreenSaverFile& file)
 {
-    auto app = windowedApplication(argc, argv);
-    gf::quitOnTerminationSignals(*app);
+    gf::ShowSetup setup = gf::readShowSetup(file.ini());
+    setup.hasSplash = file.has(gf::PieceRole::Splash, 0);
+    setup.hasBackground =
+        setup.options.backgroundMode == 2 && file.has(gf::PieceRole::Background, 0);
+    return setup;
+}
+
+int runShow(const std::string& program, const std::string& own, const gf::PlayerCommand& command)
+{
+    // From the start, so that a desktop that ends the show at once still gets a clean end.
+    gf::catchStopSignals();
     try {
-        gf::PlayerProject project(QCoreApplication::applicationFilePath(),
-                                  gf::workingProjectFile());
-        const gf::ShowSettings settings = gf::readShowSettings(project.ini());
-        if (settings.scenes.empty()) {
-            fail(QString::fromUtf8(gf::kNoScenesText));
-            return gf::CliFailed;
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
+        gf::ShowSetup setup = showSetup(file);
+        gf::X11Display display(program);
+        if (setup.scenes.empty()) {
+            fail(kNoScenesText);
+            return Failed;
         }
-        gf::RandomSource random{std::uint32_t(QDateTime::currentMSecsSinceEpoch())};
-        gf::ShowSound sound(settings.music, musicFiles(project, settings), random, [] {
-            return std::unique_ptr<gf::MusicPlayer>(std::make_unique<gf::QtMusicPlayer>());
-        });
-        gf::ScreenSaverWindow window(project, settings, random);
-        window.setSound(&sound);
-        QObject::connect(&window, &gf::ScreenSaverWindow::ended, app.get(), &QApplication::exit,
-                         Qt::QueuedConnection);
-        std::unique_ptr<gf::ForeignWindow> host;
-        if (command.windowId != 0) {
-            host = std::make_unique<gf::ForeignWindow>(command.windowId);
-            if (!window.startInside(*host)) {
-                fail(QStringLiteral("There is no window %1 to show the screen saver in.")
-                         .arg(command.windowId));
-                return gf::CliFailed;
-            }
-        } else {
-            window.start();
-        }
-        const int code = app->exec();
-        // A SIGTERM from the desktop left the loop without the show's own end.
-        window.finish();
-        sound.stop();
-        if (command.stats) {
-            QTextStream out(stdout);
-            out << gf::statsReport(window.stats());
-        }
-        return code;
-    } catch (const gf::Error& e) {
+        gf::RandomSource random(seedFromClock());
+        gf::ContainerPictures pictures(file);
+
+        // The sound library (player/soundlibrary) plugs in here: the scene sounds go to
+        // `sceneSound`, and the music list is started beside the show and stopped after it.
+        // Without one the show is silent.
+        gf::SoundOutput* sceneSound = nullptr;
+        // The font library (player/fontglyphs) plugs in here.
+        NoGlyphs glyphs;
+
+        PlayerEvents events(file, sceneSound);
+        gf::ShowLoop::Setup loopSetup;
+        loopSetup.show = std::move(setup);
+        loopSetup.pictures = &pictures;
+        loopSetup.glyphs = &glyphs;
+        loopSetup.random = &random;
+        loopSetup.events = &events;
+        loopSetup.hostWindow = command.windowId;
+        gf::ShowLoop loop(display, std::move(loopSetup));
+        const int code = loop.run();
+        if (sceneSound)
+            sceneSound->stop();
+        if (command.stats)
+            std::cout << gf::statsReport(loop.stats()) << std::flush;
+        // The desktop wants its screen back now: the program ends here, without waiting for
+        // the show's worker to finish a picture it may be decoding. The server takes the
+        // windows and the shared memory away with the connection.
+        std::fflush(stderr);
+        std::_Exit(code);
+    } catch (const gf::NoDisplay& e) {
+        fail(e.what());
+        return Failed;
+    } catch (const gf::EngineError& e) {
         fail(e.text());
-        return gf::CliFailed;
+        return Failed;
     }
 }
 
-int runSettings(int argc, char** argv)
+int runPreview(const std::string& program, const std::string& own, const gf::PlayerCommand& command)
 {
-    auto app = windowedApplication(argc, argv);
+    gf::catchStopSignals();
     try {
-        gf::PlayerProject project(QCoreApplication::applicationFilePath(),
-                                  gf::workingProjectFile());
-        gf::SettingsWindow window(gf::readAboutScreenSaver(project));
-        QObject::connect(&window, &gf::SettingsWindow::previewRequested, [] {
-            QProcess::startDetached(QCoreApplication::applicationFilePath(), {"/s"});
-        });
-        window.show();
-        return app->exec() == 0 ? gf::CliOk : gf::CliFailed;
-    } catch (const gf::Error& e) {
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
+        gf::X11Display display(program);
+        const gf::ShowOptions options = gf::readShowOptions(file.ini());
+        gf::ContainerPictures pictures(file);
+        std::string report;
+        const gf::Picture picture = gf::previewMonitorPicture(pictures, options, &report);
+        if (!report.empty())
+            std::fprintf(stderr, "%s", report.c_str());
+        const std::string name = file.ini().readString("CustomizeSettingDlg", "ScreensaverName");
+        return gf::runPreviewWindow(display, picture,
+                                    gf::pixelOfColourReference(options.backgroundColor),
+                                    command.windowId, name + " - Preview");
+    } catch (const gf::NoDisplay& e) {
+        fail(e.what());
+        return Failed;
+    } catch (const gf::EngineError& e) {
         fail(e.text());
-        return gf::CliFailed;
+        return Failed;
     }
 }
 
-int runPreview(int argc, char** argv, const gf::PlayerCommand& command)
+int runSettings(const std::string& program, const std::string& own)
 {
-    auto app = windowedApplication(argc, argv);
-    gf::quitOnTerminationSignals(*app);
     try {
-        gf::PlayerProject project(QCoreApplication::applicationFilePath(),
-                                  gf::workingProjectFile());
-        const gf::ShowSettings settings = gf::readShowSettings(project.ini());
-        gf::PreviewMonitor monitor(gf::previewMonitorPicture(project, settings),
-                                   settings.backgroundColor);
-        std::unique_ptr<gf::ForeignWindow> host;
-        if (command.windowId != 0) {
-            host = std::make_unique<gf::ForeignWindow>(command.windowId);
-            QObject::connect(host.get(), &gf::ForeignWindow::gone, app.get(), &QApplication::quit);
-            if (!host->embed(&monitor)) {
-                fail(QStringLiteral("There is no window %1 to draw the preview in.")
-                         .arg(command.windowId));
-                return gf::CliFailed;
-            }
-        } else {
-            monitor.setWindowTitle(
-                QStringLiteral("%1 - Preview").arg(readAboutScreenSaver(project).name));
-            monitor.show();
-        }
-        return app->exec();
-    } catch (const gf::Error& e) {
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
+        gf::X11Display display(program);
+        // The settings window (player/settingsview) plugs in here: the banner, name, author,
+        // company, web site and read-me text of the file, with Preview (this program with
+        // "/s") and Close.
+        fail("The settings window is not part of this player yet.");
+        return Failed;
+    } catch (const gf::NoDisplay& e) {
+        fail(e.what());
+        return Failed;
+    } catch (const gf::EngineError& e) {
         fail(e.text());
-        return gf::CliFailed;
+        return Failed;
     }
 }
 
-int runText(int argc, char** argv, const gf::PlayerCommand& command)
+int runText(const std::string& own, const gf::PlayerCommand& command)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     try {
-        const QString own = QCoreApplication::applicationFilePath();
         if (command.mode == gf::PlayerCommand::Mode::List) {
             // The preview player lists itself even when no project is open in the tool.
-            const gf::ContainerReader probe(own);
+            gf::PosixFile probeFile(own);
+            gf::Container probe(probeFile, own);
             if (!probe.hasProject()) {
-                gf::listBarePlayer(probe, gf::workingProjectFile(), out);
-                return gf::CliOk;
+                gf::listBarePlayer(own, probe.playerLength({}), gf::workingProjectFile(),
+                                   std::cout);
+                return Ok;
             }
         }
-        gf::PlayerProject project(own, gf::workingProjectFile());
+        gf::ScreenSaverFile file(own, gf::workingProjectFile());
         if (command.mode == gf::PlayerCommand::Mode::List)
-            gf::listPlayerFile(project, out);
+            gf::listScreenSaver(file, std::cout);
         else
-            gf::extractPlayerFile(project, command.argument, out);
-        return gf::CliOk;
-    } catch (const gf::Error& e) {
-        out.flush();
-        err << e.text() << "\n";
-        return gf::CliFailed;
+            gf::extractScreenSaver(file, command.argument, std::cout);
+        std::cout.flush();
+        return Ok;
+    } catch (const gf::EngineError& e) {
+        std::cout.flush();
+        fail(e.text());
+        return Failed;
     }
 }
 
@@ -209,35 +235,29 @@ int runText(int argc, char** argv, const gf::PlayerCommand& command)
 
 int main(int argc, char** argv)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    const std::string program = programName(argc > 0 ? argv[0] : nullptr);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const gf::PlayerCommand command =
-        gf::parsePlayerArguments(args, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+        gf::parsePlayerCommandLine(args, gf::environmentText("XSCREENSAVER_WINDOW"));
+    const std::string own = gf::ownProgramPath(argc > 0 ? argv[0] : nullptr);
 
     using Mode = gf::PlayerCommand::Mode;
     switch (command.mode) {
     case Mode::Show:
-        return runShow(argc, argv, command);
+        return runShow(program, own, command);
     case Mode::List:
     case Mode::Extract:
-        return runText(argc, argv, command);
+        return runText(own, command);
     case Mode::Configure:
-        return runSettings(argc, argv);
+        return runSettings(program, own);
     case Mode::PreviewMonitor:
-        return runPreview(argc, argv, command);
-    case Mode::Help: {
-        QCoreApplication app(argc, argv);
-        QTextStream out(stdout);
-        usage(out);
-        return gf::CliOk;
-    }
+        return runPreview(program, own, command);
+    case Mode::Help:
+        std::cout << gf::playerUsage(program);
+        return Ok;
     case Mode::Invalid:
         break;
     }
-    QCoreApplication app(argc, argv);
-    QTextStream err(stderr);
-    err << command.argument << "\n";
-    usage(err);
-    return gf::CliUsage;
+    std::cerr << command.argument << "\n" << gf::playerUsage(program);
+    return Usage;
 }

@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-image-formats-plugins
-  libjpeg62-turbo-dev zlib1g-dev libexif-dev libpng-dev libheif-dev libxcb1-dev
+  libjpeg62-turbo-dev zlib1g-dev libexif-dev libpng-dev libheif-dev libxcb1-dev libxcb-shm0-dev
+  libxcb-randr0-dev libxcb-damage0-dev libxau-dev libxdmcp-dev binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-xserver-utils fonts-dejavu-core fonts-liberation
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad timgm6mb-soundfont
@@ -15,7 +16,7 @@ PACKAGES=(
   ffmpeg
   clang libclang-rt-dev llvm
   libgif-dev ccache
-  libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev libbrotli-dev libbz2-dev
+  libfreetype-dev libfontconfig-dev libexpat1-dev libbrotli-dev libbz2-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine
   xdotool x11-apps imagemagick
 )

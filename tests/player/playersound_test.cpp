@@ -3,6 +3,7 @@
 #include "output/buildroutine.h"
 #include "project/projectkeys.h"
 #include "tests/output/buildfixture.h"
+#include "tests/support/privatedisplay.h"
 #include "tests/support/privatesoundserver.h"
 
 #include <QElapsedTimer>
@@ -25,6 +26,10 @@ TEST_F(PlayerSoundTest, TheShowsSoundAndMusicReachTheSoundServer)
     PrivateSoundServer server;
     if (!server.running())
         GTEST_SKIP() << "no audio server could be started: " << server.why().toStdString();
+    // The player draws through an X server.
+    PrivateDisplay display;
+    if (!display.running())
+        GTEST_SKIP() << "no private X server: " << display.why().toStdString();
 
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -42,8 +47,7 @@ TEST_F(PlayerSoundTest, TheShowsSoundAndMusicReachTheSoundServer)
     const QString scr = buildOutput(r, progress);
 
     QProcess player;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = display.environment();
     env.insert("PULSE_SERVER", server.address());
     env.insert("TMPDIR", dirs.path("out"));
     player.setProcessEnvironment(env);

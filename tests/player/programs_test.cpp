@@ -31,7 +31,7 @@ protected:
     BuildRequest realRequest(const QString& output, OutputType type)
     {
         BuildRequest r = request(output, type);
-        r.playerStubFile = QStringLiteral(GF_PROGRAM_DIR "/SS.dat");
+        r.playerStubFile = QStringLiteral(GF_PLAYER_STUB);
         r.setupStubFile = QStringLiteral(GF_PROGRAM_DIR "/ST.dat");
         return r;
     }

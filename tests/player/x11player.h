@@ -43,7 +43,7 @@ protected:
         p.writeBool(section::Pictures, sceneKey(0, SceneKey::ShowCaption), false);
         p.writeInteger(section::Background, key::BackgroundColor, 0x00ff00);
         BuildRequest r = request(dirs.path("out/red.scr"));
-        r.playerStubFile = QStringLiteral(GF_PROGRAM_DIR "/SS.dat");
+        r.playerStubFile = QStringLiteral(GF_PLAYER_STUB);
         return buildOutput(r, progress);
     }
 

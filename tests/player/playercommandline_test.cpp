@@ -1,4 +1,6 @@
-#include "player/playerargs.h"
+// The player's command line as the program without Qt reads it: the same cases as the
+// arguments of the Qt player had.
+#include "player/playercommandline.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +10,22 @@ namespace
 {
 
 using Mode = PlayerCommand::Mode;
+using Args = std::vector<std::string>;
 
-TEST(PlayerArgsTest, ScreenSaverSwitchesAndOwnOptions)
+std::string joined(const Args& args)
+{
+    std::string text;
+    for (const std::string& a : args)
+        text += (text.empty() ? "" : " ") + a;
+    return text;
+}
+
+TEST(PlayerCommandLineTest, ScreenSaverSwitchesAndOwnOptions)
 {
     struct Case {
-        QStringList args;
+        Args args;
         Mode mode;
-        QString argument;
+        std::string argument;
     };
     const Case cases[] = {
         {{"/s"}, Mode::Show, ""},
@@ -35,19 +46,20 @@ TEST(PlayerArgsTest, ScreenSaverSwitchesAndOwnOptions)
         {{"/x"}, Mode::Invalid, "Unknown argument /x."},
         {{"/sx"}, Mode::Invalid, "Unknown argument /sx."},
         {{"s"}, Mode::Invalid, "Unknown argument s."},
+        {{"/p", "window"}, Mode::Invalid, "/p needs a window id, not window."},
     };
     for (const Case& c : cases) {
-        const PlayerCommand got = parsePlayerArguments(c.args);
-        EXPECT_EQ(got.mode, c.mode) << c.args.join(' ').toStdString();
-        EXPECT_EQ(got.argument, c.argument) << c.args.join(' ').toStdString();
+        const PlayerCommand got = parsePlayerCommandLine(c.args);
+        EXPECT_EQ(got.mode, c.mode) << joined(c.args);
+        EXPECT_EQ(got.argument, c.argument) << joined(c.args);
     }
 }
 
-TEST(PlayerArgsTest, DesktopHackConventionsAndWindowIds)
+TEST(PlayerCommandLineTest, DesktopHackConventionsAndWindowIds)
 {
     struct Case {
-        QStringList args;
-        QString environment; // XSCREENSAVER_WINDOW
+        Args args;
+        std::string environment; // XSCREENSAVER_WINDOW
         Mode mode;
         unsigned long long window;
         bool stats;
@@ -68,8 +80,8 @@ TEST(PlayerArgsTest, DesktopHackConventionsAndWindowIds)
         {{"/c"}, "0x2a", Mode::Configure, 0, false},
     };
     for (const Case& c : cases) {
-        const PlayerCommand got = parsePlayerArguments(c.args, c.environment);
-        const std::string name = (c.args.join(' ') + " | " + c.environment).toStdString();
+        const PlayerCommand got = parsePlayerCommandLine(c.args, c.environment);
+        const std::string name = joined(c.args) + " | " + c.environment;
         EXPECT_EQ(got.mode, c.mode) << name;
         EXPECT_EQ(got.windowId, c.window) << name;
         EXPECT_EQ(got.stats, c.stats) << name;
@@ -77,6 +89,9 @@ TEST(PlayerArgsTest, DesktopHackConventionsAndWindowIds)
     EXPECT_EQ(parseWindowId("0X1F"), 31u);
     EXPECT_EQ(parseWindowId(" 12 "), 12u);
     EXPECT_EQ(parseWindowId("-3"), 0u);
+    EXPECT_EQ(parseWindowId("0x"), 0u);
+    EXPECT_EQ(parseWindowId("12a"), 0u);
+    EXPECT_EQ(parseWindowId("99999999999999999999999"), 0u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace gf
 {
@@ -18,7 +18,7 @@ struct PlayerCommand {
         Invalid,
     };
     Mode mode = Mode::Invalid;
-    QString argument; // Extract: the folder; PreviewMonitor: the window; Invalid: the reason
+    std::string argument; // Extract: the folder; PreviewMonitor: the window; Invalid: the reason
     // Show and PreviewMonitor: the X11 window to draw inside (0: a window of its own).
     unsigned long long windowId = 0;
     bool stats = false; // --stats: print what was on screen when the show ends
@@ -29,11 +29,14 @@ struct PlayerCommand {
 // xscreensaver and the desktops that follow it (Xfce, MATE) start a hack with "-root" and name
 // the window to draw in through XSCREENSAVER_WINDOW, passed here as `xscreensaverWindow`;
 // "-window-id ID" names it on the command line. "--stats" may stand anywhere.
-PlayerCommand parsePlayerArguments(const QStringList& args,
-                                   const QString& xscreensaverWindow = QString());
+PlayerCommand parsePlayerCommandLine(const std::vector<std::string>& args,
+                                     const std::string& xscreensaverWindow = std::string());
 
 // An X11 window id as desktops write it: decimal, or hexadecimal after "0x". 0 when the text
 // is not one.
-unsigned long long parseWindowId(const QString& text);
+unsigned long long parseWindowId(const std::string& text);
+
+// The lines --help prints (and a wrong argument after its reason), for the program `name`.
+std::string playerUsage(const std::string& name);
 
 } // namespace gf

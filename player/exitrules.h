@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/showoptions.h"
+
+namespace gf
+{
+
+// Which inputs end a full-screen show, by the project's [ExitOption]: Escape always, any other
+// key, a click, a move of the mouse by more than a few pixels (a jitter of the desk does not).
+class ExitRules
+{
+public:
+    // A mouse that moves further than this (in pixels, across plus down) ends the show.
+    static constexpr int kMouseMoveTolerance = 8;
+
+    explicit ExitRules(const ShowOptions& options)
+        : m_key(options.exitOnKeyPress), m_click(options.exitOnMouseClick),
+          m_move(options.exitOnMouseMove)
+    {
+    }
+
+    // Where the mouse was when the show began; without it the first move sets it.
+    void pointerAt(Point at)
+    {
+        m_start = at;
+        m_known = true;
+    }
+    bool keyEnds(bool escape) const { return escape || m_key; }
+    bool clickEnds() const { return m_click; }
+    // The mouse is at `at` (root-window pixels).
+    bool moveEnds(Point at);
+
+private:
+    bool m_key;
+    bool m_click;
+    bool m_move;
+    bool m_known = false;
+    Point m_start;
+};
+
+} // namespace gf

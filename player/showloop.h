@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/show.h"
+#include "player/exitrules.h"
+#include "player/framepacer.h"
+
+#include <string>
+
+namespace gf
+{
+
+class GlyphSource;
+class RandomSource;
+class X11Display;
+
+// The full-screen show (or the show inside a desktop's window) on an X display: it makes the
+// windows, draws the show's frames through shared memory at 60 a second while the picture
+// moves and sleeps in poll() on the X connection otherwise, ends on the inputs the project
+// names (never inside a desktop's window, which ends it by going away) and on the stop
+// signals.
+class ShowLoop
+{
+public:
+    struct Setup {
+        ShowSetup show;
+        ShowPictures* pictures = nullptr;
+        GlyphSource* glyphs = nullptr;
+        RandomSource* random = nullptr;
+        ShowEvents* events = nullptr;      // may be null
+        unsigned long long hostWindow = 0; // draw inside this window; 0 full screen
+    };
+
+    ShowLoop(X11Display& display, Setup setup);
+    ~ShowLoop();
+    ShowLoop(const ShowLoop&) = delete;
+    ShowLoop& operator=(const ShowLoop&) = delete;
+
+    // Runs the show until it ends. Returns 0 when the user or the desktop ended it, 1 when no
+    // picture could be shown; throws gf::EngineError with the text to print when the windows
+    // cannot be made (a host window that does not exist).
+    int run();
+    // What the show measured, for --stats (after run()).
+    const ShowStats& stats() const;
+
+private:
+    struct Windows;
+    bool handleEvents();
+    void makeWindows();
+    void followHost(Size size);
+
+    X11Display& m_display;
+    Setup m_setup;
+    ExitRules m_rules;
+    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<Show> m_show;
+    ShowStats m_stats;
+    bool m_drawNow = false; // the frame changed size: draw it whole at once
+};
+
+} // namespace gf

@@ -1,0 +1,106 @@
+// What the player without Qt does differently from the one before it, seen from outside on a
+// private X server: a damaged picture is named by its scene and its type (a screen saver keeps
+// no scene picture's file name), never by a temporary copy; a show
+// without sound prints nothing, and a server without shared memory still gets every frame.
+#include "output/bareplayer.h"
+#include "project/workingfiles.h"
+#include "tests/player/x11player.h"
+
+#include <QFile>
+
+namespace gf::test
+{
+namespace
+{
+
+using namespace gf::ini;
+using X11PlayerProgramTest = X11PlayerTest;
+
+TEST_F(X11PlayerProgramTest, ADamagedPictureIsNamedByItsSceneAndType)
+{
+    PrivateDisplay display;
+    GF_NEEDS_DISPLAY(display);
+    addScene(0, media("beach.jpg", "not a JPEG at all"));
+    BuildRequest r = request(dirs.path("out/damaged.scr"));
+    r.playerStubFile = QStringLiteral(GF_PLAYER_STUB);
+    const QString scr = buildOutput(r, progress);
+
+    QProcess player;
+    start(player, scr, {"/s"}, display.environment());
+    ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
+    EXPECT_EQ(player.exitCode(), 1);
+    const QString err = QString::fromUtf8(player.readAllStandardError());
+    EXPECT_TRUE(err.contains(scr + ": the picture of scene 0 (a .jpg file) cannot be shown. "))
+        << err.toStdString();
+    // Decoded as the JPEG its name says, so libjpeg's own words.
+    EXPECT_TRUE(err.contains("Not a JPEG file")) << err.toStdString();
+    EXPECT_TRUE(err.endsWith("No picture of this screen saver can be shown.\n"))
+        << err.toStdString();
+    // Never by a temporary copy's name.
+    EXPECT_FALSE(err.contains("glimmerfold-player-")) << err.toStdString();
+}
+
+TEST_F(X11PlayerProgramTest, ASilentShowPrintsNothingWithSharedMemoryOrWithout)
+{
+    PrivateDisplay display;
+    GF_NEEDS_DISPLAY(display);
+    const QString scr = redShow(120);
+    struct Case {
+        const char* name;
+        bool sharedMemory;
+    };
+    const Case cases[] = {{"MIT-SHM", true}, {"plain PutImage", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = display.environment();
+        if (!c.sharedMemory)
+            env.insert("GF_PLAYER_NO_SHM", "1");
+        QProcess player;
+        start(player, scr, {"/s"}, env);
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                return sameColour(display.pixel(display.root(), {20, 20}), kScene) &&
+                       sameColour(display.pixel(display.root(), {600, 400}), kScene);
+            },
+            player))
+            << stop(player);
+        player.terminate();
+        ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
+        EXPECT_EQ(player.exitCode(), 0);
+        EXPECT_EQ(player.readAllStandardError().toStdString(), "");
+        EXPECT_EQ(player.readAllStandardOutput().toStdString(), "");
+    }
+}
+
+TEST_F(X11PlayerProgramTest, TheBarePlayerShowsTheToolsWorkingProjectFromItsPaths)
+{
+    PrivateDisplay display;
+    GF_NEEDS_DISPLAY(display);
+    redShow(120); // the project, with its paths; the bare player carries none of it
+    const QString bare = dirs.path("out/preview.scr");
+    writeBarePlayer(QStringLiteral(GF_PLAYER_STUB), bare);
+    // The tool's working project file, where the tool keeps it for a desktop that names a
+    // runtime folder.
+    const QString runtime = dirs.path("runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime + "/glimmerfold"));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(
+        QFile::copy(workingProjectFile(), runtime + "/glimmerfold/globalscreensaverini.ini"));
+
+    QProcessEnvironment env = display.environment();
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    QProcess player;
+    start(player, bare, {"/s"}, env);
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            return sameColour(display.pixel(display.root(), {400, 300}), kScene);
+        },
+        player))
+        << stop(player);
+    player.terminate();
+    ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+}
+
+} // namespace
+} // namespace gf::test
