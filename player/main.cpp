@@ -22,12 +22,15 @@
 #include "engine/showsystem.h"
 #include "player/containerlisting.h"
 #include "player/containerpictures.h"
+#include "player/fontglyphs.h"
 #include "player/monotonicclock.h"
 #include "player/playercommandline.h"
 #include "player/posixfiles.h"
 #include "player/previewpicture.h"
 #include "player/screensaverfile.h"
+#include "player/settingsview.h"
 #include "player/showloop.h"
+#include "player/soundlibrary.h"
 #include "player/stopsignals.h"
 #include "player/x11display.h"
 
@@ -35,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,16 +67,17 @@ std::string programName(const char* argv0)
 class PlayerEvents : public gf::ShowEvents
 {
 public:
-    PlayerEvents(gf::ScreenSaverFile& file, gf::SoundOutput* sceneSound)
-        : m_file(file), m_sceneSound(sceneSound)
+    PlayerEvents(gf::ScreenSaverFile& file, gf::ShowSounds* sounds) : m_file(file), m_sounds(sounds)
     {
     }
     void sceneAppears(int scene) override
     {
-        if (!m_sceneSound || !m_file.has(gf::PieceRole::SceneSound, scene))
+        if (!m_sounds)
             return;
         try {
-            m_sceneSound->play(m_file.mediaFile(gf::PieceRole::SceneSound, scene));
+            m_sounds->sceneAppears(m_file.has(gf::PieceRole::SceneSound, scene)
+                                       ? m_file.mediaFile(gf::PieceRole::SceneSound, scene)
+                                       : std::string());
         } catch (const gf::EngineError& e) {
             fail(e.text());
         }
@@ -81,20 +86,33 @@ public:
 
 private:
     gf::ScreenSaverFile& m_file;
-    gf::SoundOutput* m_sceneSound;
+    gf::ShowSounds* m_sounds;
 };
 
-// Captions are measured and drawn by the player's font library (FreeType with fontconfig,
-// player/fontglyphs). Until it is wired in here, captions take no room and draw nothing.
-class NoGlyphs : public gf::GlyphSource
+// The files of the music entries the screen saver has, in list order.
+std::vector<std::string> musicFiles(gf::ScreenSaverFile& file, const gf::ShowOptions& options)
 {
-public:
-    gf::TextExtent measure(const std::string&, const gf::CaptionFont&) override { return {}; }
-    void draw(gf::Picture&, gf::Point, const std::string&, const gf::CaptionFont&,
-              gf::Pixel) override
-    {
+    std::vector<std::string> files;
+    for (int n = 1; n <= options.musicCount; ++n) {
+        if (!file.has(gf::PieceRole::Music, n))
+            continue;
+        try {
+            files.push_back(file.mediaFile(gf::PieceRole::Music, n));
+        } catch (const gf::EngineError& e) {
+            fail(e.text());
+        }
     }
-};
+    return files;
+}
+
+bool hasSceneSounds(gf::ScreenSaverFile& file, int scenes)
+{
+    for (int n = 0; n < scenes; ++n) {
+        if (file.has(gf::PieceRole::SceneSound, n))
+            return true;
+    }
+    return false;
+}
 
 std::uint32_t seedFromClock()
 {
@@ -124,15 +142,27 @@ int runShow(const std::string& program, const std::string& own, const gf::Player
         }
         gf::RandomSource random(seedFromClock());
         gf::ContainerPictures pictures(file);
+        gf::FontGlyphs glyphs;
 
-        // The sound library (player/soundlibrary) plugs in here: the scene sounds go to
-        // `sceneSound`, and the music list is started beside the show and stopped after it.
-        // Without one the show is silent.
-        gf::SoundOutput* sceneSound = nullptr;
-        // The font library (player/fontglyphs) plugs in here.
-        NoGlyphs glyphs;
+        // Sound only when the show has some: a silent show loads no sound library and says
+        // nothing about sound. The desktop's GStreamer loads beside the first picture.
+        const gf::ShowOptions& options = setup.options;
+        std::vector<std::string> music = musicFiles(file, options);
+        const bool withSound = !music.empty() || hasSceneSounds(file, int(setup.scenes.size()));
+        std::unique_ptr<gf::SoundSystem> soundSystem;
+        std::unique_ptr<gf::PlayerSoundOutput> musicOutput, sceneOutput;
+        std::unique_ptr<gf::ShowSounds> sounds;
+        if (withSound) {
+            soundSystem = std::make_unique<gf::SoundSystem>(fail);
+            soundSystem->prepare();
+            musicOutput = soundSystem->makeOutput();
+            sceneOutput = soundSystem->makeOutput();
+            sounds = std::make_unique<gf::ShowSounds>(std::move(music), options.musicOrder == 2,
+                                                      options.musicLoop, options.musicPause, random,
+                                                      *musicOutput, *sceneOutput, fail);
+        }
 
-        PlayerEvents events(file, sceneSound);
+        PlayerEvents events(file, sounds.get());
         gf::ShowLoop::Setup loopSetup;
         loopSetup.show = std::move(setup);
         loopSetup.pictures = &pictures;
@@ -140,10 +170,27 @@ int runShow(const std::string& program, const std::string& own, const gf::Player
         loopSetup.random = &random;
         loopSetup.events = &events;
         loopSetup.hostWindow = command.windowId;
+        if (sounds) {
+            bool started = false;
+            loopSetup.tick = [&sounds, &started](double nowMs) {
+                const auto now = std::int64_t(nowMs);
+                if (!started) {
+                    started = true;
+                    sounds->start(now);
+                } else {
+                    sounds->tick(now);
+                }
+                // The end of a piece is noticed within a quarter of a second.
+                const std::int64_t due = sounds->wakeAtMs();
+                if (sounds->musicOver() && due < 0)
+                    return std::numeric_limits<double>::infinity();
+                return due >= 0 ? std::min(double(due), nowMs + 250) : nowMs + 250;
+            };
+        }
         gf::ShowLoop loop(display, std::move(loopSetup));
         const int code = loop.run();
-        if (sceneSound)
-            sceneSound->stop();
+        if (sounds)
+            sounds->stop();
         if (command.stats)
             std::cout << gf::statsReport(loop.stats()) << std::flush;
         // The desktop wants its screen back now: the program ends here, without waiting for
@@ -190,11 +237,28 @@ int runSettings(const std::string& program, const std::string& own)
     try {
         gf::ScreenSaverFile file(own, gf::workingProjectFile());
         gf::X11Display display(program);
-        // The settings window (player/settingsview) plugs in here: the banner, name, author,
-        // company, web site and read-me text of the file, with Preview (this program with
-        // "/s") and Close.
-        fail("The settings window is not part of this player yet.");
-        return Failed;
+        gf::ContainerPictures pictures(file);
+        gf::Picture banner;
+        try {
+            banner = pictures.decode(gf::PieceRole::Banner, 0, gf::Size{});
+        } catch (const gf::EngineError& e) {
+            fail(e.text()); // the window goes on without it
+        }
+        std::string readme;
+        if (file.has(gf::PieceRole::Readme, 0)) {
+            if (std::unique_ptr<gf::ReadableFile> piece =
+                    file.openPiece(gf::PieceRole::Readme, 0)) {
+                readme.resize(std::size_t(std::max<std::int64_t>(0, piece->size())));
+                readme.resize(piece->readAt(0, readme.data(), readme.size()));
+            }
+        }
+        gf::FontGlyphs glyphs;
+        const gf::SettingsContent content =
+            gf::settingsContentFrom(file.ini(), std::move(banner), readme);
+        return gf::runSettingsWindow(display.connection(), glyphs, content, [&own] {
+            if (!gf::startDetachedProgram(own, {"/s"}))
+                fail("Cannot start " + own);
+        });
     } catch (const gf::NoDisplay& e) {
         fail(e.what());
         return Failed;

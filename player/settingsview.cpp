@@ -117,8 +117,16 @@ bool openWebAddress(const std::string& text)
 {
     if (!isWebAddress(text))
         return false;
-    const std::string url(profile::trimmed(text));
-    // Twice forked, so xdg-open belongs to nobody here and leaves no zombie behind.
+    return startDetachedProgram("xdg-open", {std::string(profile::trimmed(text))});
+}
+
+bool startDetachedProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<const char*> argv;
+    argv.push_back(program.c_str());
+    for (const std::string& a : arguments)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child < 0)
         return false;
@@ -126,8 +134,7 @@ bool openWebAddress(const std::string& text)
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-            ::execvp("xdg-open", const_cast<char* const*>(argv));
+            ::execvp(program.c_str(), const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
         ::_exit(grandchild < 0 ? 1 : 0);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace gf
@@ -64,6 +65,10 @@ SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content
 // company and web site (a link when it is a web address), the readme text (scrolled with the
 // wheel, the arrow and page keys, or a click on its bar), and the buttons "Preview", which
 // calls `preview`, and "Close". Links go to `open` (openWebAddress by default).
+// Starts `program` with `arguments` on its own (twice forked, so it belongs to nobody here and
+// leaves no zombie behind), never through a shell. False when it could not be started.
+bool startDetachedProgram(const std::string& program, const std::vector<std::string>& arguments);
+
 int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
                       const SettingsContent& content, const std::function<void()>& preview,
                       const std::function<void(const std::string& url)>& open = {});

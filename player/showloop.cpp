@@ -187,10 +187,12 @@ int ShowLoop::run()
         xcb_flush(m_display.connection());
 
         now = clock.nowMs();
+        const double tickDue = m_setup.tick ? m_setup.tick(now) : due;
+        const double wake = std::min(due, tickDue);
         pollfd fds[2] = {{m_display.fileDescriptor(), POLLIN, 0}, {stopFd, POLLIN, 0}};
         const nfds_t count = stopFd >= 0 ? 2 : 1;
-        if (due > now) {
-            const double wait = std::min(due - now, 3600.0 * 1000);
+        if (wake > now) {
+            const double wait = std::min(wake - now, 3600.0 * 1000);
             timespec timeout{};
             timeout.tv_sec = time_t(wait / 1000);
             timeout.tv_nsec = long((wait - double(timeout.tv_sec) * 1000) * 1e6);

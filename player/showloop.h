@@ -4,6 +4,8 @@
 #include "player/exitrules.h"
 #include "player/framepacer.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace gf
@@ -28,6 +30,9 @@ public:
         RandomSource* random = nullptr;
         ShowEvents* events = nullptr;      // may be null
         unsigned long long hostWindow = 0; // draw inside this window; 0 full screen
+        // Called on every turn of the loop with the time (the music's pieces and pauses);
+        // returns when it wants to be called again at the latest. May be empty.
+        std::function<double(double nowMs)> tick;
     };
 
     ShowLoop(X11Display& display, Setup setup);
