@@ -37,7 +37,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -171,8 +170,7 @@ int runShow(const std::string& program, const std::string& own, const gf::Player
         loopSetup.events = &events;
         loopSetup.hostWindow = command.windowId;
         if (sounds) {
-            bool started = false;
-            loopSetup.tick = [&sounds, &started](double nowMs) {
+            loopSetup.tick = [&sounds, started = false](double nowMs) mutable {
                 const auto now = std::int64_t(nowMs);
                 if (!started) {
                     started = true;
@@ -192,7 +190,7 @@ int runShow(const std::string& program, const std::string& own, const gf::Player
         if (sounds)
             sounds->stop();
         if (command.stats)
-            std::cout << gf::statsReport(loop.stats()) << std::flush;
+            std::fputs(gf::statsReport(loop.stats()).c_str(), stdout);
         // The desktop wants its screen back now: the program ends here, without waiting for
         // the show's worker to finish a picture it may be decoding. The server takes the
         // windows and the shared memory away with the connection.
@@ -276,20 +274,19 @@ int runText(const std::string& own, const gf::PlayerCommand& command)
             gf::PosixFile probeFile(own);
             gf::Container probe(probeFile, own);
             if (!probe.hasProject()) {
-                gf::listBarePlayer(own, probe.playerLength({}), gf::workingProjectFile(),
-                                   std::cout);
+                gf::listBarePlayer(own, probe.playerLength({}), gf::workingProjectFile(), stdout);
                 return Ok;
             }
         }
         gf::ScreenSaverFile file(own, gf::workingProjectFile());
         if (command.mode == gf::PlayerCommand::Mode::List)
-            gf::listScreenSaver(file, std::cout);
+            gf::listScreenSaver(file, stdout);
         else
-            gf::extractScreenSaver(file, command.argument, std::cout);
-        std::cout.flush();
+            gf::extractScreenSaver(file, command.argument, stdout);
+        std::fflush(stdout);
         return Ok;
     } catch (const gf::EngineError& e) {
-        std::cout.flush();
+        std::fflush(stdout);
         fail(e.text());
         return Failed;
     }
@@ -317,11 +314,11 @@ int main(int argc, char** argv)
     case Mode::PreviewMonitor:
         return runPreview(program, own, command);
     case Mode::Help:
-        std::cout << gf::playerUsage(program);
+        std::fputs(gf::playerUsage(program).c_str(), stdout);
         return Ok;
     case Mode::Invalid:
         break;
     }
-    std::cerr << command.argument << "\n" << gf::playerUsage(program);
+    std::fprintf(stderr, "%s\n%s", command.argument.c_str(), gf::playerUsage(program).c_str());
     return Usage;
 }

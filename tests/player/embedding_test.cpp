@@ -21,14 +21,13 @@ TEST_F(EmbeddingTest, DrawsInsideTheHostFollowsItsSizeIgnoresInputAndEndsWithIt)
         QStringList args; // "ID" stands for the host window's id
         bool idInEnvironment;
         // What the player draws where the host has grown: the preview picture is stretched
-        // over the whole window, the show keeps its scene until the next one and fills the
-        // rest with the background.
+        // over the whole window, and the show brings its scene back at the new size.
         QColor grown;
     };
     const Case cases[] = {
         {"/p ID", {"/p", "ID"}, false, kScene},
-        {"-window-id ID", {"-window-id", "ID"}, false, kBackground},
-        {"-root with XSCREENSAVER_WINDOW", {"-root"}, true, kBackground},
+        {"-window-id ID", {"-window-id", "ID"}, false, kScene},
+        {"-root with XSCREENSAVER_WINDOW", {"-root"}, true, kScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,9 +79,13 @@ TEST_F(EmbeddingTest, DrawsInsideTheHostFollowsItsSizeIgnoresInputAndEndsWithIt)
                 << size.width() << "x" << size.height() << " " << stop(player);
         }
         EXPECT_EQ(player.state(), QProcess::Running);
-        // Beyond the first 320 x 240.
-        const QColor grown = display.pixel(host, {360, 270});
-        EXPECT_TRUE(sameColour(grown, c.grown)) << grown.name().toStdString();
+        // Beyond the first 320 x 240 (the show's scene comes again with a transition).
+        const bool grown = pollUntil(
+            [&] {
+                return sameColour(display.pixel(host, {360, 270}), c.grown);
+            },
+            player);
+        EXPECT_TRUE(grown) << display.pixel(host, {360, 270}).name().toStdString();
 
         // The host goes, and the player ends on its own, cleanly.
         display.destroyWindow(host);

@@ -65,6 +65,7 @@ TEST_F(PlayerSoundTest, TheShowsSoundAndMusicReachTheSoundServer)
         const auto [code, out] = server.pactl({"list", "short", "sink-inputs"});
         if (code == 0)
             most = std::max(most, int(out.split('\n', Qt::SkipEmptyParts).size()));
+
         player.waitForFinished(100);
     }
     player.terminate();

@@ -50,8 +50,9 @@ TEST(StaticPlayerTest, NeedsOnlyLibcLibmAndTheLoaderOfGlibc235)
         EXPECT_TRUE(major < 2 || (major == 2 && minor <= 35))
             << v.captured(4).toStdString() << " needs GLIBC_" << major << "." << minor;
     }
-    // std::random_device would bring arc4random (2.36) along.
-    EXPECT_FALSE(symbols.contains("arc4random"));
+    // std::random_device and expat would import arc4random (2.36): the program defines it
+    // itself on getrandom, and never imports it.
+    EXPECT_FALSE(QRegularExpression(R"(\*UND\*[^\n]*arc4random)").match(symbols).hasMatch());
     EXPECT_FALSE(symbols.contains("GLIBCXX")) << "libstdc++ is to be linked in";
 }
 
