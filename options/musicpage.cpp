@@ -4,8 +4,10 @@
 #include "options/optionsfiles.h"
 #include "platform/commandguard.h"
 #include "platform/musicplayer.h"
+#include "platform/soundcheck.h"
 #include "project/musiclist.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -66,10 +68,26 @@ MusicPage::MusicPage(MusicPlayer& player, QWidget* parent) : OptionsPage(parent)
     connect(stop, &QPushButton::clicked, this, guarded([this] { stopMusic(); }));
 }
 
+namespace
+{
+
+// An entry the screen saver cannot play stays in the list, greyed, and says why.
+void markPlayable(QListWidgetItem* item)
+{
+    const QString why = notPlayableText(item->text());
+    item->setToolTip(why);
+    if (!why.isEmpty())
+        item->setForeground(QBrush(Qt::gray));
+}
+
+} // namespace
+
 void MusicPage::loadEntries(const QStringList& entries)
 {
     m_musics->clear();
     m_musics->addItems(entries);
+    for (int i = 0; i < m_musics->count(); ++i)
+        markPlayable(m_musics->item(i));
 }
 
 QStringList MusicPage::entries() const
@@ -100,8 +118,10 @@ void MusicPage::addMusic()
 {
     stopMusic();
     const QStringList files = prompts().openFiles(openDialog(soundFileFilter()));
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
         m_musics->addItem(files.first());
+        markPlayable(m_musics->item(m_musics->count() - 1));
+    }
 }
 
 void MusicPage::removeMusic()

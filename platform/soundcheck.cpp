@@ -16,6 +16,15 @@ bool isPlayableSound(const QString& path)
     return soundFormatOf(head.toStdString()) != SoundFormat::None;
 }
 
+QString notPlayableText(const QString& path)
+{
+    if (isPlayableSound(path))
+        return QString();
+    return QStringLiteral("Not playable: %1 is not a sound the screen saver can play (WAV, MIDI, "
+                          "MP3, Ogg or FLAC), and a build refuses it.")
+        .arg(path);
+}
+
 QString soundEntryText(const QString& path)
 {
     return isPlayableSound(path) ? path : path + kNotPlayableMark;

@@ -17,4 +17,7 @@ QString soundEntryText(const QString& path);
 // The mark soundEntryText adds.
 inline const QString kNotPlayableMark = QStringLiteral(" (not playable)");
 
+// What a window says of an entry that is not playable (as its tool tip); empty when it is.
+QString notPlayableText(const QString& path);
+
 } // namespace gf

@@ -5,6 +5,7 @@
 #include "platform/commandguard.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
+#include "platform/soundcheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -106,7 +108,7 @@ void DisplayPage::showScreenSize()
 void DisplayPage::loadOwn(const Scene& scene)
 {
     setSizeControls(scene.size);
-    m_sound->setText(scene.sound.isEmpty() ? QStringLiteral("No Sound") : scene.sound);
+    showSound(scene.sound);
     m_motionAmount->setEnabled(motionFromNumber(scene.motion) != Motion::None);
 }
 
@@ -147,14 +149,25 @@ void DisplayPage::browseSound()
     const QStringList files = prompts().openFiles(d);
     if (files.isEmpty())
         return;
-    m_sound->setText(files.first());
+    showSound(files.first());
     write({{SceneKey::Sound, files.first()}});
 }
 
 void DisplayPage::removeSound()
 {
-    m_sound->setText(QStringLiteral("No Sound"));
+    showSound(QString());
     write({{SceneKey::Sound, QString()}});
+}
+
+// A sound the screen saver cannot play is shown greyed, saying why.
+void DisplayPage::showSound(const QString& path)
+{
+    m_sound->setText(path.isEmpty() ? QStringLiteral("No Sound") : path);
+    const QString why = path.isEmpty() ? QString() : notPlayableText(path);
+    m_sound->setToolTip(why);
+    QPalette palette = m_sound->palette();
+    palette.setColor(QPalette::Text, why.isEmpty() ? QPalette().color(QPalette::Text) : Qt::gray);
+    m_sound->setPalette(palette);
 }
 
 } // namespace gf

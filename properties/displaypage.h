@@ -31,6 +31,7 @@ private:
     void setSizeControls(int code);
     void sizeChosen(int index);
     void browseSound();
+    void showSound(const QString& path);
     void removeSound();
 
     QGroupBox* m_sizeGroup = nullptr;

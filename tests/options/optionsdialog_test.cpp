@@ -225,6 +225,25 @@ TEST_F(OptionsDialogTest, MusicListAuditionAndSaving)
     EXPECT_EQ(store().readString(section::Music, key::PlayMusicOrder), "2");
 }
 
+// A piece the screen saver cannot play (here a private key named as music) stays in the list,
+// greyed and saying why, so the user sees what a build will refuse.
+TEST_F(OptionsDialogTest, AMusicEntryThatIsNoSoundIsShownAsNotPlayable)
+{
+    const QString song = dirs.writeFile("m/song.mid", QByteArray("MThd\0\0\0\x06\0\x01\0\x02", 12));
+    const QString secret = dirs.writeFile("m/id_rsa.mp3", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    store().writeInteger(section::Music, key::MusicCount, 2);
+    store().writeString(section::Musics, musicKey(1), song);
+    store().writeString(section::Musics, musicKey(2), secret);
+    open();
+    auto* list = find<QListWidget>("MusicsListBox");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), song);
+    EXPECT_TRUE(list->item(0)->toolTip().isEmpty());
+    EXPECT_EQ(list->item(1)->text(), secret);
+    EXPECT_TRUE(list->item(1)->toolTip().startsWith("Not playable: " + secret));
+    EXPECT_EQ(list->item(1)->foreground().color(), QColor(Qt::gray));
+}
+
 TEST_F(OptionsDialogTest, TheMusicPageShowsTheListAsThePlayerReadsIt)
 {
     const struct {

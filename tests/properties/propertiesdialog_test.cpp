@@ -240,6 +240,8 @@ TEST_F(PropertiesDialogTest, SoundAndCaptionFontGoThroughTheirDialogs)
     EXPECT_EQ(scriptedPrompts().openDialogs.last().filter, soundFileFilter());
     EXPECT_EQ(key(0, SceneKey::Sound), sound);
     EXPECT_EQ(find<QLineEdit>("SoundLabel")->text(), sound);
+    // Four bytes are no sound: shown all the same, saying it is not playable.
+    EXPECT_TRUE(find<QLineEdit>("SoundLabel")->toolTip().startsWith("Not playable: " + sound));
     find<QPushButton>("RemoveSoundButton")->click();
     EXPECT_EQ(key(0, SceneKey::Sound), "");
     EXPECT_EQ(find<QLineEdit>("SoundLabel")->text(), "No Sound");
