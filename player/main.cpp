@@ -194,6 +194,7 @@ int runShow(const std::string& program, const std::string& own, const gf::Player
         // The desktop wants its screen back now: the program ends here, without waiting for
         // the show's worker to finish a picture it may be decoding. The server takes the
         // windows and the shared memory away with the connection.
+        std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(code);
     } catch (const gf::NoDisplay& e) {
