@@ -13,18 +13,22 @@ namespace gf
 // passes on into Qt. Returns false when the command failed.
 bool runCommand(const std::function<void()>& command);
 
+// Calls `body` with the arguments when it takes them, else with none.
+template <typename Body, typename... Args> void callWithOrWithout(const Body& body, Args&... args)
+{
+    if constexpr (std::is_invocable_v<const Body&, Args&...>)
+        body(args...);
+    else
+        body();
+}
+
 // A slot for connect() that runs `body` through runCommand. The body takes the signal's
 // arguments or none:
 //   connect(box, &QCheckBox::toggled, this, guarded([this](bool on) { ... }));
 template <typename Body> auto guarded(Body body)
 {
     return [body = std::move(body)](auto&&... args) {
-        runCommand([&] {
-            if constexpr (std::is_invocable_v<const Body&, decltype(args)...>)
-                body(std::forward<decltype(args)>(args)...);
-            else
-                body();
-        });
+        runCommand([&] { callWithOrWithout(body, args...); });
     };
 }
 
