@@ -543,13 +543,14 @@ void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, do
     m_moving = std::move(moving);
     if (m_moving) {
         // Its time: from here, through its transition in, its time on screen and the
-        // transition out to the scene after it.
+        // transition out to the scene after it (whose style is drawn only then: the time it
+        // takes is set when it begins).
         const double inMs = transitionMs(m_style);
         const double heldMs =
             double(sceneSeconds(m_setup.scenes[std::size_t(m_currentScene)].duration)) * 1000;
         m_moving->fromMs = nowMs;
         m_moving->fromProgress = 0;
-        m_moving->endMs = nowMs + inMs + heldMs + transitionMs(m_style);
+        m_moving->endMs = nowMs + inMs + heldMs + double(transitionLengthMs(m_setup.options.speed));
     }
     m_transitionStart = nowMs;
     m_transitionMs = double(transitionLengthMs(m_setup.options.speed));
