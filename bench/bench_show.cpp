@@ -142,7 +142,6 @@ void ZoomingTransition(benchmark::State& state)
     NoGlyphs glyphs;
     RandomSource random(3);
     const double frameMs = 1000.0 / 60;
-    const double length = double(transitionLengthMs(2));
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -150,12 +149,10 @@ void ZoomingTransition(benchmark::State& state)
                   nullptr);
         show.start(0);
         double now = 0;
-        while (now < length + 1100) // the first scene in and held
+        while (show.stats().scenes.size() < 2) // the first scene in and held
             show.advance(now += frameMs);
         state.ResumeTiming();
-        const std::size_t before = show.stats().scenes.size();
-        while (show.stats().scenes.size() == before || show.waitingForPicture() ||
-               now < length + 1100 + length) {
+        while (show.stats().scenes.back().transitionMs == 0) { // set when it has ended
             benchmark::DoNotOptimize(show.advance(now += frameMs));
             ++frames;
         }
