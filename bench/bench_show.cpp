@@ -1,9 +1,12 @@
 // The show engine's own cost, without a screen: one whole transition of a style at a screen
 // size (every frame of it, as the player draws them at 60 a second), and making a scene ready
 // (a 12-megapixel picture fitted to the screen, with its background), which the worker does
-// while a scene holds still.
+// while a scene holds still; and a scene whose picture zooms, per frame while it holds (every
+// frame redraws it) and through a transition between two such scenes.
 //   bench_show --benchmark_filter='Transition/.*/1920'
+//   bench_show --benchmark_filter='Zooming'
 #include "engine/compose.h"
+#include "engine/motion.h"
 #include "engine/randomsource.h"
 #include "engine/scenelayout.h"
 #include "engine/schedule.h"
@@ -46,7 +49,7 @@ public:
     void draw(Picture&, Point, const std::string&, const CaptionFont&, Pixel) override {}
 };
 
-ShowSetup setupFor(int style)
+ShowSetup setupFor(int style, Motion motion = Motion::None)
 {
     ShowSetup s;
     s.options.imageCount = 2;
@@ -57,6 +60,8 @@ ShowSetup setupFor(int style)
         scene.size = 3;
         scene.duration = 1;
         scene.transitionMode = style;
+        scene.motion = int(motion);
+        scene.motionAmount = 15;
         s.scenes.push_back(scene);
     }
     s.decodeOnWorker = false;
@@ -93,6 +98,69 @@ void Transition(benchmark::State& state)
     state.SetItemsProcessed(frames);
 }
 
+// Every frame of a zooming scene's second second on screen, per frame.
+void ZoomingHold(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = width * 9 / 16;
+    BenchPictures pictures(Size{width, height});
+    NoGlyphs glyphs;
+    RandomSource random(3);
+    const double frameMs = 1000.0 / 60;
+    const double length = double(transitionLengthMs(2));
+    ShowSetup setup = setupFor(1, Motion::ZoomIn);
+    for (EngineScene& scene : setup.scenes)
+        scene.duration = 3;
+    Show show(std::move(setup), Picture(width, height), pictures, glyphs, random, nullptr);
+    show.start(0);
+    double now = 0;
+    while (now < length + 1000) // the first scene in and held a second
+        show.advance(now += frameMs);
+    const double holdStart = now;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (now > holdStart + 1000) { // the same second again
+            state.PauseTiming();
+            now = holdStart;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(show.advance(now += frameMs));
+        ++frames;
+    }
+    if (!show.animating())
+        state.SkipWithError("the scene does not move");
+    state.SetItemsProcessed(frames);
+}
+
+// Every frame of the second scene's transition, both scenes zooming, per frame.
+void ZoomingTransition(benchmark::State& state)
+{
+    const int style = int(state.range(0));
+    const int width = int(state.range(1));
+    const int height = width * 9 / 16;
+    BenchPictures pictures(Size{width, height});
+    NoGlyphs glyphs;
+    RandomSource random(3);
+    const double frameMs = 1000.0 / 60;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Show show(setupFor(style, Motion::ZoomIn), Picture(width, height), pictures, glyphs, random,
+                  nullptr);
+        show.start(0);
+        double now = 0;
+        while (show.stats().scenes.size() < 2) // the first scene in and held
+            show.advance(now += frameMs);
+        state.ResumeTiming();
+        while (show.stats().scenes.back().transitionMs == 0) { // set when it has ended
+            benchmark::DoNotOptimize(show.advance(now += frameMs));
+            ++frames;
+        }
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.SetItemsProcessed(frames);
+}
+
 // A 12-megapixel picture fitted to the screen over its background.
 void SceneReady(benchmark::State& state)
 {
@@ -114,6 +182,11 @@ void SceneReady(benchmark::State& state)
 // A wipe, a clip-shape style, a pixel style and a stretching one; 1080p and 2160p.
 BENCHMARK(Transition)
     ->ArgsProduct({{1, 40, 77, 110}, {1920, 3840}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(ZoomingHold)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomingTransition)
+    ->ArgsProduct({{1, 40}, {1920}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(SceneReady)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond)->Iterations(3);

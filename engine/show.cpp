@@ -2,6 +2,7 @@
 
 #include "engine/compose.h"
 #include "engine/error.h"
+#include "engine/motion.h"
 #include "engine/profileini.h"
 #include "engine/randomsource.h"
 #include "engine/scenelayout.h"
@@ -59,10 +60,109 @@ ShowSetup readShowSetup(const ProfileIni& ini)
     return setup;
 }
 
+// A scene whose picture pans or zooms: what it takes to draw the scene again at any moment of
+// its time, into the image that shows it, touching only the picture's box and the caption's.
+struct Show::Moving {
+    Picture picture; // the scene's picture at its box's size, opaque
+    Box target;      // where it goes in the image (it may reach past the screen's edges)
+    Motion motion = Motion::None;
+    int amount = kMotionAmountDefault;
+    // The caption as it draws over black and over white, cut to where it draws: a channel
+    // under it becomes dark + under * (light - dark) / 255, as if drawn there.
+    Picture captionDark;
+    Picture captionLight;
+    Box captionBox;
+    // The progress through the scene's time runs evenly from `fromProgress` at `fromMs` to 1
+    // at `endMs`.
+    double fromMs = 0;
+    double fromProgress = 0;
+    double endMs = 0;
+
+    double progressAt(double nowMs) const
+    {
+        if (endMs <= fromMs || nowMs >= endMs)
+            return 1;
+        const double t = fromProgress + (1 - fromProgress) * (nowMs - fromMs) / (endMs - fromMs);
+        return std::clamp(t, 0.0, 1.0);
+    }
+    // From `nowMs` on, the picture moves on from where it is to its end at `untilMs`.
+    void runUntil(double nowMs, double untilMs)
+    {
+        fromProgress = progressAt(nowMs);
+        fromMs = nowMs;
+        endMs = untilMs;
+    }
+    // What a redraw changes in an image of `size`.
+    Box box(Size size) const { return target.clipped(size.width, size.height).united(captionBox); }
+    // Draws the scene at `progress` into `image`, which shows it already at another moment
+    // over `background` (of the image's size).
+    void draw(Picture& image, const Picture& background, double progress) const
+    {
+        if (!captionBox.isEmpty())
+            copyBox(image, background, captionBox);
+        drawPictureWindow(
+            picture,
+            motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress), image,
+            target);
+        if (!captionBox.isEmpty())
+            drawCaptionLayer(image);
+    }
+    void drawCaptionLayer(Picture& image) const
+    {
+        const Box b = captionBox.clipped(image.width(), image.height());
+        for (int y = b.t; y < b.b; ++y) {
+            Pixel* out = image.row(y) + b.l;
+            const Pixel* dark = captionDark.row(y - captionBox.t) + (b.l - captionBox.l);
+            const Pixel* light = captionLight.row(y - captionBox.t) + (b.l - captionBox.l);
+            for (int x = 0; x < b.width(); ++x) {
+                const Pixel under = out[x];
+                Pixel mixed = under & 0xff000000u;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int d = int((dark[x] >> shift) & 255);
+                    const int l = int((light[x] >> shift) & 255);
+                    const int u = int((under >> shift) & 255);
+                    const int v = std::clamp(d + (u * (l - d) + 127) / 255, 0, 255);
+                    mixed |= Pixel(v) << shift;
+                }
+                out[x] = mixed;
+            }
+        }
+    }
+};
+
+namespace
+{
+
+// The picture drawn over what lies under its box in `background` (the nearest edge pixel
+// beyond the screen), where it is not opaque; the picture itself when it is.
+Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target)
+{
+    bool opaque = true;
+    for (int y = 0; y < picture.height() && opaque; ++y) {
+        const Pixel* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x)
+            opaque = opaque && alphaOf(row[x]) == 255;
+    }
+    if (opaque)
+        return picture;
+    Picture out(picture.width(), picture.height());
+    for (int y = 0; y < out.height(); ++y) {
+        const Pixel* under = background.row(std::clamp(target.t + y, 0, background.height() - 1));
+        Pixel* row = out.row(y);
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = under[std::clamp(target.l + x, 0, background.width() - 1)];
+    }
+    drawPicture(out, picture, Point{0, 0});
+    return out;
+}
+
+} // namespace
+
 // A scene's new image, made ready off the screen's thread.
 struct Show::Prepared {
     int scene = -1;
     Picture image;
+    std::unique_ptr<Moving> moving; // null when the picture holds still
     std::string error;
 };
 
@@ -248,6 +348,10 @@ void Show::setFrame(Picture frame)
     m_oldImage = Picture();
     m_newImage = Picture();
     m_pendingImage = Picture();
+    m_moving.reset();
+    m_leaving.reset();
+    m_pendingMoving.reset();
+    m_movedAtMs = -1;
     m_heldSince = -1;
     m_lastFrameMs = -1;
     start(began);
@@ -289,10 +393,25 @@ Show::Prepared Show::prepare(int n) const
             pictureTargetRect(Size{picture.width(), picture.height()}, screen, true, stretch, fine);
         if (target.width() != picture.width() || target.height() != picture.height())
             picture = scaledPicture(picture, Size{target.width(), target.height()});
-        p.image = m_background.copy();
-        drawPicture(p.image, picture, Point{target.l, target.t});
-        if (scene.showCaption && !scene.caption.empty())
-            drawCaption(p.image, captionOf(scene, screen), m_glyphs);
+        const bool captioned = scene.showCaption && !scene.caption.empty();
+        const Motion motion = resolvedMotion(motionFromNumber(scene.motion), unsigned(n));
+        if (motion == Motion::None) {
+            p.image = m_background.copy();
+            drawPicture(p.image, picture, Point{target.l, target.t});
+            if (captioned)
+                drawCaption(p.image, captionOf(scene, screen), m_glyphs);
+        } else {
+            auto moving = std::make_unique<Moving>();
+            moving->picture = opaqueOver(picture, m_background, target);
+            moving->target = target;
+            moving->motion = motion;
+            moving->amount = boundedMotionAmount(scene.motionAmount);
+            if (captioned)
+                makeCaptionLayers(*moving, captionOf(scene, screen), screen);
+            p.image = m_background.copy();
+            moving->draw(p.image, m_background, 0);
+            p.moving = std::move(moving);
+        }
     } catch (const EngineError& e) {
         p.image = Picture();
         p.error = e.text();
@@ -301,6 +420,39 @@ Show::Prepared Show::prepare(int n) const
         p.error = e.what();
     }
     return p;
+}
+
+// The caption drawn over black and over white, cut to the box where it draws anything.
+void Show::makeCaptionLayers(Moving& moving, const Caption& caption, Size screen) const
+{
+    const Pixel black = rgb(0, 0, 0);
+    const Pixel white = rgb(255, 255, 255);
+    Picture dark(screen.width, screen.height, black);
+    Picture light(screen.width, screen.height, white);
+    drawCaption(dark, caption, m_glyphs);
+    drawCaption(light, caption, m_glyphs);
+    Box box{screen.width, screen.height, 0, 0};
+    for (int y = 0; y < screen.height; ++y) {
+        const Pixel* d = dark.row(y);
+        const Pixel* l = light.row(y);
+        for (int x = 0; x < screen.width; ++x) {
+            if (((d[x] ^ black) | (l[x] ^ white)) & 0xffffffu) {
+                box.l = std::min(box.l, x);
+                box.r = std::max(box.r, x + 1);
+                box.t = std::min(box.t, y);
+                box.b = y + 1;
+            }
+        }
+    }
+    if (box.isEmpty())
+        return;
+    moving.captionBox = box;
+    moving.captionDark = Picture(box.width(), box.height());
+    moving.captionLight = Picture(box.width(), box.height());
+    for (int y = box.t; y < box.b; ++y) {
+        std::copy_n(dark.row(y) + box.l, box.width(), moving.captionDark.row(y - box.t));
+        std::copy_n(light.row(y) + box.l, box.width(), moving.captionLight.row(y - box.t));
+    }
 }
 
 // Takes the scene made ready, when it is; a scene whose picture cannot be shown is skipped, and
@@ -357,25 +509,49 @@ void Show::beginTransition(double nowMs)
     m_style = transitionStyleFor(scene.transitionMode, set, m_random);
     // From the moment the scene was due, the screen waited for this transition; before the
     // first scene with no splash there was nothing to wait after (the first scene's time says
-    // how long that took).
-    m_lastFrameMs = shownBefore || m_splashShown ? m_dueMs : -1;
+    // how long that took). A moving picture kept the frames going while it waited.
+    if (!m_moving)
+        m_lastFrameMs = shownBefore || m_splashShown ? m_dueMs : -1;
+    // The scene going out moves on until the transition has taken it away.
+    m_leaving = std::move(m_moving);
+    if (m_leaving)
+        m_leaving->runUntil(nowMs, nowMs + transitionMs(m_style));
     if (m_events)
         m_events->sceneAppears(ready.scene);
     if (m_setup.options.clearOldImage && shownBefore) {
         // The old picture goes first, to the bare background; then the scene comes.
         m_pendingImage = std::move(ready.image);
-        startFrames(m_background, nowMs);
+        m_pendingMoving = std::move(ready.moving);
+        startFrames(m_background, nullptr, nowMs);
     } else {
-        startFrames(ready.image, nowMs);
+        startFrames(ready.image, std::move(ready.moving), nowMs);
     }
 }
 
-void Show::startFrames(const Picture& target, double nowMs)
+// How long a transition of `style` takes: none for the cut.
+double Show::transitionMs(int style) const
+{
+    return style == 0 ? 0 : double(transitionLengthMs(m_setup.options.speed));
+}
+
+void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, double nowMs)
 {
     if (!m_oldImage.sameSize(m_frame))
         m_oldImage = Picture(m_frame.width(), m_frame.height());
     copyBox(m_oldImage, m_frame, Box::fromSize(0, 0, m_frame.width(), m_frame.height()));
     m_newImage = target;
+    m_moving = std::move(moving);
+    if (m_moving) {
+        // Its time: from here, through its transition in, its time on screen and the
+        // transition out to the scene after it (whose style is drawn only then: the time it
+        // takes is set when it begins).
+        const double inMs = transitionMs(m_style);
+        const double heldMs =
+            double(sceneSeconds(m_setup.scenes[std::size_t(m_currentScene)].duration)) * 1000;
+        m_moving->fromMs = nowMs;
+        m_moving->fromProgress = 0;
+        m_moving->endMs = nowMs + inMs + heldMs + double(transitionLengthMs(m_setup.options.speed));
+    }
     m_transitionStart = nowMs;
     m_transitionMs = double(transitionLengthMs(m_setup.options.speed));
     m_lastProgress = 0; // the frame shows the old image: progress 0
@@ -389,7 +565,20 @@ Box Show::drawTransitionFrame(double nowMs)
         transitionProgress(std::int64_t(nowMs - m_transitionStart), std::int64_t(m_transitionMs));
     bool cut = false;
     Box changed;
-    if (progress != m_lastProgress || m_style == 0) {
+    if (progress != m_lastProgress || m_style == 0 || m_leaving || m_moving) {
+        // A picture that moves is drawn at this moment into its image first; the frame then
+        // changes wherever it shows.
+        Box moved;
+        const Size size{m_frame.width(), m_frame.height()};
+        if (m_leaving) {
+            m_leaving->draw(m_oldImage, m_background, m_leaving->progressAt(nowMs));
+            moved = m_leaving->box(size);
+        }
+        if (m_moving) {
+            m_moving->draw(m_newImage, m_background, m_moving->progressAt(nowMs));
+            moved = moved.united(m_moving->box(size));
+            m_movedAtMs = nowMs;
+        }
         FrameInput input;
         input.oldImage = &m_oldImage;
         input.newImage = &m_newImage;
@@ -400,7 +589,7 @@ Box Show::drawTransitionFrame(double nowMs)
         input.cutToNewImage = &cut;
         const Box drawn = renderTransitionFrame(m_frame, input);
         // What the frame before changed may have been put back by this one.
-        changed = drawn.united(m_lastChanged);
+        changed = drawn.united(m_lastChanged).united(moved);
         m_lastChanged = drawn;
         m_lastProgress = input.progress;
         if (m_stats.firstSceneMs < 0)
@@ -409,10 +598,11 @@ Box Show::drawTransitionFrame(double nowMs)
     }
     if (m_lastProgress >= 100 || cut) {
         m_stats.scenes.back().transitionMs += nowMs - m_transitionStart;
+        m_leaving.reset();
         if (!m_pendingImage.isNull()) {
             Picture next = std::move(m_pendingImage);
             m_pendingImage = Picture();
-            startFrames(next, nowMs);
+            startFrames(next, std::move(m_pendingMoving), nowMs);
             return changed;
         }
         m_oldImage = Picture();
@@ -422,11 +612,24 @@ Box Show::drawTransitionFrame(double nowMs)
         m_holdEnd =
             nowMs +
             double(sceneSeconds(m_setup.scenes[std::size_t(m_currentScene)].duration)) * 1000;
-        m_lastFrameMs = -1;
-        // The scene after this one is made ready while this one holds still.
+        if (!m_moving)
+            m_lastFrameMs = -1;
+        // The scene after this one is made ready while this one holds still (or moves in
+        // place: that draws no picture anew).
         requestNext();
     }
     return changed;
+}
+
+// The scene on screen, its picture moving, drawn at this moment into the frame.
+Box Show::drawMovingFrame(double nowMs)
+{
+    if (!m_moving || nowMs == m_movedAtMs)
+        return Box{};
+    m_moving->draw(m_frame, m_background, m_moving->progressAt(nowMs));
+    m_movedAtMs = nowMs;
+    countFrame(nowMs);
+    return m_moving->box(Size{m_frame.width(), m_frame.height()});
 }
 
 Box Show::drawSplashFrame(double nowMs)
@@ -471,6 +674,8 @@ Box Show::advance(double nowMs)
         beginTransition(nowMs);
     if (m_phase == Phase::Transition)
         changed = changed.united(drawTransitionFrame(nowMs));
+    if (m_phase == Phase::Holding || m_phase == Phase::Waiting)
+        changed = changed.united(drawMovingFrame(nowMs));
     if (m_wholeFrame) {
         m_wholeFrame = false;
         return Box::fromSize(0, 0, m_frame.width(), m_frame.height());
@@ -492,6 +697,8 @@ bool Show::animating() const
     case Phase::Transition:
     case Phase::Waiting:
         return true;
+    case Phase::Holding:
+        return m_moving != nullptr;
     case Phase::Splash:
         return m_setup.options.splashFade;
     default:

@@ -14,6 +14,7 @@ namespace gf
 {
 
 class GlyphSource;
+struct Caption;
 class ProfileIni;
 class RandomSource;
 
@@ -69,7 +70,7 @@ extern const char kNoPictureCanBeShown[];
 
 // A screen saver's show without a system: the splash (fading in and out over the background),
 // then the scenes one after another, in order or shuffled each round, each with its size,
-// caption and transition into it, over the background colour or picture. Paced only by the
+// caption, motion and transition into it, over the background colour or picture. Paced only by the
 // times the player passes in: every frame shows what that moment gives, so a slow frame never
 // stretches a transition.
 //
@@ -101,8 +102,8 @@ public:
     void setFrame(Picture frame);
     const Picture& frame() const { return m_frame; }
 
-    // Frames change with every advance(): a transition or the splash's fade runs, or a scene
-    // is due and only waits for its picture.
+    // Frames change with every advance(): a transition or the splash's fade runs, a scene's
+    // picture pans or zooms, or a scene is due and only waits for its picture.
     bool animating() const;
     // A scene is due and waits for its picture to be made ready.
     bool waitingForPicture() const { return m_phase == Phase::Waiting; }
@@ -126,19 +127,23 @@ public:
 
 private:
     struct Prepared;
+    struct Moving;
     class Worker;
     enum class Phase { Idle, Splash, Waiting, Transition, Holding, Over };
 
     void requestNext();
     bool takePrepared(double nowMs);
     void beginTransition(double nowMs);
-    void startFrames(const Picture& target, double nowMs);
+    void startFrames(const Picture& target, std::unique_ptr<Moving> moving, double nowMs);
     Box drawTransitionFrame(double nowMs);
+    Box drawMovingFrame(double nowMs);
+    double transitionMs(int style) const;
     Box drawSplashFrame(double nowMs);
     void endSplash(double nowMs);
     void countFrame(double nowMs);
     void end(double nowMs, int exitCode);
     Prepared prepare(int scene) const;
+    void makeCaptionLayers(Moving& moving, const Caption& caption, Size screen) const;
 
     ShowSetup m_setup;
     Picture m_frame;
@@ -169,6 +174,12 @@ private:
     Picture m_oldImage;
     Picture m_newImage;
     Picture m_pendingImage; // after the clearing transition, the scene's own
+    // The scene on screen or coming in, and the scene going out, while their pictures move
+    // (null for a picture that holds still); the scene that comes after the clearing transition.
+    std::unique_ptr<Moving> m_moving;
+    std::unique_ptr<Moving> m_leaving;
+    std::unique_ptr<Moving> m_pendingMoving;
+    double m_movedAtMs = -1; // when the moving scene was last drawn into the frame
     std::unique_ptr<Prepared> m_ready;
     int m_style = 0;
     double m_transitionStart = 0;

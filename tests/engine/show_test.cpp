@@ -1,5 +1,6 @@
 #include "engine/compose.h"
 #include "engine/error.h"
+#include "engine/motion.h"
 #include "engine/randomsource.h"
 #include "engine/schedule.h"
 #include "engine/show.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <thread>
@@ -19,7 +22,8 @@ namespace
 
 constexpr double kFrameMs = 1000.0 / 60;
 
-// Scene n's picture is one colour, 40 x 30; scenes named in `broken` cannot be decoded.
+// Scene n's picture is one colour, 40 x 30, or for scenes named in `gradients` a gradient of
+// 60 x 40; scenes named in `broken` cannot be decoded.
 class FakePictures : public ShowPictures
 {
 public:
@@ -28,14 +32,26 @@ public:
         ++calls;
         if (broken.count(scene))
             throw EngineError("Scene " + std::to_string(scene + 1) + " (broken.jpg) is damaged.");
+        if (gradients.count(scene))
+            return gradient();
         return Picture(40, 30, colourOf(scene));
     }
     Picture splashPicture(Size) override { return Picture(20, 10, rgb(255, 255, 255)); }
     Picture backgroundPicture(Size) override { return Picture(4, 4, rgb(0, 0, 200)); }
 
     static Pixel colourOf(int scene) { return rgb(10 + 40 * scene, 100, 50); }
+    // Every pixel another colour, so that where a moving picture shows can be told apart.
+    static Picture gradient()
+    {
+        Picture p(60, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                p.setPixel(x, y, rgb(x * 4, y * 6, 128));
+        return p;
+    }
 
     std::set<int> broken;
+    std::set<int> gradients;
     std::atomic<int> calls{0};
 };
 
@@ -84,6 +100,14 @@ ShowSetup setupWith(int scenes, int seconds = 1)
     }
     s.decodeOnWorker = false;
     return s;
+}
+
+// Channels apart by at most `tolerance`.
+bool near(Pixel a, Pixel b, int tolerance)
+{
+    return std::abs(redOf(a) - redOf(b)) <= tolerance &&
+           std::abs(greenOf(a) - greenOf(b)) <= tolerance &&
+           std::abs(blueOf(a) - blueOf(b)) <= tolerance;
 }
 
 struct ShowRun {
@@ -315,4 +339,173 @@ TEST(ComposeTest, TransparentPixelsShowWhatIsBelow)
     EXPECT_EQ(target.pixel(2, 0), rgb(255, 0, 0));
     drawPicture(target, Picture(2, 2, rgb(9, 9, 9)), Point{3, -1}); // clipped, no crash
     EXPECT_EQ(target.pixel(3, 0), rgb(9, 9, 9));
+}
+
+namespace
+{
+
+// Where the 60 x 40 gradient goes at its own size in the middle of the 100 x 80 frame.
+constexpr Box kGradientBox{20, 20, 80, 60};
+
+// The 100 x 80 frame showing the gradient through its motion at `progress` over black.
+Picture gradientFrame(Motion motion, int amount, double progress)
+{
+    Picture frame(100, 80, rgb(0, 0, 0));
+    drawPictureWindow(FakePictures::gradient(),
+                      motionWindow(motion, amount, Size{60, 40}, progress), frame, kGradientBox);
+    return frame;
+}
+
+} // namespace
+
+TEST(ShowMotionTest, AMovingPictureIsRedrawnWhileItHoldsAndAStillOneIsNot)
+{
+    for (int motion = 0; motion < kMotionCount; ++motion) {
+        SCOPED_TRACE("motion " + std::to_string(motion));
+        ShowSetup setup = setupWith(1, 5);
+        EngineScene& scene = setup.scenes[0];
+        scene.motion = motion;
+        scene.motionAmount = 20;
+        scene.showCaption = true;
+        scene.caption = "Hi";
+        scene.fontColor = 0x0000ff; // red
+        scene.captionPosition = 0;  // top left, beside the picture
+        ShowRun run(std::move(setup));
+        run.pictures.gradients = {0};
+        run.show.start(0);
+        run.to(double(transitionLengthMs(5)) + 1000); // held for most of a second
+        const bool moves = motion != 0;
+        ASSERT_EQ(run.show.currentScene(), 0);
+        EXPECT_EQ(run.show.animating(), moves);
+        const Picture before = run.show.frame().copy();
+        Box changed;
+        for (int n = 0; n < 60; ++n) // a second of frames
+            changed = changed.united(run.show.advance(run.now += kFrameMs));
+        EXPECT_EQ(run.show.animating(), moves);
+        EXPECT_EQ(changed, moves ? kGradientBox.united(Box{8, 8, 20, 18}) : Box{});
+        EXPECT_EQ(!run.show.frame().samePixels(before), moves);
+        // The caption is drawn again as it was, and nothing beside it is smeared.
+        EXPECT_EQ(run.show.frame().pixel(9, 9), rgb(255, 0, 0));
+        EXPECT_EQ(run.show.frame().pixel(30, 12), rgb(0, 0, 0));
+        EXPECT_EQ(run.show.frame().pixel(5, 40), rgb(0, 0, 0));
+    }
+}
+
+// A moving scene between the scenes before and after it: at every frame from the start of its
+// transition in to the end of its transition out, whatever of it shows is its picture through
+// the window of that moment, the moment being counted over its whole time, transitions
+// included. The frames are 20 ms apart, so that the transitions end on time.
+TEST(ShowMotionTest, TheWindowRunsEvenlyFromTheStartOfTheTransitionInToTheEndOfTheOneOut)
+{
+    struct Case {
+        Motion motion;
+        int transitionIn; // a style that shows the pictures unmoved; 0 is the cut
+    };
+    const Case cases[] = {
+        {Motion::ZoomIn, 0},
+        {Motion::PanLeft, 53}, // reveal out from the centre
+        {Motion::PanDown, 53},
+        {Motion::ZoomOut, 5}, // reveal from the left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("motion " + std::to_string(int(c.motion)) + ", coming in by style " +
+                     std::to_string(c.transitionIn));
+        const int amount = 30;
+        ShowSetup setup = setupWith(2, 1);
+        setup.scenes[0].motion = int(c.motion);
+        setup.scenes[0].motionAmount = amount;
+        setup.scenes[0].transitionMode = c.transitionIn;
+        setup.scenes[1].transitionMode = 54; // reveal in to the centre: the old goes there last
+        ShowRun run(std::move(setup));
+        run.pictures.gradients = {0};
+        run.show.start(0);
+
+        const double step = 20;
+        const double transition = double(transitionLengthMs(5));
+        const double in = c.transitionIn == 0 ? 0 : transition;
+        const double life = in + 1000 + transition;
+        const double start = step; // the first advance begins its transition
+        Picture nextScene(100, 80, rgb(0, 0, 0));
+        drawPicture(nextScene, Picture(40, 30, FakePictures::colourOf(1)), Point{30, 25});
+        const Picture background(100, 80, rgb(0, 0, 0));
+
+        int framesShowingIt = 0;
+        Picture lastShowing; // the last frame that shows any of it
+        int movedDuringTheWayOut = 0;
+        for (double now = start; now <= start + life + step; now += step) {
+            run.show.advance(now);
+            const double progress = (now - start) / life;
+            const Picture expected = gradientFrame(c.motion, amount, progress);
+            const Picture& other = now < start + in + 1000 ? background : nextScene;
+            const Picture& frame = run.show.frame();
+            if (now == start && c.transitionIn == 0) {
+                ASSERT_TRUE(frame.samePixels(gradientFrame(c.motion, amount, 0)))
+                    << "the cut shows the window at 0";
+            }
+            const Picture whenItWentOut =
+                gradientFrame(c.motion, amount, (in + 1000) / life); // its way out begins
+            int showing = 0;
+            for (int y = 0; y < 80; ++y) {
+                for (int x = 0; x < 100; ++x) {
+                    const Pixel seen = frame.pixel(x, y);
+                    if (seen == other.pixel(x, y))
+                        continue;
+                    ASSERT_TRUE(near(seen, expected.pixel(x, y), 1))
+                        << "at " << now << " ms, pixel " << x << ", " << y;
+                    ++showing;
+                    if (now > start + in + 1000 && !near(seen, whenItWentOut.pixel(x, y), 2))
+                        ++movedDuringTheWayOut;
+                }
+            }
+            if (showing > 0) {
+                ++framesShowingIt;
+                lastShowing = frame.copy();
+                EXPECT_LE(now, start + life) << "gone when its transition out ends";
+            }
+        }
+        EXPECT_GE(framesShowingIt, int((1000 + transition) / step) - 1);
+        EXPECT_GT(movedDuringTheWayOut, 0) << "the old picture moves on as it goes";
+        // A frame before the end of its way out, what shows of it is the window at 1.
+        EXPECT_EQ(run.show.currentScene(), 1);
+        ASSERT_FALSE(lastShowing.isNull());
+        const Picture atTheEnd = gradientFrame(c.motion, amount, 1);
+        int endPixels = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (lastShowing.pixel(x, y) == nextScene.pixel(x, y))
+                    continue;
+                ++endPixels;
+                EXPECT_TRUE(near(lastShowing.pixel(x, y), atTheEnd.pixel(x, y), 2))
+                    << "pixel " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(endPixels, 0);
+    }
+}
+
+TEST(ShowMotionTest, MovingScenesClearToTheBackgroundAndComeAgainInAFrameOfAnotherSize)
+{
+    ShowSetup setup = setupWith(2, 1);
+    setup.options.clearOldImage = true;
+    for (EngineScene& scene : setup.scenes)
+        scene.motion = int(Motion::ZoomIn);
+    ShowRun run(std::move(setup));
+    run.pictures.gradients = {0};
+    run.show.start(0);
+    const double length = double(transitionLengthMs(5));
+    run.to(length + 1000 + length + kFrameMs * 2); // scene 2's first transition is over
+    EXPECT_EQ(run.show.currentScene(), 1);
+    EXPECT_EQ(run.centre(), rgb(0, 0, 0)) << "the old picture cleared to the background";
+    EXPECT_EQ(run.show.frame().pixel(25, 25), rgb(0, 0, 0));
+    run.to(run.now + length + kFrameMs);
+    EXPECT_EQ(run.centre(), FakePictures::colourOf(1)); // a flat picture looks the same zoomed
+    EXPECT_TRUE(run.show.animating()) << "scene 2 moves as it holds";
+
+    run.show.setFrame(Picture(60, 50, rgb(1, 2, 3)));
+    EXPECT_EQ(run.show.advance(run.now += kFrameMs), Box::fromSize(0, 0, 60, 50));
+    run.to(run.now + 2 * (length + kFrameMs)); // cleared once more, then the scene
+    EXPECT_EQ(run.show.currentScene(), 1) << "the scene on screen comes again";
+    EXPECT_EQ(run.show.frame().pixel(30, 25), FakePictures::colourOf(1));
+    EXPECT_EQ(run.show.frame().pixel(1, 1), rgb(0, 0, 0));
+    EXPECT_TRUE(run.show.animating());
 }
