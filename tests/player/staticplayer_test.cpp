@@ -58,6 +58,14 @@ TEST(StaticPlayerTest, NeedsOnlyLibcLibmAndTheLoaderOfGlibc235)
 
 TEST(StaticPlayerTest, ThePackedProgramIsAtMostThreeMegabytes)
 {
+    // A player built with the sanitizers carries their instrumentation: its size says nothing.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' build of the player is larger by design";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' build of the player is larger by design";
+#endif
+#endif
     const QFileInfo stripped(QStringLiteral(GF_PLAYER_STRIPPED));
     ASSERT_TRUE(stripped.exists());
     EXPECT_LE(stripped.size(), 3 * 1024 * 1024);
