@@ -66,6 +66,26 @@ std::optional<SelfInstallerLayout> installerLayout(const QString& path)
     return layout;
 }
 
+int extractScreenSaver(ContainerReader& r, const QDir& dir, QTextStream& out)
+{
+    if (!r.hasProject())
+        throw Error(QStringLiteral("%1 carries no project: it is the tool's preview player.")
+                        .arg(r.path()));
+    const ProfileIni ini(r.iniText().toStdString());
+    const std::vector<ContainerPiece> pieces = r.locatePieces(ini);
+    const QString iniPath = dir.filePath(QStringLiteral("project.ini"));
+    r.copyOut(r.iniOffset(), r.iniLength(), iniPath);
+    out << iniPath << "\n";
+    for (const ContainerPiece& p : pieces) {
+        const QString path = dir.filePath(pieceFileName(p));
+        r.copyOut(p.offset, p.size, path);
+        out << path << "\n";
+    }
+    return int(pieces.size()) + 1;
+}
+
+} // namespace
+
 void listScreenSaver(ContainerReader& r, QTextStream& out)
 {
     if (!r.hasProject()) {
@@ -95,26 +115,6 @@ void listScreenSaver(ContainerReader& r, QTextStream& out)
     out << "INI length: " << r.iniLength() << "\n";
     out << "Trailer: " << r.trailer() << "\n";
 }
-
-int extractScreenSaver(ContainerReader& r, const QDir& dir, QTextStream& out)
-{
-    if (!r.hasProject())
-        throw Error(QStringLiteral("%1 carries no project: it is the tool's preview player.")
-                        .arg(r.path()));
-    const ProfileIni ini(r.iniText().toStdString());
-    const std::vector<ContainerPiece> pieces = r.locatePieces(ini);
-    const QString iniPath = dir.filePath(QStringLiteral("project.ini"));
-    r.copyOut(r.iniOffset(), r.iniLength(), iniPath);
-    out << iniPath << "\n";
-    for (const ContainerPiece& p : pieces) {
-        const QString path = dir.filePath(pieceFileName(p));
-        r.copyOut(p.offset, p.size, path);
-        out << path << "\n";
-    }
-    return int(pieces.size()) + 1;
-}
-
-} // namespace
 
 int runList(CliContext& cli)
 {

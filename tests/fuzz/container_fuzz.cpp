@@ -2,8 +2,8 @@
 // read them: the input is appended to the start of a small built file, and its last bytes
 // stand where the embedded project, its length and the trailer go.
 #include "output/containerreader.h"
+#include "output/outputlisting.h"
 #include "platform/error.h"
-#include "player/playerlisting.h"
 #include "player/playerproject.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
@@ -59,9 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         PlayerProject project(path, workingProjectFile());
+    } catch (const Error&) {
+    }
+    try {
+        ContainerReader reader(path);
         QString listing;
         QTextStream out(&listing);
-        listPlayerFile(project, out);
+        listScreenSaver(reader, out);
     } catch (const Error&) {
     }
 
