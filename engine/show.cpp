@@ -324,6 +324,7 @@ void Show::setFrame(Picture frame)
     const bool sameSize = frame.sameSize(m_frame);
     m_frame = std::move(frame);
     m_wholeFrame = true;
+    m_shown.known = false; // what the new frame holds is not known
     if (sameSize || m_phase == Phase::Idle)
         return;
     // Another size: the background, and the pictures being shown and made ready, are made anew
@@ -556,6 +557,8 @@ void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, do
     m_transitionMs = double(transitionLengthMs(m_setup.options.speed));
     m_lastProgress = 0; // the frame shows the old image: progress 0
     m_lastChanged = Box{};
+    m_shown.known = true; // the new image nowhere yet
+    m_shown.area.reset(m_frame.width(), m_frame.height());
     m_phase = Phase::Transition;
 }
 
@@ -587,10 +590,28 @@ Box Show::drawTransitionFrame(double nowMs)
         input.step = stepForSpeed(m_setup.options.speed);
         input.random = &m_random;
         input.cutToNewImage = &cut;
+        // Moving pictures change both images on every frame: nothing of the frame before
+        // stays.
+        const bool still = !m_leaving && !m_moving;
+        bool fromShown = false;
+        if (still) {
+            input.shown = &m_shown;
+            input.revealed = &m_built;
+            input.drewFromShown = &fromShown;
+        }
         const Box drawn = renderTransitionFrame(m_frame, input);
-        // What the frame before changed may have been put back by this one.
-        changed = drawn.united(m_lastChanged).united(moved);
-        m_lastChanged = drawn;
+        if (fromShown) {
+            changed = drawn;
+            m_lastChanged = Box::fromSize(0, 0, m_frame.width(), m_frame.height());
+        } else {
+            // What the frame before changed may have been put back by this one.
+            changed = drawn.united(m_lastChanged).united(moved);
+            m_lastChanged = drawn;
+        }
+        if (still && m_built.known)
+            std::swap(m_shown, m_built);
+        else
+            m_shown.known = false;
         m_lastProgress = input.progress;
         if (m_stats.firstSceneMs < 0)
             m_stats.firstSceneMs = nowMs - m_startMs;

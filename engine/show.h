@@ -5,6 +5,7 @@
 #include "engine/sceneschema.h"
 #include "engine/showoptions.h"
 #include "engine/showstats.h"
+#include "engine/transitionrenderer.h"
 
 #include <memory>
 #include <string>
@@ -188,6 +189,10 @@ private:
     double m_holdEnd = 0;
     int m_lastProgress = -1;
     Box m_lastChanged; // what the frame before changed
+    // Where the frame shows the new image over the old one, when it is known (a frame drawn
+    // after it then changes only where the two differ), and the next frame's.
+    RevealedArea m_shown;
+    RevealedArea m_built;
     bool m_splashShown = false;
 
     ShowStats m_stats;

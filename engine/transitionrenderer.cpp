@@ -52,6 +52,37 @@ void drawThrough(const ClipRegion& region, const Picture* oldImage, const Pictur
     }
 }
 
+// The frame holds the old image with the new image through `shown`; afterwards it holds it
+// through `region`. Only the spans of rows where the two differ are written, each pixel once.
+// Returns the box that changed.
+Box drawDifference(const ClipRegion& shown, const ClipRegion& region, const Picture& oldImage,
+                   const Picture& newImage, Picture& frame)
+{
+    Box changed{frame.width(), frame.height(), 0, 0};
+    for (int row = 0; row < region.height(); ++row) {
+        int left = 0;
+        int right = 0;
+        if (!shown.rowDifference(region, row, left, right))
+            continue;
+        changed = changed.united(Box{left, row, right, row + 1});
+        Pixel* out = frame.row(row);
+        const Pixel* oldRow = oldImage.row(row);
+        const Pixel* newRow = newImage.row(row);
+        int at = left; // what is left of [left, right) begins here
+        region.forEachRun(row, [&](int l, int r) {
+            l = std::max(l, at);
+            r = std::min(r, right);
+            if (l >= r)
+                return;
+            copyRow(out + at, oldRow + at, l - at);
+            copyRow(out + l, newRow + l, r - l);
+            at = r;
+        });
+        copyRow(out + at, oldRow + at, right - at);
+    }
+    return changed;
+}
+
 // The old image into every row of the frame that the final copy of a rectangle style does not
 // cover from side to side (those rows it overwrites whole).
 void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture& frame)
@@ -86,8 +117,11 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     const Picture& newImage = *input.newImage;
     const int W = newImage.width();
     const int H = newImage.height();
-    if (!frame.sameSize(newImage) || frame.isNull())
+    bool frameKept = true; // the frame still holds what it held
+    if (!frame.sameSize(newImage) || frame.isNull()) {
         frame = Picture(W, H);
+        frameKept = false;
+    }
 
     // The old image as W x H: another size is drawn at (0, 0) over black.
     Picture oldHolder;
@@ -128,11 +162,29 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     // the whole new image whatever the style, so the steps that only prepare the composition are
     // left out there; this also keeps the extra copies of some rectangle styles from showing
     // slivers of the new image at 0. Style 0 calls a custom-draw handler on every frame.
+    // The frame holds the frame before, drawn through a revealed area: a frame of that kind is
+    // drawn only where its area differs from that one.
+    const bool anyHook = hooks && (hooks->beforeNewFrame || hooks->afterNewFrame || customDraw);
+    const bool fromShown = input.shown && input.shown->known && frameKept && !oldInFrame &&
+                           !anyHook && oldImage == input.oldImage &&
+                           input.shown->area.width() == W && input.shown->area.height() == H;
+    bool drewFromShown = false;
+    auto drawFromShown = [&] {
+        drewFromShown = true;
+        return drawDifference(input.shown->area, region, *oldImage, newImage, frame);
+    };
+
     Box changed = f.all();
     if (customDraw)
         style.step(f); // what the handler draws stays, up to the end
     if (p == 100) {
-        copyWhole(newImage, frame);
+        if (fromShown) {
+            region.reset(W, H);
+            region.fill();
+            changed = drawFromShown();
+        } else {
+            copyWhole(newImage, frame);
+        }
     } else if (p > 0) {
         switch (style.family) {
         case StyleFamily::Swap:
@@ -143,6 +195,12 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             break;
         case StyleFamily::RectCopy:
             style.step(f);
+            if (fromShown && isUnmovedCopy(f)) {
+                region.reset(W, H);
+                region.addRect(f.D.l, f.D.t, f.D.r, f.D.b);
+                changed = drawFromShown();
+                break;
+            }
             if (!oldInFrame)
                 copyOldAround(*oldImage, f.S, f.D, frame);
             for (int i = 0; i < f.extraCount; ++i) {
@@ -155,7 +213,10 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         case StyleFamily::ClipShape:
             region.reset(W, H);
             style.step(f);
-            drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame);
+            if (fromShown)
+                changed = drawFromShown();
+            else
+                drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame);
             break;
         case StyleFamily::Pixel:
             f.oldImage = oldInFrame ? nullptr : oldImage;
@@ -165,12 +226,13 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     }
     if (f.cut && input.cutToNewImage)
         *input.cutToNewImage = true;
+    if (input.drewFromShown)
+        *input.drewFromShown = drewFromShown;
 
     if (RevealedArea* revealed = input.revealed) {
         // Hooks may draw anything anywhere; a custom draw too.
-        const bool hooked = hooks && (hooks->beforeNewFrame || hooks->afterNewFrame || customDraw);
-        revealed->known = !hooked;
-        if (!hooked) {
+        revealed->known = !anyHook;
+        if (!anyHook) {
             if (style.family == StyleFamily::ClipShape && p > 0 && p < 100) {
                 revealed->area = region;
             } else {

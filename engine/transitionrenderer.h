@@ -44,10 +44,17 @@ struct FrameInput {
     // When set, receives where the frame shows the new image unmoved, if it is that kind of
     // frame.
     RevealedArea* revealed = nullptr;
+    // When set and known, what the frame holds now: the old image with the new image showing
+    // through this area (the frame before, of the same transition). A frame of that kind is
+    // then drawn only where the two areas differ, and the box returned is what changed since
+    // the frame before. Must not be `revealed`.
+    const RevealedArea* shown = nullptr;
+    // Set to true when the frame was drawn from the one it held, through `shown`.
+    bool* drewFromShown = nullptr;
 };
 
 // Builds the frame for the input into `frame` and returns the rectangle that changed and must
-// be repainted.
+// be repainted: what differs from the old image, or (drawn from `shown`) from the frame before.
 //
 // W x H is the new image's size. An old image of another size is drawn at (0, 0) over black; a
 // frame of the wrong size is replaced by a picture of its own. Progress is taken into 0..100, the

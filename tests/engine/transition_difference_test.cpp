@@ -1,0 +1,116 @@
+// A transition frame drawn over the frame before (only where the new image's area changed) is
+// the frame drawn whole, and the box it returns holds every pixel that changed.
+
+#include "engine/randomsource.h"
+#include "engine/transitionrenderer.h"
+#include "engine/transitionstyles.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace gf
+{
+namespace
+{
+
+// Every pixel its own value, different in the two pictures.
+Picture pattern(int w, int h, int seed)
+{
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y, rgb(x * 3 + seed, y * 5 + seed * 7, (x ^ y) + seed * 13));
+    return p;
+}
+
+constexpr int kW = 67;
+constexpr int kH = 45;
+
+TEST(TransitionDifference, EveryStyleDrawnOverTheFrameBeforeIsTheFrameDrawnWhole)
+{
+    const Picture oldImage = pattern(kW, kH, 1);
+    const Picture newImage = pattern(kW, kH, 2);
+    int fromShownFrames = 0;
+    for (int style = 0; style < kTransitionStyleCount; ++style) {
+        RandomSource randomWhole(11);
+        RandomSource randomOver(11);
+        Picture over = oldImage.copy();
+        RevealedArea shown;
+        shown.known = true;
+        shown.area.reset(kW, kH);
+        RevealedArea built;
+        for (int p : {3, 4, 17, 18, 50, 33, 51, 90, 99, 100}) {
+            FrameInput in;
+            in.oldImage = &oldImage;
+            in.newImage = &newImage;
+            in.style = style;
+            in.progress = p;
+            Picture whole;
+            in.random = &randomWhole;
+            renderTransitionFrame(whole, in);
+
+            const Picture before = over.copy();
+            bool fromShown = false;
+            in.random = &randomOver;
+            in.shown = &shown;
+            in.revealed = &built;
+            in.drewFromShown = &fromShown;
+            const Box box = renderTransitionFrame(over, in);
+            ASSERT_TRUE(over.samePixels(whole)) << "style " << style << " at p " << p;
+            if (fromShown) {
+                ++fromShownFrames;
+                for (int y = 0; y < kH; ++y) {
+                    for (int x = 0; x < kW; ++x) {
+                        ASSERT_TRUE(over.pixel(x, y) == before.pixel(x, y) || box.contains(x, y))
+                            << "style " << style << " at p " << p << ", pixel " << x << "," << y
+                            << " changed outside the box";
+                    }
+                }
+            }
+            if (built.known)
+                std::swap(shown, built);
+            else
+                shown.known = false;
+        }
+    }
+    // The wipes and clip shapes drew over the frame before.
+    EXPECT_GT(fromShownFrames, 100 * 5);
+}
+
+TEST(TransitionDifference, AWipeRepaintsOnlyTheBandItMoved)
+{
+    const Picture oldImage = pattern(kW, kH, 1);
+    const Picture newImage = pattern(kW, kH, 2);
+    Picture frame = oldImage.copy();
+    RevealedArea shown;
+    RevealedArea built;
+    FrameInput in;
+    in.oldImage = &oldImage;
+    in.newImage = &newImage;
+    in.style = 5; // reveal from left: the new image grows in from the left edge
+    in.shown = &shown;
+    in.revealed = &built;
+    bool fromShown = false;
+    in.drewFromShown = &fromShown;
+
+    in.progress = 40;
+    renderTransitionFrame(frame, in); // nothing known yet: drawn whole
+    EXPECT_FALSE(fromShown);
+    ASSERT_TRUE(built.known);
+    std::swap(shown, built);
+
+    in.progress = 50;
+    const Box box = renderTransitionFrame(frame, in);
+    EXPECT_TRUE(fromShown);
+    EXPECT_EQ(box.t, 0);
+    EXPECT_EQ(box.b, kH);
+    EXPECT_LT(box.width(), kW / 5) << box.l << ".." << box.r;
+
+    // The same progress again changes nothing.
+    std::swap(shown, built);
+    EXPECT_TRUE(renderTransitionFrame(frame, in).isEmpty());
+}
+
+} // namespace
+} // namespace gf
