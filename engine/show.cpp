@@ -164,6 +164,10 @@ struct Show::Prepared {
     Picture image;
     std::unique_ptr<Moving> moving; // null when the picture holds still
     std::string error;
+    // A picture of the screen's size with its memory already written, for the transition to
+    // take the screen's frame into: fresh memory is slow to write the first time, and the
+    // transition's first frame should not wait for that.
+    Picture spare;
 };
 
 // One thread that prepares one scene at a time.
@@ -420,6 +424,10 @@ Show::Prepared Show::prepare(int n) const
         p.image = Picture();
         p.error = e.what();
     }
+    // Made last, when the pictures above are gone: it adds nothing to the most memory the
+    // worker needs.
+    if (m_setup.decodeOnWorker && p.error.empty())
+        p.spare = Picture(screen.width, screen.height, rgb(0, 0, 0));
     return p;
 }
 
@@ -494,6 +502,7 @@ void Show::beginTransition(double nowMs)
 {
     Prepared ready = std::move(*m_ready);
     m_ready.reset();
+    m_spare = std::move(ready.spare);
     if (m_heldSince >= 0 && !m_stats.scenes.empty())
         m_stats.scenes.back().heldMs = nowMs - m_heldSince;
     m_heldSince = -1;
@@ -538,7 +547,9 @@ double Show::transitionMs(int style) const
 void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, double nowMs)
 {
     if (!m_oldImage.sameSize(m_frame))
-        m_oldImage = Picture(m_frame.width(), m_frame.height());
+        m_oldImage = m_spare.sameSize(m_frame) ? std::move(m_spare)
+                                               : Picture(m_frame.width(), m_frame.height());
+    m_spare = Picture();
     copyBox(m_oldImage, m_frame, Box::fromSize(0, 0, m_frame.width(), m_frame.height()));
     m_newImage = target;
     m_moving = std::move(moving);

@@ -174,6 +174,7 @@ private:
 
     Picture m_oldImage;
     Picture m_newImage;
+    Picture m_spare;        // the memory for the next old image, already written
     Picture m_pendingImage; // after the clearing transition, the scene's own
     // The scene on screen or coming in, and the scene going out, while their pictures move
     // (null for a picture that holds still); the scene that comes after the clearing transition.
