@@ -31,7 +31,7 @@ void fade(StyleFrame& f)
     const std::uint16_t keep = std::uint16_t(100 - f.p);
     const std::uint16_t take = std::uint16_t(f.p);
     const int bytes = f.W * 4;
-    for (int row = 0; row < f.H; ++row) {
+    for (int row = f.rowFrom; row < f.rowTo; ++row) {
         auto* out = reinterpret_cast<unsigned char*>(f.frame.row(row));
         const auto* from = reinterpret_cast<const unsigned char*>(f.oldImage ? f.oldImage->row(row)
                                                                              : f.frame.row(row));
@@ -78,11 +78,22 @@ void pivot(StyleFrame& f, int cx, int cy)
     const double c = std::cos(theta);
     const double s = std::sin(theta);
     const int W = f.W, H = f.H;
+    const int from = f.rowFrom, to = f.rowTo;
+    // dx cos θ and dx sin θ of every column, the same products the formula takes.
+    thread_local std::vector<double> columnCos;
+    thread_local std::vector<double> columnSin;
+    columnCos.resize(size_t(W));
+    columnSin.resize(size_t(W));
+    for (int col = 0; col < W; ++col) {
+        const double dx = col - cx;
+        columnCos[size_t(col)] = dx * c;
+        columnSin[size_t(col)] = dx * s;
+    }
     // Both source coordinates grow with the column (cos and sin are not negative), so in every
     // row the columns with a source pixel inside the image form one run [lo, hi).
     thread_local std::vector<int> runs;
     runs.resize(size_t(H) * 2);
-    for (int i = 0; i < H; ++i) {
+    for (int i = from; i < to; ++i) {
         const int dy = i - cy;
         auto inside = [&](int col) {
             const double dx = col - cx;
@@ -126,10 +137,11 @@ void pivot(StyleFrame& f, int cx, int cy)
         const double dys = dy * s;
         const double dyc = dy * c;
         const int n = hi - lo;
+        const double* cosAt = columnCos.data() + lo;
+        const double* sinAt = columnSin.data() + lo;
         for (int k = 0; k < n; ++k) {
-            const double dx = lo + k - cx;
-            const int sx = cx + nearestEven(dx * c - dys);
-            const int sy = cy + nearestEven(dx * s + dyc);
+            const int sx = cx + nearestEven(cosAt[k] - dys);
+            const int sy = cy + nearestEven(sinAt[k] + dyc);
             offset[k] = int(sy * stride) + sx;
         }
         for (int k = 0; k < n; k += 8)
@@ -141,16 +153,16 @@ void pivot(StyleFrame& f, int cx, int cy)
         }
     };
     for (int strip = 0; strip < W; strip += kStrip) {
-        for (int i = 0; i < std::min(kAhead, H); ++i)
+        for (int i = from; i < std::min(from + kAhead, to); ++i)
             prepare(strip, i);
-        for (int i = 0; i < H; ++i) {
+        for (int i = from; i < to; ++i) {
             const int slot = i % kAhead;
             const int n = ringCount[slot];
             const int* offset = ring.data() + size_t(slot) * kStrip;
             Pixel* out = f.frame.row(i) + ringLo[slot];
             for (int k = 0; k < n; ++k)
                 out[k] = base[offset[k]];
-            if (i + kAhead < H)
+            if (i + kAhead < to)
                 prepare(strip, i + kAhead);
         }
     }

@@ -40,6 +40,10 @@ struct StyleFrame {
     // When the frame does not hold the old image yet, the old image: a pixel style then takes
     // the old pixels from here (and writes every pixel of the frame). Null otherwise.
     const Picture* oldImage = nullptr;
+    // The rows [rowFrom, rowTo) a pixel style draws: a large frame is drawn in bands, each on a
+    // thread of its own.
+    int rowFrom = 0;
+    int rowTo = H;
 
     Box S{0, 0, W, H};
     Box D{0, 0, W, H};

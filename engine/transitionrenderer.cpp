@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace gf
 {
@@ -98,6 +100,37 @@ void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture&
             continue;
         copyRow(frame.row(row), oldImage.row(row), W);
     }
+}
+
+// A pixel style over a large frame works out every pixel anew on every frame: the upper half
+// of the rows is drawn on a thread of its own while this one draws the lower half.
+void stepInBands(StyleFrame& f, StyleStep step)
+{
+    constexpr long long kBandedPixels = 1 << 20;
+    if ((long long)f.W * f.H < kBandedPixels) {
+        step(f);
+        return;
+    }
+    StyleFrame upper = f;
+    upper.rowTo = f.H / 2;
+    f.rowFrom = f.H / 2;
+    std::exception_ptr failure;
+    std::thread helper([&] {
+        try {
+            step(upper);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        step(f);
+    } catch (...) {
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Whether the final copy of a rectangle style puts the new image where it belongs, unscaled.
@@ -220,7 +253,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             break;
         case StyleFamily::Pixel:
             f.oldImage = oldInFrame ? nullptr : oldImage;
-            style.step(f);
+            stepInBands(f, style.step);
             break;
         }
     }

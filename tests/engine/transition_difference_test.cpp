@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 namespace gf
@@ -110,6 +111,70 @@ TEST(TransitionDifference, AWipeRepaintsOnlyTheBandItMoved)
     // The same progress again changes nothing.
     std::swap(shown, built);
     EXPECT_TRUE(renderTransitionFrame(frame, in).isEmpty());
+}
+
+} // namespace
+} // namespace gf
+
+namespace gf
+{
+namespace
+{
+
+// A large frame's pixel styles are drawn in two bands of rows at once; every pixel, either
+// side of where the bands meet, is the one the style's formula gives.
+TEST(PixelStylesInBands, EveryPixelOfALargeFrameIsTheFormulasOwn)
+{
+    const int W = 1100, H = 1000; // over a million pixels: drawn in bands
+    Picture oldImage(W, H, rgb(7, 7, 7));
+    Picture newImage(W, H);
+    // Each pixel of the new image names its place.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            newImage.setPixel(x, y, rgb(x & 255, y & 255, 1 + (x >> 8) + ((y >> 8) << 4)));
+    struct Case {
+        int style, cx, cy, p;
+    };
+    const Case cases[] = {{119, -1, -1, 60}, {122, W, H, 95}, {120, -1, H, 30}};
+    for (const Case& c : cases) {
+        FrameInput in;
+        in.oldImage = &oldImage;
+        in.newImage = &newImage;
+        in.style = c.style;
+        in.progress = c.p;
+        Picture frame;
+        renderTransitionFrame(frame, in);
+        const double theta = (100 - c.p) * M_PI / 200.0;
+        for (int i = 0; i < H; ++i) {
+            for (int f = 0; f < W; ++f) {
+                const int dx = f - c.cx, dy = i - c.cy;
+                const int sx =
+                    c.cx + int(std::nearbyint(dx * std::cos(theta) - dy * std::sin(theta)));
+                const int sy =
+                    c.cy + int(std::nearbyint(dx * std::sin(theta) + dy * std::cos(theta)));
+                const bool inside = sx >= 0 && sx < W && sy >= 0 && sy < H;
+                ASSERT_EQ(frame.pixel(f, i), inside ? newImage.pixel(sx, sy) : oldImage.pixel(f, i))
+                    << "style " << c.style << " p " << c.p << " at " << f << "," << i;
+            }
+        }
+    }
+
+    FrameInput in;
+    in.oldImage = &oldImage;
+    in.newImage = &newImage;
+    in.style = 118; // the fade
+    in.progress = 30;
+    Picture frame;
+    renderTransitionFrame(frame, in);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const Pixel o = oldImage.pixel(x, y), n = newImage.pixel(x, y);
+            const Pixel want = rgb((redOf(o) * 70 + redOf(n) * 30) / 100,
+                                   (greenOf(o) * 70 + greenOf(n) * 30) / 100,
+                                   (blueOf(o) * 70 + blueOf(n) * 30) / 100);
+            ASSERT_EQ(frame.pixel(x, y), want) << "fade at " << x << "," << y;
+        }
+    }
 }
 
 } // namespace
