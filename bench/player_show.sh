@@ -78,8 +78,9 @@ for size in $sizes; do
     "$work/stats.txt"
   echo "-- counted from the X server's damage reports"
   # Reports within 2 ms of each other are one frame; frames less than 100 ms apart belong to
-  # one transition. The first report is the show's window appearing (black); the first scene
-  # is on screen with the first frame of the first transition.
+  # one transition, and a run of at least ten frames is a transition. The first reports are the
+  # show's window appearing (black), which is no transition; the first scene is on screen with
+  # the first frame of the first transition.
   awk -v started="$started" '
     $1 == "ready" {next}
     {
@@ -88,7 +89,7 @@ for size in $sizes; do
       n++
       if (n >= 2) {
         if (prev != "" && t - prev < 0.1) {
-          gap = t - prev; if (gap > worst) worst = gap
+          gap = t - prev; if (gap > runWorst[run]) runWorst[run] = gap
           count[run]++; end[run] = t
         } else {
           run++; count[run] = 1; begin[run] = t; end[run] = t
@@ -106,6 +107,7 @@ for size in $sizes; do
         fps = (count[r] - 1) / (end[r] - begin[r])
         if (slowest == "" || fps < slowest) slowest = fps
         if (fps > fastest) fastest = fps
+        if (runWorst[r] > worst) worst = runWorst[r]
         shown++
       }
       printf "Transitions seen: %d, frames a second %.1f (slowest) to %.1f\n", shown, slowest, fastest

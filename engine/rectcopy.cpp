@@ -1,5 +1,6 @@
 #include "engine/rectcopy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -20,11 +21,13 @@ inline int sourceOffset(int i, int n, int m, bool mirror)
 } // namespace
 
 void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box& d, bool mirrorX,
-                 bool mirrorY)
+                 bool mirrorY, int firstRow, int endRow)
 {
     if (s.isEmpty() || d.isEmpty())
         return;
-    const Box dc = d.clipped(target.width(), target.height());
+    Box dc = d.clipped(target.width(), target.height());
+    dc.t = std::max(dc.t, firstRow);
+    dc.b = std::min(dc.b, endRow);
     if (dc.isEmpty())
         return;
     const int sw = s.width();

@@ -85,9 +85,10 @@ Box drawDifference(const ClipRegion& shown, const ClipRegion& region, const Pict
     return changed;
 }
 
-// The old image into every row of the frame that the final copy of a rectangle style does not
-// cover from side to side (those rows it overwrites whole).
-void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture& frame)
+// The old image into every row of [firstRow, endRow) of the frame that the final copy of a
+// rectangle style does not cover from side to side (those rows it overwrites whole).
+void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture& frame,
+                   int firstRow, int endRow)
 {
     const int W = frame.width();
     const int H = frame.height();
@@ -95,35 +96,33 @@ void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture&
         !s.isEmpty() && d.l <= 0 && d.r >= W && s.l >= 0 && s.r <= W && s.t >= 0 && s.b <= H;
     const int top = wholeRows ? std::max(d.t, 0) : H;
     const int bottom = wholeRows ? std::min(d.b, H) : H;
-    for (int row = 0; row < H; ++row) {
+    for (int row = firstRow; row < endRow; ++row) {
         if (row >= top && row < bottom)
             continue;
         copyRow(frame.row(row), oldImage.row(row), W);
     }
 }
 
-// A pixel style over a large frame works out every pixel anew on every frame: the upper half
-// of the rows is drawn on a thread of its own while this one draws the lower half.
-void stepInBands(StyleFrame& f, StyleStep step)
+// The frames that work out every pixel anew (the pixel styles, and the rectangle styles that
+// stretch or move the new image) draw a large frame in two bands of rows at once: the upper
+// half on a thread of its own while this one draws the lower half. `draw(firstRow, endRow)`
+// must touch only those rows of the frame.
+template <typename Draw> void drawInBands(int W, int H, long long fromPixels, Draw&& draw)
 {
-    constexpr long long kBandedPixels = 1 << 20;
-    if ((long long)f.W * f.H < kBandedPixels) {
-        step(f);
+    if ((long long)W * H < fromPixels || H < 2) {
+        draw(0, H);
         return;
     }
-    StyleFrame upper = f;
-    upper.rowTo = f.H / 2;
-    f.rowFrom = f.H / 2;
     std::exception_ptr failure;
     std::thread helper([&] {
         try {
-            step(upper);
+            draw(0, H / 2);
         } catch (...) {
             failure = std::current_exception();
         }
     });
     try {
-        step(f);
+        draw(H / 2, H);
     } catch (...) {
         helper.join();
         throw;
@@ -131,6 +130,16 @@ void stepInBands(StyleFrame& f, StyleStep step)
     helper.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void stepInBands(StyleFrame& f, StyleStep step, long long fromPixels)
+{
+    drawInBands(f.W, f.H, fromPixels, [&](int firstRow, int endRow) {
+        StyleFrame band = f;
+        band.rowFrom = firstRow;
+        band.rowTo = endRow;
+        step(band);
+    });
 }
 
 // Whether the final copy of a rectangle style puts the new image where it belongs, unscaled.
@@ -234,13 +243,15 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 changed = drawFromShown();
                 break;
             }
-            if (!oldInFrame)
-                copyOldAround(*oldImage, f.S, f.D, frame);
-            for (int i = 0; i < f.extraCount; ++i) {
-                const StyleFrame::Copy& c = f.extras[i];
-                stretchCopy(newImage, c.s, frame, c.d, c.mirrorX, c.mirrorY);
-            }
-            stretchCopy(newImage, f.S, frame, f.D);
+            drawInBands(W, H, input.twoBandsFromPixels, [&](int firstRow, int endRow) {
+                if (!oldInFrame)
+                    copyOldAround(*oldImage, f.S, f.D, frame, firstRow, endRow);
+                for (int i = 0; i < f.extraCount; ++i) {
+                    const StyleFrame::Copy& c = f.extras[i];
+                    stretchCopy(newImage, c.s, frame, c.d, c.mirrorX, c.mirrorY, firstRow, endRow);
+                }
+                stretchCopy(newImage, f.S, frame, f.D, false, false, firstRow, endRow);
+            });
             changed = f.changed.united(f.D.clipped(W, H));
             break;
         case StyleFamily::ClipShape:
@@ -253,7 +264,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             break;
         case StyleFamily::Pixel:
             f.oldImage = oldInFrame ? nullptr : oldImage;
-            stepInBands(f, style.step);
+            stepInBands(f, style.step, input.twoBandsFromPixels);
             break;
         }
     }

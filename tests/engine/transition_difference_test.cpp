@@ -1,5 +1,6 @@
-// A transition frame drawn over the frame before (only where the new image's area changed) is
-// the frame drawn whole, and the box it returns holds every pixel that changed.
+// A transition frame drawn over the frame before (only where the new image's area changed), or
+// in two bands of rows at once, is the frame drawn whole in one; the box it returns holds every
+// pixel that changed.
 
 #include "engine/randomsource.h"
 #include "engine/transitionrenderer.h"
@@ -28,7 +29,7 @@ Picture pattern(int w, int h, int seed)
 constexpr int kW = 67;
 constexpr int kH = 45;
 
-TEST(TransitionDifference, EveryStyleDrawnOverTheFrameBeforeIsTheFrameDrawnWhole)
+TEST(TransitionDifference, EveryStyleDrawnOverTheFrameBeforeAndInBandsIsTheFrameDrawnWhole)
 {
     const Picture oldImage = pattern(kW, kH, 1);
     const Picture newImage = pattern(kW, kH, 2);
@@ -49,7 +50,9 @@ TEST(TransitionDifference, EveryStyleDrawnOverTheFrameBeforeIsTheFrameDrawnWhole
             in.progress = p;
             Picture whole;
             in.random = &randomWhole;
+            in.twoBandsFromPixels = 1LL << 40; // never in bands
             renderTransitionFrame(whole, in);
+            in.twoBandsFromPixels = 0; // always
 
             const Picture before = over.copy();
             bool fromShown = false;
