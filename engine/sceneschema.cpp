@@ -10,6 +10,11 @@ std::string sceneKeyName(int n, SceneKey k)
     return kSceneKeyPrefix + std::to_string(n) + sceneKeyInfo(k).suffix;
 }
 
+std::string sceneFileNameKey(int n)
+{
+    return kSceneKeyPrefix + std::to_string(n) + "Name";
+}
+
 EngineScene readScene(const ProfileIni& ini, int n)
 {
     EngineScene scene;

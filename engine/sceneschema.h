@@ -223,6 +223,10 @@ using EngineScene = BasicScene<std::string>;
 
 // "File" + index + suffix.
 std::string sceneKeyName(int n, SceneKey k);
+// The key under which a built screen saver keeps the name of scene n's picture file, without
+// its folders ("File{n}Name"): the build leaves the path out, and a player names a picture it
+// cannot show by it.
+std::string sceneFileNameKey(int n);
 // Scene n of a project; a missing key reads as its new-scene value.
 EngineScene readScene(const ProfileIni& ini, int n);
 

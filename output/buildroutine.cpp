@@ -1,6 +1,7 @@
 #include "output/buildroutine.h"
 
 #include "codecs/pictureloader.h"
+#include "engine/sceneschema.h"
 #include "engine/soundformat.h"
 #include "output/outputfile.h"
 #include "output/stubfile.h"
@@ -204,8 +205,13 @@ QString sizeText(std::int64_t size)
 void recordPiece(IniStore& copy, const EmbedStep& s, const QString& appended, std::int64_t size)
 {
     const PieceKeys keys = pieceKeys(s.role, s.index);
-    if (s.role == PieceRole::ScenePicture)
+    if (s.role == PieceRole::ScenePicture) {
+        // The path stays with the author; the file's name names the scene should the
+        // picture not show on another computer.
         copy.deleteKey(section::Pictures, sceneKey(s.index, SceneKey::Path));
+        copy.writeString(section::Pictures, QString::fromStdString(sceneFileNameKey(s.index)),
+                         QFileInfo(s.path).fileName());
+    }
     if (!keys.typeKey.isEmpty())
         copy.writeString(keys.section, keys.typeKey, fileExtension(appended));
     copy.writeString(keys.section, keys.sizeKey, sizeText(size));

@@ -93,7 +93,8 @@ std::string ShowProject::pictureLabel(PieceRole role, int index) const
     std::string label;
     switch (role) {
     case PieceRole::ScenePicture:
-        label = "the picture of scene " + std::to_string(index);
+        // Scenes are counted from 1, as the tool shows them.
+        label = "the picture of scene " + std::to_string(index + 1);
         break;
     case PieceRole::Splash:
         label = "the splash picture";
@@ -111,9 +112,18 @@ std::string ShowProject::pictureLabel(PieceRole role, int index) const
         label = "the " + pieceRoleText(role);
         break;
     }
-    // The build leaves the author's paths out of the screen saver; the kind of file is known.
+    // The build leaves the author's paths out of the screen saver, but keeps a scene picture's
+    // file name; of the others, and in a screen saver built before, the kind of file is known.
+    std::string name = role == PieceRole::ScenePicture
+                           ? m_ini.readString(kScenesSection, sceneFileNameKey(index))
+                           : std::string();
+    const std::size_t folder = name.find_last_of("/\\");
+    if (folder != std::string::npos)
+        name.erase(0, folder + 1);
     const EmbeddedPiece* piece = find(role, index);
-    if (piece && !piece->type.empty())
+    if (!name.empty())
+        label += " (" + name + ")";
+    else if (piece && !piece->type.empty())
         label += " (a " + piece->type + " file)";
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/decoders/picturedecoder.h"
 #include "engine/error.h"
+#include "engine/sceneschema.h"
 #include "player/screensaverfile.h"
 
 namespace gf
@@ -9,12 +10,15 @@ namespace gf
 
 std::string ContainerPictures::describe(PieceRole role, int index) const
 {
+    // Scenes are counted from 1, as the tool shows them.
     std::string what = role == PieceRole::ScenePicture
-                           ? "the picture of scene " + std::to_string(index)
+                           ? "the picture of scene " + std::to_string(index + 1)
                            : "the " + pieceRoleText(role);
-    // A screen saver keeps the names of its files, but not a scene picture's: that one is
-    // named by its type.
-    const std::string name = fileNameOf(m_file.originalPath(role, index));
+    // A built screen saver keeps a scene picture's file name apart from its path, which it
+    // leaves out; one built before it did is named by the picture's type.
+    std::string name = fileNameOf(m_file.originalPath(role, index));
+    if (name.empty() && role == PieceRole::ScenePicture)
+        name = fileNameOf(m_file.ini().readString(kScenesSection, sceneFileNameKey(index)));
     const std::string type = m_file.pieceType(role, index);
     if (!name.empty())
         what += " (" + name + ")";

@@ -61,7 +61,7 @@ TEST_F(BuildRoutineTest, TwoScenesGivePlayerSceneOneSceneZeroIniLengthTrailer)
     EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
 }
 
-TEST_F(BuildRoutineTest, EmbeddedIniHasTypesAndSizesAndNoPicturePaths)
+TEST_F(BuildRoutineTest, EmbeddedIniHasTypesSizesAndFileNamesButNoPicturePaths)
 {
     const QString zero = media("PHOTO.JPG", "0123456789");
     const QString sound = media("bell.Wav", "RIFF....");
@@ -72,6 +72,9 @@ TEST_F(BuildRoutineTest, EmbeddedIniHasTypesAndSizesAndNoPicturePaths)
     const IniStore ini = iniOf(embeddedIni(build(dirs.path("out/a.scr"))));
     for (int n : {0, 1})
         EXPECT_FALSE(ini.valueExists(section::Pictures, sceneKey(n, SceneKey::Path))) << n;
+    // The file's name without its folders, to name the scene by on another computer.
+    EXPECT_EQ(ini.readString(section::Pictures, "File0Name"), "PHOTO.JPG");
+    EXPECT_EQ(ini.readString(section::Pictures, "File1Name"), "noextension");
     EXPECT_EQ(ini.readString(section::Pictures, "File0Type"), ".JPG");
     EXPECT_EQ(ini.readString(section::Pictures, "File0DiskSize"), "10");
     EXPECT_EQ(ini.readString(section::Pictures, "FileSound0Type"), ".Wav");

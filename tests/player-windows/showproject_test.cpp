@@ -47,8 +47,7 @@ TEST_F(ShowProjectTest, FindsEveryPieceAndTheShowsScenes)
     EXPECT_EQ(project.bytes(PieceRole::SceneSound, 0), "<hello>");
     EXPECT_EQ(project.bytes(PieceRole::ScenePicture, 1), "<sea>");
     EXPECT_EQ(project.bytes(PieceRole::SceneSound, 1), "");
-    EXPECT_EQ(project.pictureLabel(PieceRole::ScenePicture, 1),
-              "the picture of scene 1 (a .bmp file)");
+    EXPECT_EQ(project.pictureLabel(PieceRole::ScenePicture, 1), "the picture of scene 2 (sea.bmp)");
     EXPECT_TRUE(project.musicPieces().empty());
 
     const AboutScreenSaver about = readAboutScreenSaver(project);

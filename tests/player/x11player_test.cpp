@@ -16,7 +16,7 @@ namespace
 using namespace gf::ini;
 using X11PlayerProgramTest = X11PlayerTest;
 
-TEST_F(X11PlayerProgramTest, ADamagedPictureIsNamedByItsSceneAndType)
+TEST_F(X11PlayerProgramTest, ADamagedPictureIsNamedByItsSceneAndFileName)
 {
     PrivateDisplay display;
     GF_NEEDS_DISPLAY(display);
@@ -30,7 +30,7 @@ TEST_F(X11PlayerProgramTest, ADamagedPictureIsNamedByItsSceneAndType)
     ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
     EXPECT_EQ(player.exitCode(), 1);
     const QString err = QString::fromUtf8(player.readAllStandardError());
-    EXPECT_TRUE(err.contains(scr + ": the picture of scene 0 (a .jpg file) cannot be shown. "))
+    EXPECT_TRUE(err.contains(scr + ": the picture of scene 1 (beach.jpg) cannot be shown. "))
         << err.toStdString();
     // Decoded as the JPEG its name says, so libjpeg's own words.
     EXPECT_TRUE(err.contains("Not a JPEG file")) << err.toStdString();
