@@ -52,8 +52,9 @@ struct FrameInput {
     // Set to true when the frame was drawn from the one it held, through `shown`.
     bool* drewFromShown = nullptr;
     // Frames of at least this many pixels that work out every pixel anew are drawn in two bands
-    // of rows at once, one on a thread of its own.
-    long long twoBandsFromPixels = 1 << 20;
+    // of rows at once, one on a thread of its own: above 2560 x 1440, where one thread alone
+    // may take longer than a frame's time. Smaller frames are quick enough on one.
+    long long twoBandsFromPixels = 3 << 20;
 };
 
 // Builds the frame for the input into `frame` and returns the rectangle that changed and must

@@ -128,7 +128,7 @@ namespace
 // side of where the bands meet, is the one the style's formula gives.
 TEST(PixelStylesInBands, EveryPixelOfALargeFrameIsTheFormulasOwn)
 {
-    const int W = 1100, H = 1000; // over a million pixels: drawn in bands
+    const int W = 1100, H = 1000;
     Picture oldImage(W, H, rgb(7, 7, 7));
     Picture newImage(W, H);
     // Each pixel of the new image names its place.
@@ -145,6 +145,7 @@ TEST(PixelStylesInBands, EveryPixelOfALargeFrameIsTheFormulasOwn)
         in.newImage = &newImage;
         in.style = c.style;
         in.progress = c.p;
+        in.twoBandsFromPixels = 0; // always in bands
         Picture frame;
         renderTransitionFrame(frame, in);
         const double theta = (100 - c.p) * M_PI / 200.0;
@@ -167,6 +168,7 @@ TEST(PixelStylesInBands, EveryPixelOfALargeFrameIsTheFormulasOwn)
     in.newImage = &newImage;
     in.style = 118; // the fade
     in.progress = 30;
+    in.twoBandsFromPixels = 0;
     Picture frame;
     renderTransitionFrame(frame, in);
     for (int y = 0; y < H; ++y) {
