@@ -8,6 +8,11 @@
 # frame of the show, the player's share of one core and its resident memory (peak and every
 # five seconds, to see whether it stays flat over a long play).
 #
+# A frame in which the transition's style reaches no new pixel changes nothing on the screen,
+# so the server reports nothing for it and the damage-counted figures read it as a frame
+# missing (a 33 ms interval, a transition a frame short); the player's own --stats says how
+# many there were ("Frames that changed nothing on screen").
+#
 #   bench/player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY [SIZES]]]
 #   (defaults: _build 45 "1920x1080 3840x2160")
 set -euo pipefail

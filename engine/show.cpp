@@ -619,6 +619,8 @@ Box Show::drawTransitionFrame(double nowMs)
             changed = drawn.united(m_lastChanged).united(moved);
             m_lastChanged = drawn;
         }
+        if (changed.isEmpty())
+            ++m_stats.unchangedFrames;
         if (still && m_built.known)
             std::swap(m_shown, m_built);
         else

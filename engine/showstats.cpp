@@ -31,6 +31,7 @@ std::string statsReport(const ShowStats& stats)
 {
     std::string text;
     text += format("Frames shown: %d\n", stats.frames);
+    text += format("Frames that changed nothing on screen: %d\n", stats.unchangedFrames);
     const double worst =
         stats.frameIntervalsMs.empty()
             ? 0

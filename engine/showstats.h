@@ -12,6 +12,9 @@ namespace gf
 // The scene on screen when the show ends counts until that moment. Times in milliseconds.
 struct ShowStats {
     int frames = 0;
+    // Frames drawn in their time that left the screen as it was, where a transition's style did
+    // not reach a new pixel since the frame before: the screen reports no change for them.
+    int unchangedFrames = 0;
     std::vector<double> frameIntervalsMs;
     struct Scene {
         int scene = 0;
@@ -24,8 +27,8 @@ struct ShowStats {
     double firstSceneMs = -1; // from the show's start to the first scene's first frame
 };
 
-// The lines --stats prints: frames shown, median and worst frame interval, when the first
-// scene came, and each scene's times.
+// The lines --stats prints: frames shown (and how many of them changed nothing), median and
+// worst frame interval, when the first scene came, and each scene's times.
 std::string statsReport(const ShowStats& stats);
 
 } // namespace gf

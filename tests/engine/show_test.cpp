@@ -242,6 +242,38 @@ TEST(ShowTest, StatisticsCountEveryIntervalInFractionsOfAMillisecondAndTheWaitBe
     EXPECT_NE(statsReport(stats).find("Worst frame interval: 5"), std::string::npos);
 }
 
+TEST(ShowTest, AFrameWhoseStyleReachesNoNewPixelIsCountedAndPutsNothing)
+{
+    ShowSetup setup = setupWith(2);
+    setup.options.speed = 1; // a slow transition: often less than a column a frame
+    for (EngineScene& scene : setup.scenes)
+        scene.transitionMode = 5; // reveal from left
+    ShowRun run(std::move(setup), 40, 30);
+    run.show.start(0);
+    int empty = 0;
+    int changedOutside = 0;
+    Picture before = run.show.frame().copy();
+    while (run.show.stats().scenes.size() < 2 || run.show.animating()) {
+        run.now += kFrameMs;
+        const int frames = run.show.stats().frames;
+        const Box box = run.show.advance(run.now);
+        const bool drawn = run.show.stats().frames > frames;
+        const Picture& after = run.show.frame();
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                changedOutside += after.pixel(x, y) != before.pixel(x, y) && !box.contains(x, y);
+        empty += drawn && box.isEmpty();
+        before = after.copy();
+        ASSERT_LT(run.now, 60000);
+    }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(empty, 0);
+    EXPECT_EQ(run.show.stats().unchangedFrames, empty);
+    EXPECT_NE(statsReport(run.show.stats())
+                  .find("Frames that changed nothing on screen: " + std::to_string(empty)),
+              std::string::npos);
+}
+
 TEST(ShowTest, TheSplashFadesInOverTheBackgroundThenTheScenesCome)
 {
     ShowSetup setup = setupWith(1);
