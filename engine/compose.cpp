@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,13 @@ struct Taps {
     std::vector<int> first;  // per target pixel, the first source pixel
     std::vector<int> count;  // per target pixel, how many
     std::vector<int> weight; // per target pixel, `width` weights, the unused ones 0
+    // The same weights in 1/256ths. With them a pixel's four channels are weighed two at a
+    // time in the 16-bit halves of a 32-bit word; they are fine enough while a target pixel
+    // takes no more than a few source pixels (shrinking to no less than a quarter).
+    std::vector<std::uint32_t> weight256;
     int width = 0;
+    bool byHalves() const { return width <= kMostTapsByHalves; }
+    static constexpr int kMostTapsByHalves = 9;
 };
 
 // A triangle filter as wide as one target pixel covers of the source (at least one source
@@ -34,6 +41,8 @@ Taps tapsFor(int from, int to)
     taps.first.resize(std::size_t(to));
     taps.count.resize(std::size_t(to));
     taps.weight.assign(std::size_t(to) * std::size_t(taps.width), 0);
+    if (taps.byHalves())
+        taps.weight256.assign(std::size_t(to) * std::size_t(taps.width), 0);
     std::vector<double> w(std::size_t(taps.width));
     for (int i = 0; i < to; ++i) {
         const double centre = (i + 0.5) / scale;
@@ -69,8 +78,44 @@ Taps tapsFor(int from, int to)
                 heaviest = k;
         }
         out[heaviest] += kWeightOne - total;
+        if (taps.byHalves()) {
+            std::uint32_t* out256 = &taps.weight256[std::size_t(i) * std::size_t(taps.width)];
+            int total256 = 0;
+            for (int k = 0; k < n; ++k) {
+                out256[k] = std::uint32_t(std::lround(w[std::size_t(k)] / sum * 256));
+                total256 += int(out256[k]);
+            }
+            out256[heaviest] = std::uint32_t(int(out256[heaviest]) + 256 - total256);
+        }
     }
     return taps;
+}
+
+// Blue and red, and green and alpha, of a pixel, each pair in the low bytes of the 16-bit
+// halves of a word; a channel times a weight of at most 256 stays within its half.
+constexpr std::uint32_t kHalves = 0x00ff00ffu;
+constexpr std::uint32_t kHalfRounding = 0x00800080u;
+
+inline Pixel fromHalves(std::uint32_t blueRed, std::uint32_t greenAlpha)
+{
+    return ((blueRed >> 8) & kHalves) | (greenAlpha & ~kHalves);
+}
+
+// One row of pixels through taps of few source pixels each, in 1/256ths.
+void resampleRowByHalves(const Pixel* in, Pixel* out, const Taps& taps, int to)
+{
+    for (int i = 0; i < to; ++i) {
+        const std::uint32_t* w = &taps.weight256[std::size_t(i) * std::size_t(taps.width)];
+        const Pixel* p = in + taps.first[std::size_t(i)];
+        std::uint32_t blueRed = kHalfRounding;
+        std::uint32_t greenAlpha = kHalfRounding;
+        const int n = taps.count[std::size_t(i)];
+        for (int k = 0; k < n; ++k) {
+            blueRed += (p[k] & kHalves) * w[k];
+            greenAlpha += ((p[k] >> 8) & kHalves) * w[k];
+        }
+        out[i] = fromHalves(blueRed, greenAlpha);
+    }
 }
 
 inline std::uint32_t channel(std::int64_t sum, int shift)
@@ -128,10 +173,39 @@ Picture scaledPicture(const Picture& source, Size size)
     Picture result(size.width, size.height);
     if (wide.isNull() || result.isNull())
         return Picture();
-    for (int y = 0; y < sh; ++y)
-        resampleRow(source.row(y), 1, wide.row(y), across, size.width);
+    for (int y = 0; y < sh; ++y) {
+        if (across.byHalves())
+            resampleRowByHalves(source.row(y), wide.row(y), across, size.width);
+        else
+            resampleRow(source.row(y), 1, wide.row(y), across, size.width);
+    }
     // Down, a whole row at a time, so the rows are read in memory order.
     const int w = size.width;
+    if (down.byHalves()) {
+        std::vector<std::uint32_t> blueRed(std::size_t(w), 0);
+        std::vector<std::uint32_t> greenAlpha(std::size_t(w), 0);
+        for (int y = 0; y < size.height; ++y) {
+            std::fill(blueRed.begin(), blueRed.end(), kHalfRounding);
+            std::fill(greenAlpha.begin(), greenAlpha.end(), kHalfRounding);
+            const std::uint32_t* weights =
+                &down.weight256[std::size_t(y) * std::size_t(down.width)];
+            const int first = down.first[std::size_t(y)];
+            for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
+                const Pixel* in = wide.row(first + k);
+                const std::uint32_t wk = weights[k];
+                std::uint32_t* br = blueRed.data();
+                std::uint32_t* ga = greenAlpha.data();
+                for (int x = 0; x < w; ++x) {
+                    br[x] += (in[x] & kHalves) * wk;
+                    ga[x] += ((in[x] >> 8) & kHalves) * wk;
+                }
+            }
+            Pixel* out = result.row(y);
+            for (int x = 0; x < w; ++x)
+                out[x] = fromHalves(blueRed[std::size_t(x)], greenAlpha[std::size_t(x)]);
+        }
+        return result;
+    }
     std::vector<std::int32_t> sum(std::size_t(w) * 4);
     for (int y = 0; y < size.height; ++y) {
         std::fill(sum.begin(), sum.end(), 0);

@@ -357,6 +357,34 @@ TEST(ComposeTest, ScalingKeepsAFlatColourAndAveragesWhenItShrinks)
     EXPECT_EQ(scaledPicture(checker, Size{1, 1}).pixel(0, 0), rgb(100, 100, 100));
 }
 
+TEST(ComposeTest, ScalingKeepsASlopeWhereItLiesAndEveryChannelApart)
+{
+    // Red grows across, green grows down, blue falls across: a word holds bright and dark
+    // channels side by side, and a filter that keeps straight slopes puts each target pixel's
+    // value where its centre falls on the source.
+    const int W = 300, H = 200;
+    Picture source(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            source.setPixel(x, y,
+                            rgb(x * 255 / (W - 1), y * 255 / (H - 1), 255 - x * 255 / (W - 1)));
+    for (const Size size : {Size{288, 192}, Size{150, 100}, Size{90, 61}, Size{40, 27}}) {
+        const Picture scaled = scaledPicture(source, size);
+        const double sx = double(W) / size.width, sy = double(H) / size.height;
+        // Away from the edges, where the filter is whole.
+        for (int y = 4; y < size.height - 4; ++y) {
+            for (int x = 4; x < size.width - 4; ++x) {
+                const double cx = (x + 0.5) * sx - 0.5, cy = (y + 0.5) * sy - 0.5;
+                const Pixel p = scaled.pixel(x, y);
+                ASSERT_NEAR(redOf(p), cx * 255 / (W - 1), 1.5) << size.width << " at " << x;
+                ASSERT_NEAR(greenOf(p), cy * 255 / (H - 1), 1.5) << size.width << " at " << y;
+                ASSERT_NEAR(blueOf(p), 255 - cx * 255 / (W - 1), 1.5) << size.width << " at " << x;
+                ASSERT_EQ(alphaOf(p), 255);
+            }
+        }
+    }
+}
+
 TEST(ComposeTest, TransparentPixelsShowWhatIsBelow)
 {
     Picture target(4, 1, rgb(0, 0, 0));
