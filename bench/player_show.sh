@@ -85,25 +85,31 @@ for size in $sizes; do
   # Reports within 2 ms of each other are one frame; frames less than 100 ms apart belong to
   # one transition, and a run of at least ten frames is a transition. The first reports are the
   # show's window appearing (black), which is no transition; the first scene is on screen with
-  # the first frame of the first transition.
+  # the first frame of the first transition, after a pause while it is made ready.
   awk -v started="$started" '
     $1 == "ready" {next}
     {
-      t = $1
-      if (last != "" && t - last < 0.002) next
-      n++
-      if (n >= 2) {
-        if (prev != "" && t - prev < 0.1) {
-          gap = t - prev; if (gap > runWorst[run]) runWorst[run] = gap
-          count[run]++; end[run] = t
-        } else {
-          run++; count[run] = 1; begin[run] = t; end[run] = t
-        }
-        prev = t
-      }
-      last = t
+      if (m > 0 && $1 - t[m] < 0.002) next
+      m++; t[m] = $1
     }
     END {
+      # The window appearing: the reports before the first pause of 50 ms or more (the first
+      # scene being made ready) that a transition follows, five frames each within 40 ms.
+      first = 1
+      for (i = 2; i + 5 <= m && first == 1; i++) {
+        if (t[i] - t[i - 1] < 0.05) continue
+        steady = 1
+        for (k = i + 1; k <= i + 5; k++) if (t[k] - t[k - 1] >= 0.04) steady = 0
+        if (steady) first = i
+      }
+      for (i = first; i <= m; i++) {
+        if (i > first && t[i] - t[i - 1] < 0.1) {
+          gap = t[i] - t[i - 1]; if (gap > runWorst[run]) runWorst[run] = gap
+          count[run]++; end[run] = t[i]
+        } else {
+          run++; count[run] = 1; begin[run] = t[i]; end[run] = t[i]
+        }
+      }
       shown = 0; slowest = ""; fastest = 0
       for (r = 1; r <= run; r++) {
         if (count[r] < 10) continue
