@@ -174,7 +174,10 @@ struct Show::Prepared {
 class Show::Worker
 {
 public:
-    Worker() : m_thread([this] { run(); }) {}
+    explicit Worker(std::function<void()> ready)
+        : m_ready(std::move(ready)), m_thread([this] { run(); })
+    {
+    }
     ~Worker()
     {
         {
@@ -237,9 +240,12 @@ private:
             m_done = true;
             m_busy = false;
             m_idle.notify_all();
+            if (m_ready)
+                m_ready();
         }
     }
 
+    std::function<void()> m_ready;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
@@ -257,7 +263,7 @@ Show::Show(ShowSetup setup, Picture frame, ShowPictures& pictures, GlyphSource& 
       m_random(random), m_events(events)
 {
     if (m_setup.decodeOnWorker)
-        m_worker = std::make_unique<Worker>();
+        m_worker = std::make_unique<Worker>(m_setup.sceneReady);
 }
 
 Show::~Show()

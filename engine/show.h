@@ -7,6 +7,7 @@
 #include "engine/showstats.h"
 #include "engine/transitionrenderer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ struct ShowSetup {
     // each picture decodes inside advance() when it is due: slower, but the same frames at the
     // same times on every run (a video, a test).
     bool decodeOnWorker = true;
+    // Called on the worker thread each time it has made a scene ready, so that a player that
+    // sleeps between frames can wake for it at once. May be empty.
+    std::function<void()> sceneReady;
 };
 
 // What a show plays, from the project's settings as the profile reader parsed them. Whether

@@ -247,24 +247,34 @@ struct FontGlyphs::Fonts {
 FontGlyphs::FontGlyphs(int dpi) : m_fonts(std::make_unique<Fonts>())
 {
     m_fonts->dpi = dpi > 0 ? dpi : 96;
-    if (FT_Init_FreeType(&m_fonts->library) != 0) {
-        m_fonts->library = nullptr;
-        return;
-    }
-    m_fonts->config = FcInitLoadConfigAndFonts();
 }
 
 FontGlyphs::~FontGlyphs() = default;
 
-bool FontGlyphs::ready() const
+// FreeType and fontconfig start with the first text: reading fontconfig's settings takes tens
+// of milliseconds, which a show whose first scene has no caption need not wait for.
+bool FontGlyphs::startedLocked()
 {
+    if (!m_started) {
+        m_started = true;
+        if (FT_Init_FreeType(&m_fonts->library) != 0)
+            m_fonts->library = nullptr;
+        else
+            m_fonts->config = FcInitLoadConfigAndFonts();
+    }
     return m_fonts->library && m_fonts->config;
+}
+
+bool FontGlyphs::ready()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return startedLocked();
 }
 
 std::string FontGlyphs::faceFamily(const CaptionFont& font)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (!ready())
+    if (!startedLocked())
         return {};
     const Face f = m_fonts->face(font);
     return f.face && f.face->family_name ? f.face->family_name : std::string();
@@ -273,7 +283,7 @@ std::string FontGlyphs::faceFamily(const CaptionFont& font)
 TextExtent FontGlyphs::measure(const std::string& text, const CaptionFont& font)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (!ready())
+    if (!startedLocked())
         return {};
     const Face main = m_fonts->face(font);
     if (!main.face)
@@ -317,7 +327,7 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
                       const CaptionFont& font, Pixel colour)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (text.empty() || target.isNull() || !ready())
+    if (text.empty() || target.isNull() || !startedLocked())
         return;
     const Face main = m_fonts->face(font);
     if (!main.face)

@@ -27,8 +27,8 @@ public:
     FontGlyphs& operator=(const FontGlyphs&) = delete;
 
     // False when FreeType or fontconfig could not start, or no face at all is found: then
-    // measure() gives 0 x 0 and draw() draws nothing.
-    bool ready() const;
+    // measure() gives 0 x 0 and draw() draws nothing. Both start with the first call.
+    bool ready();
 
     TextExtent measure(const std::string& text, const CaptionFont& font) override;
     void draw(Picture& target, Point origin, const std::string& text, const CaptionFont& font,
@@ -39,9 +39,12 @@ public:
     std::string faceFamily(const CaptionFont& font);
 
 private:
+    bool startedLocked();
+
     struct Fonts;
     std::unique_ptr<Fonts> m_fonts;
     std::mutex m_lock;
+    bool m_started = false;
 };
 
 } // namespace gf

@@ -151,6 +151,9 @@ int ShowLoop::run()
 {
     makeWindows();
     Windows& w = *m_windows;
+    // The loop sleeps between frames; a scene made ready wakes it, so its transition starts
+    // at once rather than at the next tick.
+    m_setup.show.sceneReady = [this] { m_sceneReady.wake(); };
     m_show = std::make_unique<Show>(m_setup.show, w.frame->picture(), *m_setup.pictures,
                                     *m_setup.glyphs, *m_setup.random, m_setup.events);
     m_display.flush();
@@ -189,8 +192,10 @@ int ShowLoop::run()
         now = clock.nowMs();
         const double tickDue = m_setup.tick ? m_setup.tick(now) : due;
         const double wake = std::min(due, tickDue);
-        pollfd fds[2] = {{m_display.fileDescriptor(), POLLIN, 0}, {stopFd, POLLIN, 0}};
-        const nfds_t count = stopFd >= 0 ? 2 : 1;
+        pollfd fds[3] = {{m_display.fileDescriptor(), POLLIN, 0},
+                         {m_sceneReady.fileDescriptor(), POLLIN, 0},
+                         {stopFd, POLLIN, 0}};
+        const nfds_t count = stopFd >= 0 ? 3 : 2;
         if (wake > now) {
             const double wait = std::min(wake - now, 3600.0 * 1000);
             timespec timeout{};
@@ -199,6 +204,8 @@ int ShowLoop::run()
             if (ppoll(fds, count, &timeout, nullptr) < 0 && errno != EINTR)
                 break;
         }
+        if (m_sceneReady.drain())
+            due = std::min(due, clock.nowMs());
     }
     m_show->finish(clock.nowMs());
     return 0;

@@ -3,6 +3,7 @@
 #include "engine/show.h"
 #include "player/exitrules.h"
 #include "player/framepacer.h"
+#include "player/wakepipe.h"
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     Setup m_setup;
     ExitRules m_rules;
     std::unique_ptr<Windows> m_windows;
+    WakePipe m_sceneReady; // the show's worker has made a scene ready
     std::unique_ptr<Show> m_show;
     ShowStats m_stats;
     bool m_drawNow = false; // the frame changed size: draw it whole at once

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -240,6 +242,26 @@ TEST(ShowTest, StatisticsCountEveryIntervalInFractionsOfAMillisecondAndTheWaitBe
     run.show.finish(run.now + 250);
     EXPECT_TRUE(stats.scenes.back().ended);
     EXPECT_NE(statsReport(stats).find("Worst frame interval: 5"), std::string::npos);
+}
+
+TEST(ShowTest, TheWorkerSaysWhenItHasMadeASceneReady)
+{
+    ShowSetup setup = setupWith(2);
+    setup.decodeOnWorker = true;
+    std::promise<void> readyPromise;
+    std::future<void> ready = readyPromise.get_future();
+    std::atomic<int> calls{0};
+    setup.sceneReady = [&] {
+        if (calls++ == 0)
+            readyPromise.set_value();
+    };
+    ShowRun run(std::move(setup));
+    run.show.start(0);
+    ASSERT_EQ(ready.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    // What it said is so: the first scene's transition begins at the next frame.
+    run.show.advance(run.now += kFrameMs);
+    EXPECT_EQ(run.show.stats().scenes.size(), 1u);
+    EXPECT_GE(calls.load(), 1);
 }
 
 TEST(ShowTest, AFrameWhoseStyleReachesNoNewPixelIsCountedAndPutsNothing)

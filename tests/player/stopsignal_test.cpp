@@ -2,7 +2,10 @@
 // screen savers do: --stats counts the scene on screen until that moment.
 #include "tests/player/x11player.h"
 
+#include "player/wakepipe.h"
+
 #include <QRegularExpression>
+#include <poll.h>
 
 namespace gf::test
 {
@@ -66,3 +69,29 @@ TEST_F(StopSignalTest, StatsCountTheSceneOnScreenUntilTheDesktopEndsTheShow)
 
 } // namespace
 } // namespace gf::test
+
+namespace gf
+{
+namespace
+{
+
+// The show's worker wakes the player's loop through a pipe: however often it wakes it before
+// the loop looks, the loop finds one wake-up, and then none until the next.
+TEST(WakePipeTest, WakeUpsWaitingAreTakenAtOnce)
+{
+    WakePipe pipe;
+    ASSERT_GE(pipe.fileDescriptor(), 0);
+    EXPECT_FALSE(pipe.drain());
+    for (int i = 0; i < 100000; ++i) // more than a pipe holds: the writes never block
+        pipe.wake();
+    pollfd fd{pipe.fileDescriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&fd, 1, 0), 1);
+    EXPECT_TRUE(pipe.drain());
+    EXPECT_EQ(::poll(&fd, 1, 0), 0);
+    EXPECT_FALSE(pipe.drain());
+    pipe.wake();
+    EXPECT_TRUE(pipe.drain());
+}
+
+} // namespace
+} // namespace gf
