@@ -85,21 +85,25 @@ Box drawDifference(const ClipRegion& shown, const ClipRegion& region, const Pict
     return changed;
 }
 
-// The old image into every row of [firstRow, endRow) of the frame that the final copy of a
-// rectangle style does not cover from side to side (those rows it overwrites whole).
+// The old image into rows [firstRow, endRow) of the frame, except where the final copy of a
+// rectangle style will write: all of its destination, when its source lies inside the new
+// image.
 void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture& frame,
                    int firstRow, int endRow)
 {
     const int W = frame.width();
     const int H = frame.height();
-    const bool wholeRows =
-        !s.isEmpty() && d.l <= 0 && d.r >= W && s.l >= 0 && s.r <= W && s.t >= 0 && s.b <= H;
-    const int top = wholeRows ? std::max(d.t, 0) : H;
-    const int bottom = wholeRows ? std::min(d.b, H) : H;
+    const bool covers = !s.isEmpty() && s.l >= 0 && s.r <= W && s.t >= 0 && s.b <= H;
+    const Box written = covers ? d.clipped(W, H) : Box{};
     for (int row = firstRow; row < endRow; ++row) {
-        if (row >= top && row < bottom)
+        Pixel* out = frame.row(row);
+        const Pixel* in = oldImage.row(row);
+        if (written.isEmpty() || row < written.t || row >= written.b) {
+            copyRow(out, in, W);
             continue;
-        copyRow(frame.row(row), oldImage.row(row), W);
+        }
+        copyRow(out, in, written.l);
+        copyRow(out + written.r, in + written.r, W - written.r);
     }
 }
 
