@@ -335,6 +335,7 @@ void Show::setFrame(Picture frame)
     m_frame = std::move(frame);
     m_wholeFrame = true;
     m_shown.known = false; // what the new frame holds is not known
+    m_shown.boxesKnown = false;
     if (sameSize || m_phase == Phase::Idle)
         return;
     // Another size: the background, and the pictures being shown and made ready, are made anew
@@ -576,6 +577,8 @@ void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, do
     m_lastChanged = Box{};
     m_shown.known = true; // the new image nowhere yet
     m_shown.area.reset(m_frame.width(), m_frame.height());
+    m_shown.boxesKnown = true;
+    m_shown.boxCount = 0;
     m_phase = Phase::Transition;
 }
 
@@ -627,10 +630,12 @@ Box Show::drawTransitionFrame(double nowMs)
         }
         if (changed.isEmpty())
             ++m_stats.unchangedFrames;
-        if (still && m_built.known)
+        if (still && (m_built.known || m_built.boxesKnown)) {
             std::swap(m_shown, m_built);
-        else
+        } else {
             m_shown.known = false;
+            m_shown.boxesKnown = false;
+        }
         m_lastProgress = input.progress;
         if (m_stats.firstSceneMs < 0)
             m_stats.firstSceneMs = nowMs - m_startMs;

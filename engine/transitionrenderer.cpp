@@ -85,25 +85,58 @@ Box drawDifference(const ClipRegion& shown, const ClipRegion& region, const Pict
     return changed;
 }
 
+static_assert(RevealedArea::kMostBoxes >= StyleFrame::kMaxExtraCopies + 1,
+              "a box for every copy of a rectangle style");
+
+// What the final copy of a rectangle style writes for certain: all of its destination in the
+// frame when its source lies inside the new image (nothing known otherwise).
+Box finalCopyWrites(const Box& s, const Box& d, int W, int H)
+{
+    const bool covers = !s.isEmpty() && s.l >= 0 && s.r <= W && s.t >= 0 && s.b <= H;
+    return covers ? d.clipped(W, H) : Box{};
+}
+
+// The old image into the columns [l, r) of one row of the frame, except those in `written`.
+void copyOldBeside(const Picture& oldImage, Picture& frame, int row, int l, int r,
+                   const Box& written)
+{
+    Pixel* out = frame.row(row);
+    const Pixel* in = oldImage.row(row);
+    if (written.isEmpty() || row < written.t || row >= written.b || written.r <= l ||
+        written.l >= r) {
+        copyRow(out + l, in + l, r - l);
+        return;
+    }
+    if (written.l > l)
+        copyRow(out + l, in + l, written.l - l);
+    if (written.r < r)
+        copyRow(out + written.r, in + written.r, r - written.r);
+}
+
 // The old image into rows [firstRow, endRow) of the frame, except where the final copy of a
-// rectangle style will write: all of its destination, when its source lies inside the new
-// image.
+// rectangle style will write.
 void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture& frame,
                    int firstRow, int endRow)
 {
+    const Box written = finalCopyWrites(s, d, frame.width(), frame.height());
+    for (int row = firstRow; row < endRow; ++row)
+        copyOldBeside(oldImage, frame, row, 0, frame.width(), written);
+}
+
+// The frame before showed the old image outside `shown`'s boxes: the old image goes back into
+// them (rows [firstRow, endRow)), except where the final copy will write.
+void putOldBack(const Picture& oldImage, const RevealedArea& shown, const Box& s, const Box& d,
+                Picture& frame, int firstRow, int endRow)
+{
     const int W = frame.width();
     const int H = frame.height();
-    const bool covers = !s.isEmpty() && s.l >= 0 && s.r <= W && s.t >= 0 && s.b <= H;
-    const Box written = covers ? d.clipped(W, H) : Box{};
-    for (int row = firstRow; row < endRow; ++row) {
-        Pixel* out = frame.row(row);
-        const Pixel* in = oldImage.row(row);
-        if (written.isEmpty() || row < written.t || row >= written.b) {
-            copyRow(out, in, W);
+    const Box written = finalCopyWrites(s, d, W, H);
+    for (int i = 0; i < shown.boxCount; ++i) {
+        const Box b = shown.boxes[i].clipped(W, H);
+        if (b.isEmpty())
             continue;
-        }
-        copyRow(out, in, written.l);
-        copyRow(out + written.r, in + written.r, W - written.r);
+        for (int row = std::max(b.t, firstRow); row < std::min(b.b, endRow); ++row)
+            copyOldBeside(oldImage, frame, row, b.l, b.r, written);
     }
 }
 
@@ -214,6 +247,10 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     const bool fromShown = input.shown && input.shown->known && frameKept && !oldInFrame &&
                            !anyHook && oldImage == input.oldImage &&
                            input.shown->area.width() == W && input.shown->area.height() == H;
+    // The frame holds the frame before of a rectangle style (or the old image): the old image
+    // is outside its boxes already.
+    const bool oldOutsideBoxes = input.shown && input.shown->boxesKnown && frameKept &&
+                                 !oldInFrame && !anyHook && oldImage == input.oldImage;
     bool drewFromShown = false;
     auto drawFromShown = [&] {
         drewFromShown = true;
@@ -248,7 +285,9 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 break;
             }
             drawInBands(W, H, input.twoBandsFromPixels, [&](int firstRow, int endRow) {
-                if (!oldInFrame)
+                if (oldOutsideBoxes)
+                    putOldBack(*oldImage, *input.shown, f.S, f.D, frame, firstRow, endRow);
+                else if (!oldInFrame)
                     copyOldAround(*oldImage, f.S, f.D, frame, firstRow, endRow);
                 for (int i = 0; i < f.extraCount; ++i) {
                     const StyleFrame::Copy& c = f.extras[i];
@@ -280,6 +319,24 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     if (RevealedArea* revealed = input.revealed) {
         // Hooks may draw anything anywhere; a custom draw too.
         revealed->known = !anyHook;
+        revealed->boxesKnown = false;
+        revealed->boxCount = 0;
+        if (!anyHook && (p == 0 || p == 100 || style.family == StyleFamily::Swap ||
+                         style.family == StyleFamily::RectCopy)) {
+            revealed->boxesKnown = true;
+            auto addBox = [&](const Box& b) {
+                const Box c = b.clipped(W, H);
+                if (!c.isEmpty() && revealed->boxCount < RevealedArea::kMostBoxes)
+                    revealed->boxes[revealed->boxCount++] = c;
+            };
+            if (p == 100 || (p > 0 && style.family == StyleFamily::Swap)) {
+                addBox(f.all());
+            } else if (p > 0) {
+                for (int i = 0; i < f.extraCount; ++i)
+                    addBox(f.extras[i].d);
+                addBox(f.D);
+            }
+        }
         if (!anyHook) {
             if (style.family == StyleFamily::ClipShape && p > 0 && p < 100) {
                 revealed->area = region;

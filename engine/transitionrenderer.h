@@ -26,6 +26,13 @@ struct FrameHooks {
 struct RevealedArea {
     bool known = false;
     ClipRegion area;
+    // Where a frame of a rectangle style drew the new image, moved, stretched or in place: the
+    // frame is the old image outside these boxes. A next frame of such a style puts the old
+    // image back only inside them.
+    static constexpr int kMostBoxes = 5;
+    bool boxesKnown = false;
+    int boxCount = 0;
+    Box boxes[kMostBoxes];
 };
 
 // One frame of a transition from oldImage to newImage. Both pictures and the frame are W x H,

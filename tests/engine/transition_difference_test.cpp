@@ -41,7 +41,9 @@ TEST(TransitionDifference, EveryStyleDrawnOverTheFrameBeforeAndInBandsIsTheFrame
         RevealedArea shown;
         shown.known = true;
         shown.area.reset(kW, kH);
+        shown.boxesKnown = true;
         RevealedArea built;
+        Box previousBox; // what the frame before changed from the old image
         for (int p : {3, 4, 17, 18, 50, 33, 51, 90, 99, 100}) {
             FrameInput in;
             in.oldImage = &oldImage;
@@ -62,20 +64,24 @@ TEST(TransitionDifference, EveryStyleDrawnOverTheFrameBeforeAndInBandsIsTheFrame
             in.drewFromShown = &fromShown;
             const Box box = renderTransitionFrame(over, in);
             ASSERT_TRUE(over.samePixels(whole)) << "style " << style << " at p " << p;
-            if (fromShown) {
-                ++fromShownFrames;
-                for (int y = 0; y < kH; ++y) {
-                    for (int x = 0; x < kW; ++x) {
-                        ASSERT_TRUE(over.pixel(x, y) == before.pixel(x, y) || box.contains(x, y))
-                            << "style " << style << " at p " << p << ", pixel " << x << "," << y
-                            << " changed outside the box";
-                    }
+            // Drawn from the frame before, the box is what changed since; otherwise what differs
+            // from the old image, and what the frame before changed may have been put back.
+            fromShownFrames += fromShown;
+            const Box changed = fromShown ? box : box.united(previousBox);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    ASSERT_TRUE(over.pixel(x, y) == before.pixel(x, y) || changed.contains(x, y))
+                        << "style " << style << " at p " << p << ", pixel " << x << "," << y
+                        << " changed outside the box";
                 }
             }
-            if (built.known)
+            if (built.known || built.boxesKnown) {
                 std::swap(shown, built);
-            else
+            } else {
                 shown.known = false;
+                shown.boxesKnown = false;
+            }
+            previousBox = box;
         }
     }
     // The wipes and clip shapes drew over the frame before.
