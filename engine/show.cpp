@@ -294,15 +294,16 @@ void Show::start(double nowMs)
                 m_events->report(e.text());
         }
     }
+    // The first scene's picture is made ready while the background goes on screen, and the
+    // splash after it.
+    if (!m_setup.scenes.empty())
+        requestNext();
     copyBox(m_frame, m_background, Box::fromSize(0, 0, screen.width, screen.height));
     m_wholeFrame = true;
-
-    // The first scene's picture is made ready while the splash is on screen.
     if (m_setup.scenes.empty()) {
         end(nowMs, 1);
         return;
     }
-    requestNext();
 
     if (m_setup.hasSplash) {
         try {
@@ -384,11 +385,14 @@ void Show::requestNext()
     const int n = m_order[m_next++];
     m_lastChosen = n;
     m_requested = n;
+    // The first scene comes over the background, which its transition takes as the old image:
+    // it needs no memory for one.
+    const bool spare = m_currentScene >= 0;
     if (m_worker)
-        m_worker->request([this, n] { return prepare(n); });
+        m_worker->request([this, n, spare] { return prepare(n, spare); });
 }
 
-Show::Prepared Show::prepare(int n) const
+Show::Prepared Show::prepare(int n, bool spare) const
 {
     Prepared p;
     p.scene = n;
@@ -433,7 +437,7 @@ Show::Prepared Show::prepare(int n) const
     }
     // Made last, when the pictures above are gone: it adds nothing to the most memory the
     // worker needs.
-    if (m_setup.decodeOnWorker && p.error.empty())
+    if (spare && p.error.empty())
         p.spare = Picture(screen.width, screen.height, rgb(0, 0, 0));
     return p;
 }
@@ -483,7 +487,7 @@ bool Show::takePrepared(double nowMs)
             if (!m_worker->take(p))
                 return false;
         } else {
-            p = prepare(m_requested);
+            p = prepare(m_requested, false);
         }
         m_requested = -1;
         if (p.error.empty() && !p.image.isNull()) {
@@ -535,6 +539,10 @@ void Show::beginTransition(double nowMs)
         m_leaving->runUntil(nowMs, nowMs + transitionMs(m_style));
     if (m_events)
         m_events->sceneAppears(ready.scene);
+    // Before the first scene the frame shows the background (the splash has gone): that is
+    // the old image, with nothing to copy.
+    if (!shownBefore)
+        m_oldImage = m_background;
     if (m_setup.options.clearOldImage && shownBefore) {
         // The old picture goes first, to the bare background; then the scene comes.
         m_pendingImage = std::move(ready.image);
@@ -553,11 +561,14 @@ double Show::transitionMs(int style) const
 
 void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, double nowMs)
 {
-    if (!m_oldImage.sameSize(m_frame))
-        m_oldImage = m_spare.sameSize(m_frame) ? std::move(m_spare)
-                                               : Picture(m_frame.width(), m_frame.height());
+    const bool fromBackground = m_oldImage.bits() == m_background.bits() && !m_oldImage.isNull();
+    if (!fromBackground) {
+        if (!m_oldImage.sameSize(m_frame))
+            m_oldImage = m_spare.sameSize(m_frame) ? std::move(m_spare)
+                                                   : Picture(m_frame.width(), m_frame.height());
+        copyBox(m_oldImage, m_frame, Box::fromSize(0, 0, m_frame.width(), m_frame.height()));
+    }
     m_spare = Picture();
-    copyBox(m_oldImage, m_frame, Box::fromSize(0, 0, m_frame.width(), m_frame.height()));
     m_newImage = target;
     m_moving = std::move(moving);
     if (m_moving) {
@@ -575,9 +586,11 @@ void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, do
     m_transitionMs = double(transitionLengthMs(m_setup.options.speed));
     m_lastProgress = 0; // the frame shows the old image: progress 0
     m_lastChanged = Box{};
-    m_shown.known = true; // the new image nowhere yet
+    // The frame holds the old image, the new image nowhere yet; when the old image is the
+    // background, the first frame is drawn whole, over whatever the frame holds.
+    m_shown.known = !fromBackground;
     m_shown.area.reset(m_frame.width(), m_frame.height());
-    m_shown.boxesKnown = true;
+    m_shown.boxesKnown = !fromBackground;
     m_shown.boxCount = 0;
     m_phase = Phase::Transition;
 }

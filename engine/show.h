@@ -147,7 +147,8 @@ private:
     void endSplash(double nowMs);
     void countFrame(double nowMs);
     void end(double nowMs, int exitCode);
-    Prepared prepare(int scene) const;
+    // Scene `scene` made ready; with `spare`, also the memory for the next old image.
+    Prepared prepare(int scene, bool spare) const;
     void makeCaptionLayers(Moving& moving, const Caption& caption, Size screen) const;
 
     ShowSetup m_setup;

@@ -264,6 +264,25 @@ TEST(ShowTest, TheWorkerSaysWhenItHasMadeASceneReady)
     EXPECT_GE(calls.load(), 1);
 }
 
+TEST(ShowTest, TheFirstTransitionComesOverTheBackgroundWhateverANewFrameHeld)
+{
+    ShowSetup setup = setupWith(1);
+    for (EngineScene& scene : setup.scenes)
+        scene.transitionMode = 5; // reveal from left
+    ShowRun run(std::move(setup));
+    run.show.start(0);
+    // The player hands over another frame of the same size before the first scene, holding
+    // something else than the background.
+    run.show.setFrame(Picture(100, 80, rgb(200, 0, 0)));
+    const double length = double(transitionLengthMs(5));
+    run.to(length / 2);
+    ASSERT_EQ(run.show.stats().scenes.size(), 1u);
+    // Halfway: the right-hand side is still the background, black, everywhere.
+    for (int y = 0; y < 80; ++y)
+        for (int x = 90; x < 100; ++x)
+            ASSERT_EQ(run.show.frame().pixel(x, y), rgb(0, 0, 0)) << x << "," << y;
+}
+
 TEST(ShowTest, AFrameWhoseStyleReachesNoNewPixelIsCountedAndPutsNothing)
 {
     ShowSetup setup = setupWith(2);
