@@ -1,5 +1,7 @@
 #include "engine/compose.h"
 
+#include "engine/rowbands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -173,62 +175,68 @@ Picture scaledPicture(const Picture& source, Size size)
     Picture result(size.width, size.height);
     if (wide.isNull() || result.isNull())
         return Picture();
-    for (int y = 0; y < sh; ++y) {
-        if (across.byHalves())
-            resampleRowByHalves(source.row(y), wide.row(y), across, size.width);
-        else
-            resampleRow(source.row(y), 1, wide.row(y), across, size.width);
-    }
+    // A picture of a megapixel or more is scaled in two bands of rows at once.
+    constexpr long long kTwoBandsFrom = 1 << 20;
+    inTwoBands(size.width, sh, kTwoBandsFrom, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            if (across.byHalves())
+                resampleRowByHalves(source.row(y), wide.row(y), across, size.width);
+            else
+                resampleRow(source.row(y), 1, wide.row(y), across, size.width);
+        }
+    });
     // Down, a whole row at a time, so the rows are read in memory order.
     const int w = size.width;
-    if (down.byHalves()) {
-        std::vector<std::uint32_t> blueRed(std::size_t(w), 0);
-        std::vector<std::uint32_t> greenAlpha(std::size_t(w), 0);
-        for (int y = 0; y < size.height; ++y) {
-            std::fill(blueRed.begin(), blueRed.end(), kHalfRounding);
-            std::fill(greenAlpha.begin(), greenAlpha.end(), kHalfRounding);
-            const std::uint32_t* weights =
-                &down.weight256[std::size_t(y) * std::size_t(down.width)];
+    inTwoBands(w, size.height, kTwoBandsFrom, [&](int firstRow, int endRow) {
+        if (down.byHalves()) {
+            std::vector<std::uint32_t> blueRed(std::size_t(w), 0);
+            std::vector<std::uint32_t> greenAlpha(std::size_t(w), 0);
+            for (int y = firstRow; y < endRow; ++y) {
+                std::fill(blueRed.begin(), blueRed.end(), kHalfRounding);
+                std::fill(greenAlpha.begin(), greenAlpha.end(), kHalfRounding);
+                const std::uint32_t* weights =
+                    &down.weight256[std::size_t(y) * std::size_t(down.width)];
+                const int first = down.first[std::size_t(y)];
+                for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
+                    const Pixel* in = wide.row(first + k);
+                    const std::uint32_t wk = weights[k];
+                    std::uint32_t* br = blueRed.data();
+                    std::uint32_t* ga = greenAlpha.data();
+                    for (int x = 0; x < w; ++x) {
+                        br[x] += (in[x] & kHalves) * wk;
+                        ga[x] += ((in[x] >> 8) & kHalves) * wk;
+                    }
+                }
+                Pixel* out = result.row(y);
+                for (int x = 0; x < w; ++x)
+                    out[x] = fromHalves(blueRed[std::size_t(x)], greenAlpha[std::size_t(x)]);
+            }
+            return;
+        }
+        std::vector<std::int32_t> sum(std::size_t(w) * 4);
+        for (int y = firstRow; y < endRow; ++y) {
+            std::fill(sum.begin(), sum.end(), 0);
+            const int* weights = &down.weight[std::size_t(y) * std::size_t(down.width)];
             const int first = down.first[std::size_t(y)];
             for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
                 const Pixel* in = wide.row(first + k);
-                const std::uint32_t wk = weights[k];
-                std::uint32_t* br = blueRed.data();
-                std::uint32_t* ga = greenAlpha.data();
-                for (int x = 0; x < w; ++x) {
-                    br[x] += (in[x] & kHalves) * wk;
-                    ga[x] += ((in[x] >> 8) & kHalves) * wk;
+                const std::int32_t wk = weights[k];
+                std::int32_t* acc = sum.data();
+                for (int x = 0; x < w; ++x, acc += 4) {
+                    const Pixel px = in[x];
+                    acc[0] += std::int32_t(px >> 24) * wk;
+                    acc[1] += std::int32_t((px >> 16) & 255) * wk;
+                    acc[2] += std::int32_t((px >> 8) & 255) * wk;
+                    acc[3] += std::int32_t(px & 255) * wk;
                 }
             }
             Pixel* out = result.row(y);
-            for (int x = 0; x < w; ++x)
-                out[x] = fromHalves(blueRed[std::size_t(x)], greenAlpha[std::size_t(x)]);
+            const std::int32_t* acc = sum.data();
+            for (int x = 0; x < w; ++x, acc += 4)
+                out[x] = channel(acc[0], 24) | channel(acc[1], 16) | channel(acc[2], 8) |
+                         channel(acc[3], 0);
         }
-        return result;
-    }
-    std::vector<std::int32_t> sum(std::size_t(w) * 4);
-    for (int y = 0; y < size.height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0);
-        const int* weights = &down.weight[std::size_t(y) * std::size_t(down.width)];
-        const int first = down.first[std::size_t(y)];
-        for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-            const Pixel* in = wide.row(first + k);
-            const std::int32_t wk = weights[k];
-            std::int32_t* acc = sum.data();
-            for (int x = 0; x < w; ++x, acc += 4) {
-                const Pixel px = in[x];
-                acc[0] += std::int32_t(px >> 24) * wk;
-                acc[1] += std::int32_t((px >> 16) & 255) * wk;
-                acc[2] += std::int32_t((px >> 8) & 255) * wk;
-                acc[3] += std::int32_t(px & 255) * wk;
-            }
-        }
-        Pixel* out = result.row(y);
-        const std::int32_t* acc = sum.data();
-        for (int x = 0; x < w; ++x, acc += 4)
-            out[x] =
-                channel(acc[0], 24) | channel(acc[1], 16) | channel(acc[2], 8) | channel(acc[3], 0);
-    }
+    });
     return result;
 }
 

@@ -1,13 +1,12 @@
 #include "engine/transitionrenderer.h"
 
 #include "engine/rectcopy.h"
+#include "engine/rowbands.h"
 #include "engine/styleframe.h"
 #include "engine/transitionstyles.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <thread>
 
 namespace gf
 {
@@ -141,37 +140,10 @@ void putOldBack(const Picture& oldImage, const RevealedArea& shown, const Box& s
 }
 
 // The frames that work out every pixel anew (the pixel styles, and the rectangle styles that
-// stretch or move the new image) draw a large frame in two bands of rows at once: the upper
-// half on a thread of its own while this one draws the lower half. `draw(firstRow, endRow)`
-// must touch only those rows of the frame.
-template <typename Draw> void drawInBands(int W, int H, long long fromPixels, Draw&& draw)
-{
-    if ((long long)W * H < fromPixels || H < 2) {
-        draw(0, H);
-        return;
-    }
-    std::exception_ptr failure;
-    std::thread helper([&] {
-        try {
-            draw(0, H / 2);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    try {
-        draw(H / 2, H);
-    } catch (...) {
-        helper.join();
-        throw;
-    }
-    helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
+// stretch or move the new image) draw a large frame in two bands of rows at once.
 void stepInBands(StyleFrame& f, StyleStep step, long long fromPixels)
 {
-    drawInBands(f.W, f.H, fromPixels, [&](int firstRow, int endRow) {
+    inTwoBands(f.W, f.H, fromPixels, [&](int firstRow, int endRow) {
         StyleFrame band = f;
         band.rowFrom = firstRow;
         band.rowTo = endRow;
@@ -284,7 +256,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 changed = drawFromShown();
                 break;
             }
-            drawInBands(W, H, input.twoBandsFromPixels, [&](int firstRow, int endRow) {
+            inTwoBands(W, H, input.twoBandsFromPixels, [&](int firstRow, int endRow) {
                 if (oldOutsideBoxes)
                     putOldBack(*oldImage, *input.shown, f.S, f.D, frame, firstRow, endRow);
                 else if (!oldInFrame)

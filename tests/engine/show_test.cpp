@@ -403,13 +403,14 @@ TEST(ComposeTest, ScalingKeepsASlopeWhereItLiesAndEveryChannelApart)
     // Red grows across, green grows down, blue falls across: a word holds bright and dark
     // channels side by side, and a filter that keeps straight slopes puts each target pixel's
     // value where its centre falls on the source.
-    const int W = 300, H = 200;
+    const int W = 1500, H = 1000;
     Picture source(W, H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             source.setPixel(x, y,
                             rgb(x * 255 / (W - 1), y * 255 / (H - 1), 255 - x * 255 / (W - 1)));
-    for (const Size size : {Size{288, 192}, Size{150, 100}, Size{90, 61}, Size{40, 27}}) {
+    // Over a megapixel the scaler works in two bands of rows at once.
+    for (const Size size : {Size{1440, 960}, Size{750, 500}, Size{400, 270}, Size{180, 121}}) {
         const Picture scaled = scaledPicture(source, size);
         const double sx = double(W) / size.width, sy = double(H) / size.height;
         // Away from the edges, where the filter is whole.
