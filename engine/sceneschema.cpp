@@ -15,6 +15,15 @@ std::string sceneFileNameKey(int n)
     return kSceneKeyPrefix + std::to_string(n) + "Name";
 }
 
+std::string keptSceneFileName(const ProfileIni& ini, int n)
+{
+    std::string name = ini.readString(kScenesSection, sceneFileNameKey(n), "");
+    const std::size_t folder = name.find_last_of("/\\");
+    if (folder != std::string::npos)
+        name.erase(0, folder + 1);
+    return name;
+}
+
 EngineScene readScene(const ProfileIni& ini, int n)
 {
     EngineScene scene;

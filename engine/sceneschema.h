@@ -227,6 +227,9 @@ std::string sceneKeyName(int n, SceneKey k);
 // its folders ("File{n}Name"): the build leaves the path out, and a player names a picture it
 // cannot show by it.
 std::string sceneFileNameKey(int n);
+// That name as a built screen saver's project keeps it, without any folders; empty when it
+// keeps none (built before it did).
+std::string keptSceneFileName(const ProfileIni& ini, int n);
 // Scene n of a project; a missing key reads as its new-scene value.
 EngineScene readScene(const ProfileIni& ini, int n);
 

@@ -209,26 +209,27 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     RandomSource& random = input.random ? *input.random : threadRandom();
     StyleFrame f(frame, newImage, p, step, e, random, hooks, region, scratch);
 
-    // The style's step and the composition. At 0 the frame is the old image and at 100
-    // the whole new image whatever the style, so the steps that only prepare the composition are
-    // left out there; this also keeps the extra copies of some rectangle styles from showing
-    // slivers of the new image at 0. Style 0 calls a custom-draw handler on every frame.
-    // The frame holds the frame before, drawn through a revealed area: a frame of that kind is
-    // drawn only where its area differs from that one.
+    // Hooks may draw anything anywhere; a custom draw too.
     const bool anyHook = hooks && (hooks->beforeNewFrame || hooks->afterNewFrame || customDraw);
-    const bool fromShown = input.shown && input.shown->known && frameKept && !oldInFrame &&
-                           !anyHook && oldImage == input.oldImage &&
+    // The frame still holds the frame before, of this transition.
+    const bool overFrameBefore =
+        input.shown && frameKept && !oldInFrame && !anyHook && oldImage == input.oldImage;
+    // Drawn through a revealed area, it is drawn again only where the new area differs.
+    const bool fromShown = overFrameBefore && input.shown->known &&
                            input.shown->area.width() == W && input.shown->area.height() == H;
-    // The frame holds the frame before of a rectangle style (or the old image): the old image
-    // is outside its boxes already.
-    const bool oldOutsideBoxes = input.shown && input.shown->boxesKnown && frameKept &&
-                                 !oldInFrame && !anyHook && oldImage == input.oldImage;
+    // Drawn by a rectangle style (or the old image alone), it shows the old image outside the
+    // boxes that style drew into.
+    const bool oldOutsideBoxes = overFrameBefore && input.shown->boxesKnown;
     bool drewFromShown = false;
     auto drawFromShown = [&] {
         drewFromShown = true;
         return drawDifference(input.shown->area, region, *oldImage, newImage, frame);
     };
 
+    // The style's step and the composition. At 0 the frame is the old image and at 100
+    // the whole new image whatever the style, so the steps that only prepare the composition are
+    // left out there; this also keeps the extra copies of some rectangle styles from showing
+    // slivers of the new image at 0. Style 0 calls a custom-draw handler on every frame.
     Box changed = f.all();
     if (customDraw)
         style.step(f); // what the handler draws stays, up to the end
@@ -289,7 +290,6 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         *input.drewFromShown = drewFromShown;
 
     if (RevealedArea* revealed = input.revealed) {
-        // Hooks may draw anything anywhere; a custom draw too.
         revealed->known = !anyHook;
         revealed->boxesKnown = false;
         revealed->boxCount = 0;

@@ -114,12 +114,8 @@ std::string ShowProject::pictureLabel(PieceRole role, int index) const
     }
     // The build leaves the author's paths out of the screen saver, but keeps a scene picture's
     // file name; of the others, and in a screen saver built before, the kind of file is known.
-    std::string name = role == PieceRole::ScenePicture
-                           ? m_ini.readString(kScenesSection, sceneFileNameKey(index))
-                           : std::string();
-    const std::size_t folder = name.find_last_of("/\\");
-    if (folder != std::string::npos)
-        name.erase(0, folder + 1);
+    const std::string name =
+        role == PieceRole::ScenePicture ? keptSceneFileName(m_ini, index) : std::string();
     const EmbeddedPiece* piece = find(role, index);
     if (!name.empty())
         label += " (" + name + ")";

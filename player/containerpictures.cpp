@@ -18,7 +18,7 @@ std::string ContainerPictures::describe(PieceRole role, int index) const
     // leaves out; one built before it did is named by the picture's type.
     std::string name = fileNameOf(m_file.originalPath(role, index));
     if (name.empty() && role == PieceRole::ScenePicture)
-        name = fileNameOf(m_file.ini().readString(kScenesSection, sceneFileNameKey(index)));
+        name = keptSceneFileName(m_file.ini(), index);
     const std::string type = m_file.pieceType(role, index);
     if (!name.empty())
         what += " (" + name + ")";
