@@ -1,8 +1,9 @@
 // Makes a slide show of photos for timing the player: N photo-like JPEGs of W x H (quality 90)
 // in FOLDER/photos and FOLDER/show.sca, which shows each for SECONDS with a random transition of
-// the default speed (one second). player_show.sh builds it and plays it.
+// the default speed (one second), or with the STYLES given (comma-separated numbers, taken in
+// turn). player_show.sh builds it and plays it.
 //
-//   make_photo_show N WxH SECONDS FOLDER
+//   make_photo_show N WxH SECONDS FOLDER [STYLES]
 #include "platform/wholefile.h"
 #include "project/projectcipher.h"
 #include "tests/codecs/picturefixtures.h"
@@ -15,13 +16,23 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int n = argc == 5 ? QByteArray(argv[1]).toInt() : 0;
-    const QList<QByteArray> size = argc == 5 ? QByteArray(argv[2]).split('x') : QList<QByteArray>{};
+    const bool argumentsFit = argc == 5 || argc == 6;
+    const int n = argumentsFit ? QByteArray(argv[1]).toInt() : 0;
+    const QList<QByteArray> size =
+        argumentsFit ? QByteArray(argv[2]).split('x') : QList<QByteArray>{};
     const int width = size.size() == 2 ? size[0].toInt() : 0;
     const int height = size.size() == 2 ? size[1].toInt() : 0;
-    const int seconds = argc == 5 ? QByteArray(argv[3]).toInt() : 0;
-    if (n <= 0 || width <= 0 || height <= 0 || seconds <= 0) {
-        std::fprintf(stderr, "usage: make_photo_show N WxH SECONDS FOLDER\n");
+    const int seconds = argumentsFit ? QByteArray(argv[3]).toInt() : 0;
+    QList<QByteArray> styles = argc == 6 ? QByteArray(argv[5]).split(',') : QList<QByteArray>{};
+    styles.removeAll(QByteArray());
+    bool stylesFit = true;
+    for (const QByteArray& style : styles) {
+        bool number = false;
+        const int value = style.toInt(&number);
+        stylesFit = stylesFit && number && value >= 0 && value <= 127;
+    }
+    if (n <= 0 || width <= 0 || height <= 0 || seconds <= 0 || !stylesFit) {
+        std::fprintf(stderr, "usage: make_photo_show N WxH SECONDS FOLDER [STYLES]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[4])).absolutePath();
@@ -38,7 +49,8 @@ int main(int argc, char** argv)
         ini += f + '=' + QFile::encodeName(path) + "\r\n";
         ini += f + "Size=2\r\n";
         ini += f + "SceneDuration=" + QByteArray::number(seconds) + "\r\n";
-        ini += f + "TransitionMode=-1\r\n";
+        ini += f + "TransitionMode=" +
+               (styles.isEmpty() ? QByteArray("-1") : styles[i % styles.size()].trimmed()) + "\r\n";
         ini += f + "TransitionStep=2\r\n";
     }
     const QString project = folder + QStringLiteral("/show.sca");

@@ -13,13 +13,15 @@
 # missing (a 33 ms interval, a transition a frame short); the player's own --stats says how
 # many there were ("Frames that changed nothing on screen").
 #
-#   bench/player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY [SIZES]]]
-#   (defaults: _build 45 "1920x1080 3840x2160")
+#   bench/player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY [SIZES [STYLES]]]]
+#   (defaults: _build 45 "1920x1080 3840x2160", and random transitions; STYLES such as
+#   "119,120,121,122" plays those transitions in turn)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-_build}"
 play="${2:-45}"
 sizes="${3:-1920x1080 3840x2160}"
+styles="${4:-}"
 work="$(mktemp -d)"
 xvfb=""
 counter=""
@@ -30,7 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/bin/make_photo_show" 20 4000x3000 1 "$work"
+"$build/bin/make_photo_show" 20 4000x3000 1 "$work" $styles
 "$build/bin/glimmerfold" --build "$work/show.sca" --output "$work/show.scr"
 echo "Player program: $(stat -c %s "$build/player/glimmerfold-player.stripped") bytes" \
   "(SS.dat packed: $(stat -c %s "$build/bin/SS.dat") bytes)"

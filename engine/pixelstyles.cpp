@@ -37,6 +37,10 @@ void fade(StyleFrame& f)
                                                                              : f.frame.row(row));
         const auto* in = reinterpret_cast<const unsigned char*>(f.newImage.row(row));
         mixRow(out, from, in, bytes, keep, take);
+        if (f.drawnSpans) {
+            f.drawnSpans[2 * row] = 0;
+            f.drawnSpans[2 * row + 1] = f.W;
+        }
     }
 }
 
@@ -69,6 +73,36 @@ template <typename Holds> int firstColumn(int n, Holds&& holds)
     return a;
 }
 
+// Stores a row of pixels that are not read again soon (the frame goes to the screen next)
+// past the cache where the processor can: the writes then need no read of the memory they
+// replace. The caller ends its frame with finishStreamedStores().
+inline void storeStreamed(Pixel* out, const Pixel* base, const int* offset, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    typedef long long Lanes __attribute__((vector_size(16)));
+    typedef unsigned int Pixels4 __attribute__((vector_size(16)));
+    for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 15) != 0; ++k)
+        out[k] = base[offset[k]];
+    for (; k + 4 <= n; k += 4) {
+        const Pixels4 four = {base[offset[k]], base[offset[k + 1]], base[offset[k + 2]],
+                              base[offset[k + 3]]};
+        __builtin_ia32_movntdq(reinterpret_cast<Lanes*>(out + k), Lanes(four));
+    }
+#endif
+    for (; k < n; ++k)
+        out[k] = base[offset[k]];
+}
+
+// Streamed stores are ordered only by a fence: the frame must be whole before another thread
+// or the display server reads it.
+inline void finishStreamedStores()
+{
+#if defined(__SSE2__)
+    __builtin_ia32_sfence();
+#endif
+}
+
 // The new image turned about the pivot (cx, cy) by θ = (100 - p) * π / 200: frame pixel
 // (f, i) takes source pixel (cx + nearest(dx cos θ - dy sin θ), cy + nearest(dx sin θ +
 // dy cos θ)) with dx = f - cx, dy = i - cy, where that lies inside the image.
@@ -79,20 +113,28 @@ void pivot(StyleFrame& f, int cx, int cy)
     const double s = std::sin(theta);
     const int W = f.W, H = f.H;
     const int from = f.rowFrom, to = f.rowTo;
-    // dx cos θ and dx sin θ of every column, the same products the formula takes.
+    // dx cos θ and dx sin θ of every column, the same products the formula takes; a large
+    // frame is drawn in many tiles of rows, which share them.
     thread_local std::vector<double> columnCos;
     thread_local std::vector<double> columnSin;
-    columnCos.resize(size_t(W));
-    columnSin.resize(size_t(W));
-    for (int col = 0; col < W; ++col) {
-        const double dx = col - cx;
-        columnCos[size_t(col)] = dx * c;
-        columnSin[size_t(col)] = dx * s;
+    thread_local int tableWidth = -1, tableCx = 0;
+    thread_local double tableTheta = -1;
+    if (tableWidth != W || tableCx != cx || tableTheta != theta) {
+        columnCos.resize(size_t(W));
+        columnSin.resize(size_t(W));
+        for (int col = 0; col < W; ++col) {
+            const double dx = col - cx;
+            columnCos[size_t(col)] = dx * c;
+            columnSin[size_t(col)] = dx * s;
+        }
+        tableWidth = W;
+        tableCx = cx;
+        tableTheta = theta;
     }
     // Both source coordinates grow with the column (cos and sin are not negative), so in every
     // row the columns with a source pixel inside the image form one run [lo, hi).
     thread_local std::vector<int> runs;
-    runs.resize(size_t(H) * 2);
+    runs.resize(size_t(to - from) * 2);
     for (int i = from; i < to; ++i) {
         const int dy = i - cy;
         auto inside = [&](int col) {
@@ -105,34 +147,51 @@ void pivot(StyleFrame& f, int cx, int cy)
         };
         const int lo = firstColumn(W, inside);
         const int hi = std::max(firstColumn(W, beyond), lo);
-        runs[2 * i] = lo;
-        runs[2 * i + 1] = hi;
+        runs[size_t(i - from) * 2] = lo;
+        runs[size_t(i - from) * 2 + 1] = hi;
+        if (f.drawnSpans) {
+            f.drawnSpans[2 * i] = lo;
+            f.drawnSpans[2 * i + 1] = hi;
+        }
         if (f.oldImage) {
-            // The old image where the turned picture does not reach.
+            // The old image where the turned picture does not reach; of a frame that was the
+            // old image outside [was, wasEnd), only there.
+            const int was = f.shownSpans ? std::min(f.shownSpans[2 * i], W) : 0;
+            const int wasEnd = f.shownSpans ? std::clamp(f.shownSpans[2 * i + 1], was, W) : W;
             Pixel* out = f.frame.row(i);
             const Pixel* old = f.oldImage->row(i);
-            std::memcpy(out, old, size_t(lo) * sizeof(Pixel));
-            std::memcpy(out + hi, old + hi, size_t(W - hi) * sizeof(Pixel));
+            if (const int end = std::min(lo, wasEnd); end > was)
+                std::memcpy(out + was, old + was, size_t(end - was) * sizeof(Pixel));
+            if (const int start = std::max(hi, was); wasEnd > start)
+                std::memcpy(out + start, old + start, size_t(wasEnd - start) * sizeof(Pixel));
         }
     }
     // The turned picture is read along slanted lines, so the hardware cannot foresee which
-    // parts of the new image come next. The frame is walked in strips of columns, which keeps
-    // the reads of neighbouring rows close together, and the source positions are computed a
-    // few rows ahead and fetched into the cache before they are copied.
+    // parts of the new image come next. The rows are walked in strips of columns, which keeps
+    // the reads of neighbouring rows close together, and the source positions of each piece
+    // (a strip of one row) are computed a few pieces ahead and fetched into the cache before
+    // they are copied. Walking few rows at a time (the caller hands a tile of rows) keeps the
+    // pages the strips touch few enough for the processor to keep track of.
     constexpr int kStrip = 128;
-    constexpr int kAhead = 8; // rows between computing a row's positions and copying it
+    constexpr int kAhead = 8; // pieces between computing a piece's positions and copying it
     thread_local std::vector<int> ring;
     ring.resize(size_t(kStrip) * kAhead);
     int ringLo[kAhead];
     int ringCount[kAhead];
     const std::ptrdiff_t stride = f.newImage.stride() / std::ptrdiff_t(sizeof(Pixel));
     const Pixel* base = f.newImage.row(0);
-    auto prepare = [&](int strip, int i) {
-        int* offset = ring.data() + size_t(i % kAhead) * kStrip;
-        const int lo = std::max(runs[2 * i], strip);
-        const int hi = std::min(runs[2 * i + 1], strip + kStrip);
-        ringLo[i % kAhead] = lo;
-        ringCount[i % kAhead] = std::max(hi - lo, 0);
+    const int rows = to - from;
+    const int strips = (W + kStrip - 1) / kStrip;
+    const int pieces = rows * strips;
+    auto prepare = [&](int piece) {
+        const int slot = piece % kAhead;
+        const int strip = (piece / rows) * kStrip;
+        const int i = from + piece % rows;
+        int* offset = ring.data() + size_t(slot) * kStrip;
+        const int lo = std::max(runs[size_t(i - from) * 2], strip);
+        const int hi = std::min(runs[size_t(i - from) * 2 + 1], strip + kStrip);
+        ringLo[slot] = lo;
+        ringCount[slot] = std::max(hi - lo, 0);
         const int dy = i - cy;
         const double dys = dy * s;
         const double dyc = dy * c;
@@ -146,26 +205,18 @@ void pivot(StyleFrame& f, int cx, int cy)
         }
         for (int k = 0; k < n; k += 8)
             __builtin_prefetch(base + offset[k]);
-        if (n > 0) {
-            const Pixel* dest = f.frame.row(i) + lo;
-            for (int b = 0; b < n; b += 16)
-                __builtin_prefetch(dest + b, 1);
-        }
     };
-    for (int strip = 0; strip < W; strip += kStrip) {
-        for (int i = from; i < std::min(from + kAhead, to); ++i)
-            prepare(strip, i);
-        for (int i = from; i < to; ++i) {
-            const int slot = i % kAhead;
-            const int n = ringCount[slot];
-            const int* offset = ring.data() + size_t(slot) * kStrip;
-            Pixel* out = f.frame.row(i) + ringLo[slot];
-            for (int k = 0; k < n; ++k)
-                out[k] = base[offset[k]];
-            if (i + kAhead < to)
-                prepare(strip, i + kAhead);
-        }
+    for (int piece = 0; piece < std::min(kAhead, pieces); ++piece)
+        prepare(piece);
+    for (int piece = 0; piece < pieces; ++piece) {
+        const int slot = piece % kAhead;
+        const int i = from + piece % rows;
+        storeStreamed(f.frame.row(i) + ringLo[slot], base, ring.data() + size_t(slot) * kStrip,
+                      ringCount[slot]);
+        if (piece + kAhead < pieces)
+            prepare(piece + kAhead);
     }
+    finishStreamedStores();
 }
 
 } // namespace

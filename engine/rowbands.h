@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -28,6 +30,48 @@ template <typename Work> void inTwoBands(int W, int H, long long fromPixels, Wor
     try {
         work(H / 2, H);
     } catch (...) {
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Work on rows [0, H) in tiles of `tileRows` rows, which the calling thread and a helper take
+// in turn from the top, each the next tile not yet taken, when there are at least `fromPixels`
+// pixels (W x H); below that, all rows in one call on the calling thread. Where some rows cost
+// more than others (a turned picture covers more of some rows), both threads still end at
+// about the same time. An exception from either reaches the caller once both have stopped.
+template <typename Work>
+void inSharedTiles(int W, int H, long long fromPixels, int tileRows, Work&& work)
+{
+    if ((long long)W * H < fromPixels || H <= tileRows) {
+        work(0, H);
+        return;
+    }
+    std::atomic<int> next{0};
+    auto takeTiles = [&] {
+        for (;;) {
+            const int first = next.fetch_add(tileRows);
+            if (first >= H)
+                return;
+            work(first, std::min(H, first + tileRows));
+        }
+    };
+    std::exception_ptr failure;
+    std::thread helper([&] {
+        try {
+            takeTiles();
+        } catch (...) {
+            next.store(H); // the other thread takes no new tile
+            failure = std::current_exception();
+        }
+    });
+    try {
+        takeTiles();
+    } catch (...) {
+        next.store(H);
         helper.join();
         throw;
     }

@@ -337,6 +337,7 @@ void Show::setFrame(Picture frame)
     m_wholeFrame = true;
     m_shown.known = false; // what the new frame holds is not known
     m_shown.boxesKnown = false;
+    m_shown.spansKnown = false;
     if (sameSize || m_phase == Phase::Idle)
         return;
     // Another size: the background, and the pictures being shown and made ready, are made anew
@@ -592,6 +593,7 @@ void Show::startFrames(const Picture& target, std::unique_ptr<Moving> moving, do
     m_shown.area.reset(m_frame.width(), m_frame.height());
     m_shown.boxesKnown = !fromBackground;
     m_shown.boxCount = 0;
+    m_shown.spansKnown = false;
     m_phase = Phase::Transition;
 }
 
@@ -643,11 +645,12 @@ Box Show::drawTransitionFrame(double nowMs)
         }
         if (changed.isEmpty())
             ++m_stats.unchangedFrames;
-        if (still && (m_built.known || m_built.boxesKnown)) {
+        if (still && (m_built.known || m_built.boxesKnown || m_built.spansKnown)) {
             std::swap(m_shown, m_built);
         } else {
             m_shown.known = false;
             m_shown.boxesKnown = false;
+            m_shown.spansKnown = false;
         }
         m_lastProgress = input.progress;
         if (m_stats.firstSceneMs < 0)

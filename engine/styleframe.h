@@ -40,6 +40,12 @@ struct StyleFrame {
     // When the frame does not hold the old image yet, the old image: a pixel style then takes
     // the old pixels from here (and writes every pixel of the frame). Null otherwise.
     const Picture* oldImage = nullptr;
+    // When known, where the frame is not the old image: in row i, the columns [shownSpans[2i],
+    // shownSpans[2i + 1]) (the frame before, of the same transition). Null otherwise.
+    const int* shownSpans = nullptr;
+    // When set, a pixel style writes here, in the same form, where its frame is not the old
+    // image, for the rows it draws.
+    int* drawnSpans = nullptr;
     // The rows [rowFrom, rowTo) a pixel style draws: a large frame is drawn in bands, each on a
     // thread of its own.
     int rowFrom = 0;

@@ -139,11 +139,12 @@ void putOldBack(const Picture& oldImage, const RevealedArea& shown, const Box& s
     }
 }
 
-// The frames that work out every pixel anew (the pixel styles, and the rectangle styles that
-// stretch or move the new image) draw a large frame in two bands of rows at once.
-void stepInBands(StyleFrame& f, StyleStep step, long long fromPixels)
+// The pixel styles work out every pixel anew: a large frame is drawn by two threads at once,
+// in tiles of rows that each takes in turn (a pivot's rows differ in cost).
+void stepInTiles(StyleFrame& f, StyleStep step, long long fromPixels)
 {
-    inTwoBands(f.W, f.H, fromPixels, [&](int firstRow, int endRow) {
+    constexpr int kTileRows = 32;
+    inSharedTiles(f.W, f.H, fromPixels, kTileRows, [&](int firstRow, int endRow) {
         StyleFrame band = f;
         band.rowFrom = firstRow;
         band.rowTo = endRow;
@@ -161,8 +162,11 @@ bool isUnmovedCopy(const StyleFrame& f)
 
 Box renderTransitionFrame(Picture& frame, const FrameInput& input)
 {
-    if (input.revealed)
+    if (input.revealed) {
         input.revealed->known = false;
+        input.revealed->boxesKnown = false;
+        input.revealed->spansKnown = false;
+    }
     if (!input.newImage || input.newImage->isNull())
         return Box{};
     const Picture& newImage = *input.newImage;
@@ -279,8 +283,18 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame);
             break;
         case StyleFamily::Pixel:
-            f.oldImage = oldInFrame ? nullptr : oldImage;
-            stepInBands(f, style.step, input.twoBandsFromPixels);
+            // A frame that holds the old image everywhere, or outside what the frame before
+            // turned, needs the old image only where that differs.
+            f.oldImage =
+                oldInFrame || (oldOutsideBoxes && input.shown->boxCount == 0) ? nullptr : oldImage;
+            if (f.oldImage && overFrameBefore && input.shown->spansKnown &&
+                input.shown->spans.size() == std::size_t(H) * 2)
+                f.shownSpans = input.shown->spans.data();
+            if (input.revealed && !anyHook) {
+                input.revealed->spans.resize(std::size_t(H) * 2);
+                f.drawnSpans = input.revealed->spans.data();
+            }
+            stepInTiles(f, style.step, input.twoBandsFromPixels);
             break;
         }
     }
@@ -293,6 +307,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         revealed->known = !anyHook;
         revealed->boxesKnown = false;
         revealed->boxCount = 0;
+        revealed->spansKnown = !anyHook && p > 0 && p < 100 && style.family == StyleFamily::Pixel;
         if (!anyHook && (p == 0 || p == 100 || style.family == StyleFamily::Swap ||
                          style.family == StyleFamily::RectCopy)) {
             revealed->boxesKnown = true;

@@ -6,6 +6,7 @@
 #include "engine/randomsource.h"
 
 #include <functional>
+#include <vector>
 
 namespace gf
 {
@@ -33,6 +34,11 @@ struct RevealedArea {
     bool boxesKnown = false;
     int boxCount = 0;
     Box boxes[kMostBoxes];
+    // Where a frame of a pixel style (the fade, a pivot) did not leave the old image: in row
+    // i, the columns [spans[2i], spans[2i + 1]). A next frame of a pivot puts the old image
+    // back only where the turned picture has left.
+    bool spansKnown = false;
+    std::vector<int> spans;
 };
 
 // One frame of a transition from oldImage to newImage. Both pictures and the frame are W x H,

@@ -75,11 +75,12 @@ TEST(TransitionDifference, EveryStyleDrawnOverTheFrameBeforeAndInBandsIsTheFrame
                         << " changed outside the box";
                 }
             }
-            if (built.known || built.boxesKnown) {
+            if (built.known || built.boxesKnown || built.spansKnown) {
                 std::swap(shown, built);
             } else {
                 shown.known = false;
                 shown.boxesKnown = false;
+                shown.spansKnown = false;
             }
             previousBox = box;
         }
