@@ -73,9 +73,10 @@ template <typename Holds> int firstColumn(int n, Holds&& holds)
     return a;
 }
 
-// Stores a row of pixels that are not read again soon (the frame goes to the screen next)
-// past the cache where the processor can: the writes then need no read of the memory they
-// replace. The caller ends its frame with finishStreamedStores().
+// Copies the pixels of the new image at `offset` into a piece of a frame row. The frame is not
+// read again soon (it goes to the screen next), so the pixels are stored past the cache where
+// the processor can: the writes then need no read of the memory they replace. The caller ends
+// its frame with finishStreamedStores().
 inline void storeStreamed(Pixel* out, const Pixel* base, const int* offset, int n)
 {
     int k = 0;
@@ -87,7 +88,11 @@ inline void storeStreamed(Pixel* out, const Pixel* base, const int* offset, int 
     for (; k + 4 <= n; k += 4) {
         const Pixels4 four = {base[offset[k]], base[offset[k + 1]], base[offset[k + 2]],
                               base[offset[k + 3]]};
+#if defined(__clang__)
+        __builtin_nontemporal_store(Lanes(four), reinterpret_cast<Lanes*>(out + k));
+#else
         __builtin_ia32_movntdq(reinterpret_cast<Lanes*>(out + k), Lanes(four));
+#endif
     }
 #endif
     for (; k < n; ++k)
