@@ -8,6 +8,7 @@
 #include "engine/scenelayout.h"
 #include "engine/schedule.h"
 #include "engine/transitionrenderer.h"
+#include "engine/transitionstyles.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -765,6 +766,17 @@ bool Show::animating() const
     default:
         return false;
     }
+}
+
+bool Show::redrawsEveryPixelAt(double nowMs) const
+{
+    if (m_over || m_phase != Phase::Transition || m_leaving || m_moving || m_lastProgress >= 100)
+        return false;
+    if (transitionStyle(m_style).family != StyleFamily::Pixel)
+        return false;
+    // A frame is drawn only when the progress moves on.
+    return transitionProgress(std::int64_t(nowMs - m_transitionStart),
+                              std::int64_t(m_transitionMs)) != m_lastProgress;
 }
 
 double Show::wakeAtMs() const

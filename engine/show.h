@@ -110,6 +110,10 @@ public:
     // Frames change with every advance(): a transition or the splash's fade runs, a scene's
     // picture pans or zooms, or a scene is due and only waits for its picture.
     bool animating() const;
+    // Whether the advance() at `nowMs` writes every pixel of the frame, whatever the frame held:
+    // a transition of the fade or a pivot moves on. The caller may then hand it, through
+    // setFrame(), a frame that shows something older, while the screen still takes the last.
+    bool redrawsEveryPixelAt(double nowMs) const;
     // A scene is due and waits for its picture to be made ready.
     bool waitingForPicture() const { return m_phase == Phase::Waiting; }
     // The latest moment the next advance() is due when nothing animates: the end of the scene's

@@ -21,7 +21,19 @@ struct ShowLoop::Windows {
     xcb_window_t show = XCB_NONE;     // where the show is drawn
     std::vector<xcb_window_t> covers; // black over the other monitors
     std::unique_ptr<X11Frame> frame;
+    // On a large screen, a second frame for the frames that are drawn whole: one is drawn while
+    // the server still takes the other.
+    std::unique_ptr<X11Frame> alternate;
 };
+
+namespace
+{
+
+// From this many pixels (above 2560 x 1440) drawing a whole frame and the server taking it
+// may together outlast a frame's time, unless they overlap.
+constexpr long long kAlternateFramesFrom = 3 << 20;
+
+} // namespace
 
 ShowLoop::ShowLoop(X11Display& display, Setup setup)
     : m_display(display), m_setup(std::move(setup)), m_rules(m_setup.show.options)
@@ -34,6 +46,7 @@ ShowLoop::~ShowLoop()
     m_show.reset();
     if (m_windows) {
         m_windows->frame.reset();
+        m_windows->alternate.reset();
         for (xcb_window_t w : m_windows->covers)
             m_display.destroy(w);
         if (m_windows->show != XCB_NONE && m_windows->host == XCB_NONE)
@@ -81,6 +94,25 @@ void ShowLoop::makeWindows()
             m_rules.pointerAt(*at);
     }
     w.frame = std::make_unique<X11Frame>(m_display, w.show, size);
+    makeAlternateFrame();
+}
+
+void ShowLoop::makeAlternateFrame()
+{
+    Windows& w = *m_windows;
+    w.alternate.reset();
+    const Size size = w.frame->size();
+    if (!w.frame->sharedMemory() || (long long)size.width * size.height < kAlternateFramesFrom)
+        return;
+    w.alternate = std::make_unique<X11Frame>(m_display, w.show, size);
+    if (!w.alternate->sharedMemory()) {
+        w.alternate.reset();
+        return;
+    }
+    // Written now, while the first scene is made ready, rather than page by page in the
+    // first frame drawn into it.
+    Picture pixels = w.alternate->picture();
+    pixels.fill(0);
 }
 
 void ShowLoop::followHost(Size size)
@@ -92,6 +124,7 @@ void ShowLoop::followHost(Size size)
     auto frame = std::make_unique<X11Frame>(m_display, w.show, size);
     m_show->setFrame(frame->picture());
     w.frame = std::move(frame);
+    makeAlternateFrame();
     m_drawNow = true;
 }
 
@@ -167,6 +200,12 @@ int ShowLoop::run()
     while (!ended) {
         double now = clock.nowMs();
         if (now >= due) {
+            now = clock.nowMs();
+            if (w.alternate && m_show->redrawsEveryPixelAt(now)) {
+                // Drawn whole into the other frame, while the server may still take this one.
+                std::swap(w.frame, w.alternate);
+                m_show->setFrame(w.frame->picture());
+            }
             // The frame before must have reached the screen before this one is drawn over it.
             w.frame->settle();
             now = clock.nowMs();

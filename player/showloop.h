@@ -52,6 +52,7 @@ private:
     struct Windows;
     bool handleEvents();
     void makeWindows();
+    void makeAlternateFrame();
     void followHost(Size size);
 
     X11Display& m_display;

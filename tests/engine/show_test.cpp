@@ -315,6 +315,45 @@ TEST(ShowTest, AFrameWhoseStyleReachesNoNewPixelIsCountedAndPutsNothing)
               std::string::npos);
 }
 
+TEST(ShowTest, FramesThatRedrawEveryPixelMayBeDrawnIntoAnotherFrameWhateverItHeld)
+{
+    // The fade, a pivot, a wipe and another pivot, in turn.
+    ShowSetup setup = setupWith(4);
+    const int styles[] = {118, 119, 1, 122};
+    for (int n = 0; n < 4; ++n)
+        setup.scenes[std::size_t(n)].transitionMode = styles[n];
+    ShowRun one(setup);
+    ShowRun two(setup);
+    // The player's way with two frames: a frame that redraws every pixel goes into the frame
+    // not shown last, which holds something older (here, a colour no scene has); the box each
+    // advance() returns is what the screen takes of the frame drawn.
+    Picture frames[2] = {two.show.frame(), Picture(100, 80, rgb(255, 0, 255))};
+    int drawingInto = 0;
+    Picture screen(100, 80, rgb(1, 2, 3));
+    one.show.start(0);
+    two.show.start(0);
+    int alternated = 0;
+    while (one.show.stats().scenes.size() < 5) {
+        one.now += kFrameMs;
+        two.now = one.now;
+        one.show.advance(one.now);
+        if (two.show.redrawsEveryPixelAt(two.now)) {
+            drawingInto = 1 - drawingInto;
+            frames[drawingInto].fill(rgb(255, 0, 255));
+            two.show.setFrame(frames[drawingInto]);
+            ++alternated;
+        }
+        const Box box = two.show.advance(two.now);
+        copyBox(screen, two.show.frame(), box);
+        ASSERT_TRUE(two.show.frame().samePixels(one.show.frame())) << "at " << one.now << " ms";
+        ASSERT_TRUE(screen.samePixels(one.show.frame())) << "on screen at " << one.now << " ms";
+        ASSERT_LT(one.now, 60000);
+    }
+    // Every frame of the fade and of the pivots but their first and last.
+    const int framesEach = int(double(transitionLengthMs(5)) / kFrameMs);
+    EXPECT_GE(alternated, 3 * (framesEach - 2));
+}
+
 TEST(ShowTest, TheSplashFadesInOverTheBackgroundThenTheScenesCome)
 {
     ShowSetup setup = setupWith(1);
