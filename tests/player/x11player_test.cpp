@@ -102,5 +102,71 @@ TEST_F(X11PlayerProgramTest, TheBarePlayerShowsTheToolsWorkingProjectFromItsPath
     EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
 }
 
+TEST_F(X11PlayerProgramTest, OnALargeScreenAFadeAndAPivotEndOnTheirWholeScene)
+{
+    // Above 2560 x 1440 the frames of the fade and the pivots are drawn in turn into two
+    // shared frames; the screen must still end on each scene, every pixel of it.
+    PrivateDisplay display(QSize(2560, 1600));
+    GF_NEEDS_DISPLAY(display);
+    struct Scene {
+        QColor colour;
+        int transition;
+        int seconds;
+    };
+    const Scene scenes[] = {{Qt::red, -2, 1}, {Qt::blue, 118, 3}, {Qt::yellow, 119, 120}};
+    for (int n = 0; n < 3; ++n) {
+        QImage image(120, 90, QImage::Format_RGB32);
+        image.fill(scenes[n].colour);
+        const QString picture = dirs.path(QStringLiteral("media/scene%1.bmp").arg(n));
+        ASSERT_TRUE(image.save(picture, "BMP"));
+        addScene(n, picture);
+    }
+    IniStore p = project();
+    for (int n = 0; n < 3; ++n) {
+        p.writeInteger(section::Pictures, sceneKey(n, SceneKey::TransitionMode),
+                       scenes[n].transition);
+        p.writeInteger(section::Pictures, sceneKey(n, SceneKey::Size), 2);
+        p.writeInteger(section::Pictures, sceneKey(n, SceneKey::SceneDuration), scenes[n].seconds);
+        p.writeBool(section::Pictures, sceneKey(n, SceneKey::ShowCaption), false);
+    }
+    p.writeInteger(section::Background, key::BackgroundColor, 0x00ff00);
+    p.writeBool(section::Picture, key::ShowImageRandomly, false);
+    BuildRequest r = request(dirs.path("out/large.scr"));
+    r.playerStubFile = QStringLiteral(GF_PLAYER_STUB);
+    const QString scr = buildOutput(r, progress);
+
+    QProcess player;
+    start(player, scr, {"/s"}, display.environment());
+    // A grid of points all of the scene's colour: a fade or a pivot on its way shows none of
+    // them exactly. The whole screen is then looked at, while the scene holds still.
+    // Once the show is on screen, nothing on the way is black: no frame is put before it is
+    // drawn.
+    int black = 0;
+    auto everywhere = [&](const QColor& colour) {
+        bool all = true;
+        for (int y = 5; y < 1600; y += 199) {
+            for (int x = 5; x < 2560; x += 317) {
+                const QColor seen = display.pixel(display.root(), {x, y});
+                black += sameColour(seen, Qt::black);
+                all = all && sameColour(seen, colour);
+            }
+        }
+        return all;
+    };
+    ASSERT_TRUE(pollUntil([&] { return everywhere(Qt::red); }, player, 60000, 20)) << stop(player);
+    black = 0;
+    for (const QColor& colour : {QColor(Qt::blue), QColor(Qt::yellow)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        ASSERT_TRUE(pollUntil([&] { return everywhere(colour); }, player, 60000, 20))
+            << stop(player);
+        EXPECT_TRUE(allOf(display.grab(display.root(), QRect(0, 0, 2560, 1600)), colour));
+    }
+    EXPECT_EQ(black, 0);
+    player.terminate();
+    ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
+    EXPECT_EQ(player.exitCode(), 0);
+    EXPECT_EQ(player.readAllStandardError().toStdString(), "");
+}
+
 } // namespace
 } // namespace gf::test
