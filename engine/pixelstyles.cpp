@@ -73,10 +73,16 @@ template <typename Holds> int firstColumn(int n, Holds&& holds)
     return a;
 }
 
-// Copies the pixels of the new image at `offset` into a piece of a frame row. The frame is not
-// read again soon (it goes to the screen next), so the pixels are stored past the cache where
-// the processor can: the writes then need no read of the memory they replace. The caller ends
-// its frame with finishStreamedStores().
+// Copies the pixels of the new image at `offset` into a piece of a frame row.
+inline void storeCached(Pixel* out, const Pixel* base, const int* offset, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = base[offset[k]];
+}
+
+// The same for a large frame, too large to stay in the cache until the screen takes it: the
+// pixels are stored past the cache where the processor can, and the writes then need no read
+// of the memory they replace. The caller ends its frame with finishStreamedStores().
 inline void storeStreamed(Pixel* out, const Pixel* base, const int* offset, int n)
 {
     int k = 0;
@@ -95,8 +101,7 @@ inline void storeStreamed(Pixel* out, const Pixel* base, const int* offset, int 
 #endif
     }
 #endif
-    for (; k < n; ++k)
-        out[k] = base[offset[k]];
+    storeCached(out + k, base, offset + k, n - k);
 }
 
 // Streamed stores are ordered only by a fence: the frame must be whole before another thread
@@ -213,15 +218,20 @@ void pivot(StyleFrame& f, int cx, int cy)
     };
     for (int piece = 0; piece < std::min(kAhead, pieces); ++piece)
         prepare(piece);
+    const bool streamed = f.largeFrame;
     for (int piece = 0; piece < pieces; ++piece) {
         const int slot = piece % kAhead;
-        const int i = from + piece % rows;
-        storeStreamed(f.frame.row(i) + ringLo[slot], base, ring.data() + size_t(slot) * kStrip,
-                      ringCount[slot]);
+        Pixel* out = f.frame.row(from + piece % rows) + ringLo[slot];
+        const int* offset = ring.data() + size_t(slot) * kStrip;
+        if (streamed)
+            storeStreamed(out, base, offset, ringCount[slot]);
+        else
+            storeCached(out, base, offset, ringCount[slot]);
         if (piece + kAhead < pieces)
             prepare(piece + kAhead);
     }
-    finishStreamedStores();
+    if (streamed)
+        finishStreamedStores();
 }
 
 } // namespace

@@ -46,6 +46,8 @@ struct StyleFrame {
     // When set, a pixel style writes here, in the same form, where its frame is not the old
     // image, for the rows it draws.
     int* drawnSpans = nullptr;
+    // A frame too large to stay in the processor's cache until the screen takes it.
+    bool largeFrame = false;
     // The rows [rowFrom, rowTo) a pixel style draws: a large frame is drawn in bands, each on a
     // thread of its own.
     int rowFrom = 0;

@@ -294,6 +294,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 input.revealed->spans.resize(std::size_t(H) * 2);
                 f.drawnSpans = input.revealed->spans.data();
             }
+            f.largeFrame = (long long)W * H >= input.twoBandsFromPixels;
             stepInTiles(f, style.step, input.twoBandsFromPixels);
             break;
         }

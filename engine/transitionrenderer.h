@@ -64,9 +64,10 @@ struct FrameInput {
     const RevealedArea* shown = nullptr;
     // Set to true when the frame was drawn from the one it held, through `shown`.
     bool* drewFromShown = nullptr;
-    // Frames of at least this many pixels that work out every pixel anew are drawn in two bands
-    // of rows at once, one on a thread of its own: above 2560 x 1440, where one thread alone
-    // may take longer than a frame's time. Smaller frames are quick enough on one.
+    // Frames of at least this many pixels that work out every pixel anew are drawn by two
+    // threads at once: above 2560 x 1440, where one thread alone may take longer than a frame's
+    // time. Smaller frames are quick enough on one. A pivot writes such a frame past the cache,
+    // which it would not stay in.
     long long twoBandsFromPixels = 3 << 20;
 };
 
