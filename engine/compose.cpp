@@ -170,24 +170,31 @@ Picture scaledPicture(const Picture& source, Size size)
     const int sh = source.height();
     const Taps across = tapsFor(sw, size.width);
     const Taps down = tapsFor(sh, size.height);
-    // Across first, into rows of the target's width; then down each column.
-    Picture wide(size.width, sh);
     Picture result(size.width, size.height);
-    if (wide.isNull() || result.isNull())
+    if (result.isNull())
         return Picture();
+    // Across first, then down. The rows scaled across are kept only while target rows still
+    // take them: the rows a target row takes only move down as it does, so a ring of as many
+    // rows as a target row may take holds them.
+    const int w = size.width;
+    auto scaledAcross = [&](std::vector<Pixel>& ring, std::vector<int>& held, int sourceRow) {
+        const std::size_t slot = std::size_t(sourceRow) % held.size();
+        Pixel* row = ring.data() + slot * std::size_t(w);
+        if (held[slot] != sourceRow) {
+            if (across.byHalves())
+                resampleRowByHalves(source.row(sourceRow), row, across, w);
+            else
+                resampleRow(source.row(sourceRow), 1, row, across, w);
+            held[slot] = sourceRow;
+        }
+        return static_cast<const Pixel*>(row);
+    };
     // A picture of a megapixel or more is scaled in two bands of rows at once.
     constexpr long long kTwoBandsFrom = 1 << 20;
-    inTwoBands(size.width, sh, kTwoBandsFrom, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y) {
-            if (across.byHalves())
-                resampleRowByHalves(source.row(y), wide.row(y), across, size.width);
-            else
-                resampleRow(source.row(y), 1, wide.row(y), across, size.width);
-        }
-    });
     // Down, a whole row at a time, so the rows are read in memory order.
-    const int w = size.width;
     inTwoBands(w, size.height, kTwoBandsFrom, [&](int firstRow, int endRow) {
+        std::vector<Pixel> ring(std::size_t(down.width) * std::size_t(w));
+        std::vector<int> held(std::size_t(down.width), -1);
         if (down.byHalves()) {
             std::vector<std::uint32_t> blueRed(std::size_t(w), 0);
             std::vector<std::uint32_t> greenAlpha(std::size_t(w), 0);
@@ -198,7 +205,7 @@ Picture scaledPicture(const Picture& source, Size size)
                     &down.weight256[std::size_t(y) * std::size_t(down.width)];
                 const int first = down.first[std::size_t(y)];
                 for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-                    const Pixel* in = wide.row(first + k);
+                    const Pixel* in = scaledAcross(ring, held, first + k);
                     const std::uint32_t wk = weights[k];
                     std::uint32_t* br = blueRed.data();
                     std::uint32_t* ga = greenAlpha.data();
@@ -219,7 +226,7 @@ Picture scaledPicture(const Picture& source, Size size)
             const int* weights = &down.weight[std::size_t(y) * std::size_t(down.width)];
             const int first = down.first[std::size_t(y)];
             for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-                const Pixel* in = wide.row(first + k);
+                const Pixel* in = scaledAcross(ring, held, first + k);
                 const std::int32_t wk = weights[k];
                 std::int32_t* acc = sum.data();
                 for (int x = 0; x < w; ++x, acc += 4) {
