@@ -11,7 +11,9 @@
 # A frame in which the transition's style reaches no new pixel changes nothing on the screen,
 # so the server reports nothing for it and the damage-counted figures read it as a frame
 # missing (a 33 ms interval, a transition a frame short); the player's own --stats says how
-# many there were ("Frames that changed nothing on screen").
+# many there were ("Frames that changed nothing on screen"), and for each scene's transition,
+# which the frames a second are also given with (each transition's damage-counted frames and
+# the frames of it that changed nothing).
 #
 #   bench/player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY [SIZES [STYLES]]]]
 #   (defaults: _build 45 "1920x1080 3840x2160", and random transitions; STYLES such as
@@ -84,11 +86,14 @@ for size in $sizes; do
        END {printf "Scene times (%d whole scenes of 1 s): %.3f-%.3f s\n", n, min, max}' \
     "$work/stats.txt"
   echo "-- counted from the X server's damage reports"
+  # The frames of each scene's transition that changed nothing on screen, in the show's order.
+  unchanged="$(sed -n 's/^Scene .*frames that changed nothing: \([0-9]*\)).*/\1/p' \
+    "$work/stats.txt" | tr '\n' ' ')"
   # Reports within 2 ms of each other are one frame; frames less than 100 ms apart belong to
   # one transition, and a run of at least ten frames is a transition. The first reports are the
   # show's window appearing (black), which is no transition; the first scene is on screen with
   # the first frame of the first transition, after a pause while it is made ready.
-  awk -v started="$started" '
+  awk -v started="$started" -v unchanged="$unchanged" '
     $1 == "ready" {next}
     {
       if (m > 0 && $1 - t[m] < 0.002) next
@@ -112,18 +117,23 @@ for size in $sizes; do
           run++; count[run] = 1; begin[run] = t[i]; end[run] = t[i]
         }
       }
-      shown = 0; slowest = ""; fastest = 0
+      split(unchanged, still, " ")
+      shown = 0; slowest = ""; fastest = 0; slowestAll = ""
       for (r = 1; r <= run; r++) {
         if (count[r] < 10) continue
         if (shown == 0)
           printf "First scene on screen %.3f s after the player started\n", begin[r] - started
+        shown++
         fps = (count[r] - 1) / (end[r] - begin[r])
         if (slowest == "" || fps < slowest) slowest = fps
         if (fps > fastest) fastest = fps
+        all = (count[r] - 1 + still[shown]) / (end[r] - begin[r])
+        if (slowestAll == "" || all < slowestAll) slowestAll = all
         if (runWorst[r] > worst) worst = runWorst[r]
-        shown++
       }
       printf "Transitions seen: %d, frames a second %.1f (slowest) to %.1f\n", shown, slowest, fastest
+      printf "Slowest transition with its frames that changed nothing: %.1f frames a second\n", \
+        slowestAll
       printf "Worst interval between two frames of a transition: %.1f ms\n", worst * 1000
     }' "$work/damage.txt"
   awk -v t="$ticks" -v hz="$hz" -v s="$play" \

@@ -644,8 +644,11 @@ Box Show::drawTransitionFrame(double nowMs)
             changed = drawn.united(m_lastChanged).united(moved);
             m_lastChanged = drawn;
         }
-        if (changed.isEmpty())
+        if (changed.isEmpty()) {
             ++m_stats.unchangedFrames;
+            if (!m_stats.scenes.empty())
+                ++m_stats.scenes.back().unchangedFrames;
+        }
         if (still && (m_built.known || m_built.boxesKnown || m_built.spansKnown)) {
             std::swap(m_shown, m_built);
         } else {

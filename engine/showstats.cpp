@@ -41,9 +41,10 @@ std::string statsReport(const ShowStats& stats)
     if (stats.firstSceneMs >= 0)
         text += format("First scene on screen after: %.1f ms\n", stats.firstSceneMs);
     for (const ShowStats::Scene& s : stats.scenes)
-        text += format("Scene %d: on screen %.3f s after its transition of %.3f s (set: %d s)%s\n",
+        text += format("Scene %d: on screen %.3f s after its transition of %.3f s (set: %d s; "
+                       "frames that changed nothing: %d)%s\n",
                        s.scene, s.heldMs / 1000, s.transitionMs / 1000, s.setSeconds,
-                       s.ended ? " (ended)" : "");
+                       s.unchangedFrames, s.ended ? " (ended)" : "");
     return text;
 }
 

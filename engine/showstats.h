@@ -21,7 +21,8 @@ struct ShowStats {
         int setSeconds = 0; // its duration in the project
         double heldMs = 0;  // from its transition's end to the start of the next transition
         double transitionMs = 0;
-        bool ended = false; // the show ended while it was on screen or coming in
+        int unchangedFrames = 0; // frames of its transition that changed nothing on screen
+        bool ended = false;      // the show ended while it was on screen or coming in
     };
     std::vector<Scene> scenes;
     double firstSceneMs = -1; // from the show's start to the first scene's first frame

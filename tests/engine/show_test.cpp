@@ -310,6 +310,10 @@ TEST(ShowTest, AFrameWhoseStyleReachesNoNewPixelIsCountedAndPutsNothing)
     EXPECT_EQ(changedOutside, 0);
     EXPECT_GT(empty, 0);
     EXPECT_EQ(run.show.stats().unchangedFrames, empty);
+    int byScene = 0;
+    for (const ShowStats::Scene& scene : run.show.stats().scenes)
+        byScene += scene.unchangedFrames;
+    EXPECT_EQ(byScene, empty);
     EXPECT_NE(statsReport(run.show.stats())
                   .find("Frames that changed nothing on screen: " + std::to_string(empty)),
               std::string::npos);
