@@ -57,8 +57,9 @@ TEST_F(StopSignalTest, StatsCountTheSceneOnScreenUntilTheDesktopEndsTheShow)
                                        .filter(QRegularExpression("^Scene "));
         ASSERT_EQ(scenes.size(), 1) << scenes.join('\n').toStdString();
         const QRegularExpressionMatch held =
-            QRegularExpression(R"(^Scene 0: on screen (\d+\.\d{3}) s after its transition of )"
-                               R"(\d+\.\d{3} s \(set: 120 s\) \(ended\)$)")
+            QRegularExpression(
+                R"(^Scene 0: on screen (\d+\.\d{3}) s after its transition of )"
+                R"(\d+\.\d{3} s \(set: 120 s; frames that changed nothing: 0\) \(ended\)$)")
                 .match(scenes[0]);
         ASSERT_TRUE(held.hasMatch()) << scenes[0].toStdString();
         EXPECT_GT(held.captured(1).toDouble(), 0.0) << scenes[0].toStdString();
