@@ -4,39 +4,10 @@
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <utility>
 
 namespace gf
 {
-
-// Work on rows [0, H) done in two bands at once when there are at least `fromPixels` pixels
-// (W x H): the upper half on a thread of its own while the calling thread does the lower
-// half; below that, all rows on the calling thread. `work(firstRow, endRow)` must touch only
-// what belongs to those rows. An exception from either half reaches the caller, after both
-// halves have ended.
-template <typename Work> void inTwoBands(int W, int H, long long fromPixels, Work&& work)
-{
-    if ((long long)W * H < fromPixels || H < 2) {
-        work(0, H);
-        return;
-    }
-    std::exception_ptr failure;
-    std::thread helper([&] {
-        try {
-            work(0, H / 2);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    try {
-        work(H / 2, H);
-    } catch (...) {
-        helper.join();
-        throw;
-    }
-    helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 // Work on rows [0, H) in tiles of `tileRows` rows, which the calling thread and a helper take
 // in turn from the top, each the next tile not yet taken, when there are at least `fromPixels`
@@ -78,6 +49,16 @@ void inSharedTiles(int W, int H, long long fromPixels, int tileRows, Work&& work
     helper.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// Work on rows [0, H) done in two bands at once when there are at least `fromPixels` pixels
+// (W x H): the upper and the lower half, one on a thread of its own and one on the calling
+// thread; below that, all rows on the calling thread. `work(firstRow, endRow)` must touch only
+// what belongs to those rows. An exception from either half reaches the caller, after both
+// halves have ended.
+template <typename Work> void inTwoBands(int W, int H, long long fromPixels, Work&& work)
+{
+    inSharedTiles(W, H, fromPixels, (H + 1) / 2, std::forward<Work>(work));
 }
 
 } // namespace gf
