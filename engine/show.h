@@ -22,7 +22,6 @@ namespace gf
 {
 
 class GlyphSource;
-struct Caption;
 class ProfileIni;
 class RandomSource;
 
@@ -88,6 +87,13 @@ extern const char kNoPictureCanBeShown[];
 // The player makes the frame (its size is the screen's) and calls advance() at its display's
 // rate while animating() says frames change, and otherwise at the latest by wakeAtMs(); after
 // each advance() it puts the changed box of the frame on the screen.
+//
+// Show itself is the phase machine (the splash, a scene due and waiting for its picture, its
+// transition, the scene holding) over the parts that do the work: SplashPhase (the splash),
+// SceneOrder (which scene comes next), SceneWorker and makeSceneReady (a scene's new image, made
+// ready off the screen's thread), MovingScene and CaptionLayers (a picture that pans or zooms,
+// and its caption drawn again over it), TransitionInProgress (the frames from one scene to the
+// next) and ShowStatsRecorder (what --stats reports).
 class Show
 {
 public:
