@@ -212,6 +212,14 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
     // Keyboard focus: 0 Preview, 1 Close, 2 the web site (when it is a link).
     int focus = 1;
     int pressed = -1;
+    // Without a readme, its place shows what the screen saver shows.
+    const Box inside{l.readme.l + 1, l.readme.t + 1, l.readme.r - 1, l.readme.b - 1};
+    Picture preview;
+    if (lines.empty() && content.drawPreview) {
+        preview = Picture(inside.width(), inside.height(), kField);
+        if (!preview.isNull())
+            content.drawPreview(preview);
+    }
     Picture banner;
     if (!l.banner.isEmpty()) {
         banner = Picture(l.banner.width(), l.banner.height(), kFace);
@@ -253,6 +261,8 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
 
         fillBox(c, l.readme, kField);
         frameBox(c, l.readme, kEdge);
+        if (!preview.isNull())
+            stretchCopy(preview, Box::fromSize(0, 0, preview.width(), preview.height()), c, inside);
         for (int i = 0; i < visible + 1 && top + i < int(lines.size()); ++i)
             drawText(c, glyphs, Point{text.l, text.t + i * line}, lines[std::size_t(top + i)], font,
                      kText, text);
