@@ -214,11 +214,11 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
     int pressed = -1;
     // Without a readme, its place shows what the screen saver shows.
     const Box inside{l.readme.l + 1, l.readme.t + 1, l.readme.r - 1, l.readme.b - 1};
-    Picture preview;
+    Picture screenSaver;
     if (lines.empty() && content.drawPreview) {
-        preview = Picture(inside.width(), inside.height(), kField);
-        if (!preview.isNull())
-            content.drawPreview(preview);
+        screenSaver = Picture(inside.width(), inside.height(), kField);
+        if (!screenSaver.isNull())
+            content.drawPreview(screenSaver);
     }
     Picture banner;
     if (!l.banner.isEmpty()) {
@@ -261,8 +261,9 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
 
         fillBox(c, l.readme, kField);
         frameBox(c, l.readme, kEdge);
-        if (!preview.isNull())
-            stretchCopy(preview, Box::fromSize(0, 0, preview.width(), preview.height()), c, inside);
+        if (!screenSaver.isNull())
+            stretchCopy(screenSaver, Box::fromSize(0, 0, screenSaver.width(), screenSaver.height()),
+                        c, inside);
         for (int i = 0; i < visible + 1 && top + i < int(lines.size()); ++i)
             drawText(c, glyphs, Point{text.l, text.t + i * line}, lines[std::size_t(top + i)], font,
                      kText, text);
