@@ -215,7 +215,8 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
     // Without a readme, its place shows what the screen saver shows.
     const Box inside{l.readme.l + 1, l.readme.t + 1, l.readme.r - 1, l.readme.b - 1};
     Picture screenSaver;
-    if (lines.empty() && content.drawPreview) {
+    const bool noReadme = content.readme.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (noReadme && content.drawPreview) {
         screenSaver = Picture(inside.width(), inside.height(), kField);
         if (!screenSaver.isNull())
             content.drawPreview(screenSaver);
