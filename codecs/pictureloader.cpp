@@ -101,10 +101,10 @@ QImage readWithQt(ReadableFile& file, PictureKind kind, Size* fullSize, bool hea
     QSize size = reader.size();
     // Qt's TIFF reader turns a picture by its orientation tag; its WebP reader does not look
     // at the file's EXIF chunk, so that is read here (unless a reader that does has turned it).
-    const int orientation = kind == PictureKind::WebP && reader.transformation() ==
-                                                             QImageIOHandler::TransformationNone
-                                ? webpExifOrientation(bytes.data(), bytes.size())
-                                : 1;
+    const int orientation =
+        kind == PictureKind::WebP && reader.transformation() == QImageIOHandler::TransformationNone
+            ? webpExifOrientation(bytes.data(), bytes.size())
+            : 1;
     if (size.isValid() && orientationSwapsSides(orientation))
         size.transpose();
     if (!size.isValid()) {

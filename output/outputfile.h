@@ -11,11 +11,11 @@ namespace gf
 // An output file written from front to back: bytes, 32-bit values and whole files, copied by
 // the kernel where it can (copy_file_range) and else streamed through one large buffer, so no
 // media file is ever held in memory. Whole files can also be placed further on, at offsets
-// worked out in advance, and the writing then carries on after them (placeFile, skipTo). Every failure throws
-// gf::Error naming the file and the cause. The file is closed by close() or the destructor.
-// The path must be free (callers delete what stood there): the file is created exclusively,
-// so nothing placed there meanwhile, such as a link in a shared temporary folder, is written
-// through.
+// worked out in advance, and the writing then carries on after them (placeFile, skipTo). Every
+// failure throws gf::Error naming the file and the cause. The file is closed by close() or the
+// destructor. The path must be free (callers delete what stood there): the file is created
+// exclusively, so nothing placed there meanwhile, such as a link in a shared temporary folder, is
+// written through.
 class OutputFile
 {
 public:

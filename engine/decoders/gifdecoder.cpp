@@ -169,9 +169,9 @@ Picture decodeGif(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
         if (picture.isNull())
             throw EngineError("Not enough memory for " + sizeText(size) + " pixels");
         for (int y = 0; y < size.height; ++y) {
-            const GifByteType* in = indices.get() +
-                                    std::size_t(canvas.t + y - desc.Top) * std::size_t(image.width) +
-                                    std::size_t(canvas.l - desc.Left);
+            const GifByteType* in =
+                indices.get() + std::size_t(canvas.t + y - desc.Top) * std::size_t(image.width) +
+                std::size_t(canvas.l - desc.Left);
             Pixel* out = picture.row(y);
             for (int x = 0; x < size.width; ++x)
                 out[x] = colours[in[x]];

@@ -10,7 +10,8 @@ namespace gf
 {
 
 // The decoder a file goes to, chosen by the extension of its name compared without regard to
-// case: ".jpg", ".jpeg", ".jpe" and ".jfif" are JPEG, ".gif" is GIF, ".png" PNG, ".webp" WebP, ".tif" and
+// case: ".jpg", ".jpeg", ".jpe" and ".jfif" are JPEG, ".gif" is GIF, ".png" PNG, ".webp" WebP,
+// ".tif" and
 // ".tiff" TIFF, ".heic" and ".heif" HEIC, ".avif" AVIF, anything else (no extension too) is a
 // Windows bitmap. The content is never looked at to choose: a file whose content is another
 // kind is refused by its kind's decoder.

@@ -68,10 +68,10 @@ QByteArray orientedWebP(int orientation, bool exifHeader)
     const QByteArray simple = gf::test::encodeWithQt(quarters(), "webp", 100);
     QByteArray vp8x("VP8X", 4);
     vp8x += littleEndian32(10);
-    vp8x += QByteArray("\x08\0\0\0", 4); // flags: EXIF
-    vp8x += QByteArray("\x3f\0\0\x1f\0\0", 6);  // width - 1, height - 1
-    QByteArray exif = (exifHeader ? QByteArray("Exif\0\0", 6) : QByteArray()) +
-                      tiffWithOrientation(orientation);
+    vp8x += QByteArray("\x08\0\0\0", 4);       // flags: EXIF
+    vp8x += QByteArray("\x3f\0\0\x1f\0\0", 6); // width - 1, height - 1
+    QByteArray exif =
+        (exifHeader ? QByteArray("Exif\0\0", 6) : QByteArray()) + tiffWithOrientation(orientation);
     QByteArray exifChunk("EXIF", 4);
     exifChunk += littleEndian32(std::uint32_t(exif.size())) + exif;
     if (exif.size() % 2)

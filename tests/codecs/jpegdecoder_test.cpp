@@ -247,8 +247,8 @@ TEST(JpegEnd, FoundOnlyInWholeFiles)
     const QByteArray baseline = encodeWithQt(photo, "jpg", 90);
     const QByteArray progressive = encodeWithQt(photo, "jpg", 90, true);
     ASSERT_GT(findJpegMarker(progressive, 0xc2), 0);
-    const int secondScan = findJpegMarker(progressive.mid(findJpegMarker(progressive, 0xda) + 2),
-                                          0xda);
+    const int secondScan =
+        findJpegMarker(progressive.mid(findJpegMarker(progressive, 0xda) + 2), 0xda);
     ASSERT_GT(secondScan, 0);
     const struct Case {
         const char* name;
@@ -261,8 +261,8 @@ TEST(JpegEnd, FoundOnlyInWholeFiles)
         {"cut in half", baseline.left(baseline.size() / 2), false},
         {"without its end marker", baseline.left(baseline.size() - 2), false},
         {"cut in its header", baseline.left(findJpegMarker(baseline, 0xda) + 4), false},
-        {"cut between scans",
-         progressive.left(findJpegMarker(progressive, 0xda) + 2 + secondScan), false},
+        {"cut between scans", progressive.left(findJpegMarker(progressive, 0xda) + 2 + secondScan),
+         false},
         {"not a JPEG", QByteArray("GIF89a"), false},
     };
     for (const Case& c : cases)

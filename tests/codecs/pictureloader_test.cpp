@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"/p/a.heic", PictureKind::Heic}, KindCase{"/p/a.HEIF", PictureKind::Heic},
         KindCase{"/p/a.avif", PictureKind::Avif}, KindCase{"/p/a.png.webp.x", PictureKind::Bitmap},
         KindCase{"/p/a.jpe", PictureKind::Jpeg}, KindCase{"/p/a.JFIF", PictureKind::Jpeg},
-        KindCase{"/p/a.jfif.jif", PictureKind::Bitmap}, KindCase{"/p/noextension", PictureKind::Bitmap},
+        KindCase{"/p/a.jfif.jif", PictureKind::Bitmap},
+        KindCase{"/p/noextension", PictureKind::Bitmap},
         KindCase{"/p.jpg/noextension", PictureKind::Bitmap}));
 
 // ---- Decoding by extension ----------------------------------------------------------------
@@ -181,11 +182,11 @@ TEST_F(LoadPicture, GifIsAsLargeAsWhatItsImageFillsOfItsScreen)
         const char* image;  // left, top, width, height
         QSize size;
     } cases[] = {
-        {"04ff000a", "0000000002000200", {2, 2}},     // 65284 x 2560, a 2 x 2 image
-        {"0a000a00", "0000000002000200", {2, 2}},     // 10 x 10, the image in the corner
-        {"0a000a00", "0900090002000200", {1, 1}},     // 10 x 10, the image half outside
-        {"0a000a00", "f0fff0ff02000200", {2, 2}},     // the image beyond the screen
-        {"00000000", "0300030002000200", {2, 2}},     // a screen of no size
+        {"04ff000a", "0000000002000200", {2, 2}}, // 65284 x 2560, a 2 x 2 image
+        {"0a000a00", "0000000002000200", {2, 2}}, // 10 x 10, the image in the corner
+        {"0a000a00", "0900090002000200", {1, 1}}, // 10 x 10, the image half outside
+        {"0a000a00", "f0fff0ff02000200", {2, 2}}, // the image beyond the screen
+        {"00000000", "0300030002000200", {2, 2}}, // a screen of no size
     };
     for (const Case& c : cases) {
         QByteArray gif = encodeGif({solid(2, 2, kRed)});
