@@ -58,11 +58,11 @@ private:
     int m_tenth = -1;
 };
 
-// Prints one line per appended file and the progress count.
+// Prints one line per appended file and the progress count, and warnings to the error stream.
 class TerminalProgress : public BuildProgress
 {
 public:
-    explicit TerminalProgress(QTextStream& out) : m_out(out) {}
+    TerminalProgress(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
     void setMaximum(int maximum) override { m_maximum = maximum; }
     void setPosition(int position) override { m_position = position; }
     // Called once the build is done.
@@ -87,9 +87,15 @@ public:
             << QStringLiteral("[%1%] %2: %3\n").arg(percent, 3).arg(pieceLabel(role, index), path);
         m_out.flush();
     }
+    void warning(const QString& text) override
+    {
+        m_err << "Warning: " << text << "\n";
+        m_err.flush();
+    }
 
 private:
     QTextStream& m_out;
+    QTextStream& m_err;
     int m_maximum = 0;
     int m_position = 0;
 };
@@ -257,7 +263,7 @@ int runBuild(CliContext& cli)
 
         cli.out << "Building " << r.outputPath << " from " << o.project << "\n";
         cli.out.flush();
-        TerminalProgress progress(cli.out);
+        TerminalProgress progress(cli.out, cli.err);
         const QString written = buildOutput(r, progress);
         IniStore::removeFile(r.workingProjectFile);
         progress.done(written);
