@@ -53,6 +53,7 @@ MainWindow::MainWindow(Project& project, const QString& commandLinePath, QWidget
     addMainToolBar(*this, m_actions);
     m_popup = createScenePopupMenu(this, m_actions);
     connectActions();
+    connectHistory();
     createStatusBar();
     m_progress = new ProgressWindow(this);
     m_properties = std::make_unique<PropertiesWindows>(project, m_selection, this);
@@ -88,7 +89,10 @@ void MainWindow::connectActions()
         {a.openProject, &MainWindow::openProject},
         {a.saveProject, &MainWindow::saveProject},
         {a.saveProjectAs, &MainWindow::saveProjectAs},
+        {a.undo, &MainWindow::undo},
+        {a.redo, &MainWindow::redo},
         {a.addImages, &MainWindow::addImages},
+        {a.addFolder, &MainWindow::addFolder},
         {a.changeImageFile, &MainWindow::changeImageFile},
         {a.deleteSelectedImage, &MainWindow::deleteSelectedImage},
         {a.removeAllImages, &MainWindow::removeAllImages},
