@@ -58,6 +58,8 @@ MainWindow::MainWindow(Project& project, const QString& commandLinePath, QWidget
     m_progress = new ProgressWindow(this);
     m_properties = std::make_unique<PropertiesWindows>(project, m_selection, this);
     m_properties->setTransitionOptionsAction(m_actions.transitionOptions);
+    // Ctrl+Z and the redo keys also work while the properties dialog is the active window.
+    m_properties->dialog().addActions({m_actions.undo, m_actions.redo});
     m_sceneWindows = m_properties.get();
 
     resize(672, 534);

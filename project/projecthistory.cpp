@@ -152,6 +152,9 @@ void ProjectHistory::trim()
 
 void ProjectHistory::undo()
 {
+    // Not in the middle of a command's edit: its step is not complete yet.
+    if (m_editDepth > 0)
+        return;
     collectStrays();
     if (canUndo())
         step(false);
@@ -159,6 +162,8 @@ void ProjectHistory::undo()
 
 void ProjectHistory::redo()
 {
+    if (m_editDepth > 0)
+        return;
     collectStrays();
     if (canRedo())
         step(true);
