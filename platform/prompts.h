@@ -32,6 +32,7 @@ public:
         bool mustExist = true;        // open dialogs
         bool confirmOverwrite = true; // save dialogs
         QString defaultSuffix;        // save dialogs, without the dot
+        bool folder = false;          // open dialogs: choose one folder (the list holds it)
     };
 
     virtual ~Prompts() = default;
