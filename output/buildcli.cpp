@@ -4,6 +4,7 @@
 #include "output/buildtarget.h"
 #include "output/installertexts.h"
 #include "output/showvideo.h"
+#include "output/stopsignals.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -179,7 +180,7 @@ bool parse(const QStringList& args, Options* o, QString* problem)
     return true;
 }
 
-int runVideoBuild(CliContext& cli, const Options& o)
+int makeVideo(CliContext& cli, const Options& o)
 {
     try {
         QTemporaryDir work(folders().temp + QStringLiteral("glimmerfold-video-XXXXXX"));
@@ -201,8 +202,12 @@ int runVideoBuild(CliContext& cli, const Options& o)
         TerminalVideoProgress progress(cli.out);
         QElapsedTimer clock;
         clock.start();
-        makeShowVideo(r, progress);
+        const bool made = makeShowVideo(r, progress);
         IniStore::removeFile(r.workingProjectFile);
+        if (!made) {
+            cli.err << "Build stopped: no video was made.\n";
+            return CliFailed;
+        }
         cli.out << QStringLiteral("[100%] wrote %1 (%2 bytes) in %3 s\n")
                        .arg(r.outputPath)
                        .arg(QFileInfo(r.outputPath).size())
@@ -212,6 +217,18 @@ int runVideoBuild(CliContext& cli, const Options& o)
         cli.err << "Build failed: " << e.text() << "\n";
         return CliFailed;
     }
+}
+
+int runVideoBuild(CliContext& cli, const Options& o)
+{
+    // SIGINT, SIGTERM or SIGHUP end the program only once the part of the video and the private
+    // copy of the project are removed.
+    StopSignals stop;
+    const int code = makeVideo(cli, o);
+    cli.out.flush();
+    cli.err.flush();
+    stop.passOn();
+    return code;
 }
 
 } // namespace
