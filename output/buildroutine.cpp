@@ -503,8 +503,8 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         std::int64_t mediaTotal = 0;
         checkSizes(steps, &mediaTotal);
         checkOutputIsNotAnInput(steps, selfInstaller ? exePath : scrPath);
-        if (r.checkMediaContent)
-            checkMediaContent(steps);
+        // Every picture must decode and every sound be one the players play.
+        checkMediaContent(steps);
         if (selfInstaller && mediaTotal > kMaxEmbeddedSize)
             throw Error(QStringLiteral("Cannot build %1: the media files come to %2 bytes, and "
                                        "an installer can hold a screen saver of at most %3 "

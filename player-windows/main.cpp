@@ -10,9 +10,9 @@
 
 #include "commandline.h"
 #include "engine/error.h"
+#include "engine/screensaverreader.h"
 #include "screensaver.h"
 #include "settingsdialog.h"
-#include "showproject.h"
 #include "winfile.h"
 #include "wintext.h"
 
@@ -67,7 +67,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
     try {
         gf::WinFile file(self);
-        gf::ShowProject project(file, gf::narrow(title));
+        gf::ScreenSaverReader project(file, gf::narrow(title));
+        project.requireProject();
         switch (command.mode) {
         case Mode::Show:
             return gf::runScreenSaver(project, command.stats);

@@ -19,11 +19,6 @@
 namespace gf
 {
 
-Pixel pixelOfColourReference(int c)
-{
-    return rgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
-}
-
 Picture previewMonitorPicture(ContainerPictures& pictures, const ShowOptions& options,
                               std::string* report)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/colourreference.h"
 #include "engine/geometry.h"
 #include "engine/picture.h"
 
@@ -20,9 +21,6 @@ inline constexpr Size kPreviewMonitorSize{152, 112};
 // there is neither; what cannot be decoded is said on `report` lines.
 Picture previewMonitorPicture(ContainerPictures& pictures, const ShowOptions& options,
                               std::string* report);
-
-// A colour reference of the project (0x00BBGGRR) as a pixel.
-Pixel pixelOfColourReference(int colourReference);
 
 // Shows the picture stretched over a window until it goes: inside the window `hostWindow`
 // (following its size, ending when it goes), or, with 0, in a window of its own titled

@@ -40,9 +40,10 @@ protected:
     Picture monitorPicture(const QString& scr)
     {
         ScreenSaverFile file(scr.toStdString(), std::string());
-        ContainerPictures pictures(file);
+        ContainerPictures pictures(file.reader());
         std::string report;
-        Picture shown = previewMonitorPicture(pictures, readShowOptions(file.ini()), &report);
+        Picture shown =
+            previewMonitorPicture(pictures, readShowOptions(file.reader().ini()), &report);
         EXPECT_EQ(report, "");
         return shown;
     }
