@@ -112,7 +112,9 @@ QByteArray gifWith(const QByteArray& tag)
         gif += char(part.size()) + part;
     }
     gif += '\0';
-    gif += QByteArray(",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;", 19);
+    // The image: one pixel of colour 0, then the trailer.
+    const char image[] = {',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    gif += QByteArray(image, sizeof image);
     return gif;
 }
 
@@ -160,7 +162,7 @@ QByteArray midiWith(const QByteArray& tag)
 // at 44.1 kHz, 417 bytes).
 QByteArray mpegWith(const QByteArray& tag)
 {
-    const QByteArray comment = QByteArray("\x00eng\x00", 5) + tag;
+    const QByteArray comment = QByteArray(1, '\0') + "eng" + QByteArray(1, '\0') + tag;
     const QByteArray frame =
         QByteArray("COMM") + be32(quint32(comment.size())) + QByteArray(2, '\0') + comment;
     const quint32 size = quint32(frame.size());

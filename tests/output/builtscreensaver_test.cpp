@@ -277,10 +277,11 @@ TEST_F(BuiltScreenSaverTest, EachBoundHoldsToTheByteWithItsOwnMessage)
         }
     }
 
-    // An INI of exactly the bytes before its length opens (and is no project then).
-    const QString whole = dirs.writeFile("out/whole.scr", scr.left(scr.size() - 8) +
-                                                              le32(qint32(beforeIni)) + le32(1));
-    EXPECT_EQ(BuiltScreenSaver(whole).reader().container().iniOffset(), 0);
+    // An INI of exactly the bytes before its length is within bounds (and no project then: what
+    // it holds is read no further here).
+    const QByteArray whole = scr.left(scr.size() - 8) + le32(qint32(beforeIni)) + le32(1);
+    MemoryFile wholeFile(whole.constData(), std::size_t(whole.size()));
+    EXPECT_EQ(Container(wholeFile, "whole.scr").iniOffset(), 0);
 
     // Copies and reads: to the last byte, and not one further.
     const QString path = dirs.path("out/sample.scr");

@@ -139,11 +139,13 @@ TEST_F(ProgramsTest, PlayerMeetsDamagedFilesWithAClearMessage)
     const QByteArray bytes = readFile(buildReal());
     const qint32 M = le32At(bytes, bytes.size() - 8);
     QByteArray hugeSize = bytes;
-    const qsizetype at = hugeSize.indexOf("File1DiskSize=11");
+    const QByteArray size1 = "File1DiskSize=" + QByteArray::number(real("<scene one>").size());
+    const qsizetype at = hugeSize.indexOf(size1);
     ASSERT_GT(at, 0);
     QByteArray sized = "File1DiskSize=99999999";
-    hugeSize = bytes.left(at) + sized + bytes.mid(at + 16, bytes.size() - 8 - at - 16);
-    hugeSize += le32(M + qint32(sized.size()) - 16) + le32(1);
+    const qsizetype n = size1.size();
+    hugeSize = bytes.left(at) + sized + bytes.mid(at + n, bytes.size() - 8 - at - n);
+    hugeSize += le32(M + qint32(sized.size() - n)) + le32(1);
 
     struct Case {
         const char* name;
