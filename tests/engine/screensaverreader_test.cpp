@@ -121,9 +121,9 @@ TEST(ScreenSaverReader, ListsAndExtractsEveryPieceInFileOrder)
     };
     const std::string expected = "      Offset          Size  Role                  Type\n"
                                  "           0           100  player program\n"
-                                 "         100            11  scene picture 1       .GIF\n"
-                                 "         111             6  scene sound 0         .wav\n"
-                                 "         117             8  scene picture 0       .jpg\n"
+                                 "         100            11  picture of scene 2    .GIF\n"
+                                 "         111             6  sound of scene 1      .wav\n"
+                                 "         117             8  picture of scene 1    .jpg\n"
                                  "         125             4  music 2               .mp3\n"
                                  "         129             5  readme                \n"
                                  "         134             8  banner                .png\n" +

@@ -107,9 +107,9 @@ TEST_F(ProgramsTest, PlayerListsItsPieces)
     const QString expected = QStringLiteral("%1  %2  player program\n")
                                  .arg(QString::number(0).rightJustified(12),
                                       QString::number(player).rightJustified(12)) +
-                             row(player, p1, "scene picture 1", ".JPG") +
-                             row(player + p1, s0, "scene sound 0", ".wav") +
-                             row(player + p1 + s0, p0, "scene picture 0", ".jpg") +
+                             row(player, p1, "picture of scene 2", ".JPG") +
+                             row(player + p1, s0, "sound of scene 1", ".wav") +
+                             row(player + p1 + s0, p0, "picture of scene 1", ".jpg") +
                              row(player + p1 + s0 + p0, splash, "splash", ".gif") +
                              row(player + p1 + s0 + p0 + splash, m1, "music 1", ".mp3");
     EXPECT_TRUE(r.out.contains(expected)) << r.out.toStdString();
@@ -207,7 +207,7 @@ TEST_F(ProgramsTest, SetupInstallsOnYesAndNothingOnNo)
     // The installed screen saver is a whole player: it lists its own pieces.
     const ProgramRun again = run(installed, {"--list"});
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains("scene picture 1")) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains("picture of scene 2")) << again.out.toStdString();
 
     const QByteArray bytes = readFile(exe);
     const ProgramRun cut = run(damagedCopy("cut.exe", bytes.left(bytes.size() - 3)), {"--yes"});

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/colourreference.h"
+#include "engine/geometry.h"
+#include "engine/picture.h"
+#include "engine/scenelayout.h"
+#include "engine/sceneschema.h"
+
+namespace gf
+{
+
+// The engine's one colour-reference rule (engine/colourreference.h), under the name the show
+// calls it by.
+inline Pixel pixelOfColorRef(int ref)
+{
+    return pixelOfColourReference(ref);
+}
+
+// The caption a scene's settings describe, placed on a screen of `screen`: its text, font,
+// colour, shadow and place. Whether it shows at all is the scene's ShowCaption.
+Caption sceneCaption(const EngineScene& scene, Size screen);
+
+} // namespace gf
