@@ -1,12 +1,14 @@
 #include "app/mainwindow.h"
 
+#include "codecs/pictureloader.h"
+#include "engine/show.h"
+#include "engine/showcheck.h"
 #include "output/bareplayer.h"
+#include "output/builtscreensaver.h"
 #include "output/stubfile.h"
+#include "platform/error.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
-#include "player/playerproject.h"
-#include "player/showcheck.h"
-#include "player/showsettings.h"
 #include "project/project.h"
 #include "project/scenelist.h"
 #include "project/workingfiles.h"
@@ -36,8 +38,22 @@ void MainWindow::previewScreenSaver()
     // The player's own reading, in-process: when it would show nothing, say why here instead
     // of starting a player that ends at once.
     {
-        PlayerProject check(player, workingProjectFile());
-        const QString why = whyNothingToShow(check, readShowSettings(check.ini()));
+        BuiltScreenSaver check(player);
+        check.useProjectFile(workingProjectFile());
+        ScreenSaverReader& reader = check.reader();
+        const int scenes = int(reader.showSetup().scenes.size());
+        const QString why = QString::fromStdString(whyNothingToShow(scenes, [&](int scene) {
+            const std::string path = reader.originalPath(PieceRole::ScenePicture, scene);
+            if (path.empty())
+                return "The project names no file for the " +
+                       pieceRoleText(PieceRole::ScenePicture) + ".";
+            try {
+                loadPicture(QString::fromStdString(path));
+                return std::string();
+            } catch (const Error& e) {
+                return e.text().toStdString();
+            }
+        }));
         if (!why.isEmpty()) {
             showInformation(QStringLiteral("The preview cannot start.\n\n") + why);
             return;

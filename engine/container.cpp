@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/profileini.h"
+#include "engine/sceneschema.h"
 
 #include <algorithm>
 
@@ -62,21 +63,26 @@ ContainerKeys containerKeys(PieceRole role, int index)
     const std::string n = std::to_string(index);
     switch (role) {
     case PieceRole::SceneSound:
-        return {"Pictures", "FileSound" + n + "Type", "FileSound" + n + "DiskSize"};
+        return {"Pictures", "FileSound" + n + "Type", "FileSound" + n + "DiskSize", "Pictures",
+                sceneKeyName(index, SceneKey::Sound)};
     case PieceRole::ScenePicture:
-        return {"Pictures", "File" + n + "Type", "File" + n + "DiskSize"};
+        return {"Pictures", "File" + n + "Type", "File" + n + "DiskSize", "Pictures",
+                sceneKeyName(index, SceneKey::Path)};
     case PieceRole::Splash:
-        return {"Splash", "SplashScreenImageType", "SplashDiskSize"};
+        return {"Splash", "SplashScreenImageType", "SplashDiskSize", "Splash", "SplashScreenImage"};
     case PieceRole::Background:
-        return {"Background", "BackgroundImageType", "BackgroundImageDiskSize"};
+        return {"Background", "BackgroundImageType", "BackgroundImageDiskSize", "Background",
+                "BackgroundImage"};
     case PieceRole::Music:
-        return {"Musics", "Music" + n + "Type", "Music" + n + "Size"};
+        return {"Musics", "Music" + n + "Type", "Music" + n + "Size", "Musics", "Music" + n};
     case PieceRole::Readme:
-        return {"CustomizeSettingDlg", "", "TxtFileDiskSize"};
+        return {"CustomizeSettingDlg", "", "TxtFileDiskSize", "Readme", "ReadmeFile"};
     case PieceRole::Banner:
-        return {"CustomizeSettingDlg", "BannerFileType", "BannerFileDiskSize"};
+        return {"CustomizeSettingDlg", "BannerFileType", "BannerFileDiskSize",
+                "CustomizeSettingDlg", "BannerFile"};
     case PieceRole::PreviewPicture:
-        return {"CustomizePreviewDlg", "PreviewImageType", "PreviewImageDiskSize"};
+        return {"CustomizePreviewDlg", "PreviewImageType", "PreviewImageDiskSize",
+                "CustomizePreviewDlg", "PreviewImage"};
     }
     return {};
 }

@@ -40,11 +40,14 @@ enum class PieceRole {
 };
 
 // Where the embedded project INI records a piece: its section, the key of its type (empty for
-// the read-me text, which has none) and the key of its byte length.
+// the read-me text, which has none) and the key of its byte length; and where the project names
+// the piece's own file (the read-me text's in a section of its own).
 struct ContainerKeys {
     std::string section;
     std::string typeKey;
     std::string sizeKey;
+    std::string pathSection;
+    std::string pathKey;
 };
 ContainerKeys containerKeys(PieceRole role, int index);
 

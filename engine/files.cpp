@@ -18,6 +18,14 @@ std::size_t MemoryFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
     return count;
 }
 
+std::size_t FileStretch::readAt(std::int64_t offset, void* buffer, std::size_t n)
+{
+    if (offset < 0 || offset >= m_size)
+        return 0;
+    const std::size_t left = std::size_t(m_size - offset);
+    return m_file.readAt(m_offset + offset, buffer, n < left ? n : left);
+}
+
 std::vector<unsigned char> readWholeFile(ReadableFile& file, std::int64_t maxBytes)
 {
     const std::int64_t size = file.size();

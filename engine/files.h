@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace gf
@@ -40,6 +42,34 @@ public:
 private:
     const unsigned char* m_data;
     std::size_t m_size;
+};
+
+// A stretch of another file seen as a file of its own: an embedded picture read in place. The
+// other file must outlive it.
+class FileStretch : public ReadableFile
+{
+public:
+    FileStretch(ReadableFile& file, std::int64_t offset, std::int64_t size)
+        : m_file(file), m_offset(offset), m_size(size)
+    {
+    }
+    std::int64_t size() override { return m_size; }
+    std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) override;
+
+private:
+    ReadableFile& m_file;
+    std::int64_t m_offset;
+    std::int64_t m_size;
+};
+
+// Opens a file by its path with the system's own calls: how the engine reaches the files a
+// project names (the tool's preview player shows the project's own files). Throws
+// (gf::EngineError or the front end's own error type) naming the path when it cannot.
+class FileOpener
+{
+public:
+    virtual ~FileOpener() = default;
+    virtual std::unique_ptr<ReadableFile> open(const std::string& path) = 0;
 };
 
 // The whole file's bytes. Throws gf::EngineError when the file is longer than maxBytes or

@@ -1,5 +1,6 @@
 #include "engine/previewmonitor.h"
 
+#include "engine/colourreference.h"
 #include "engine/error.h"
 #include "engine/rectcopy.h"
 #include "engine/scenelayout.h"
@@ -11,11 +12,9 @@ namespace gf
 namespace
 {
 
-// The project's background colour, a colour reference (0x00BBGGRR), as a pixel.
 Pixel backgroundOf(const ShowOptions& options)
 {
-    const int c = options.backgroundColor;
-    return rgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
+    return pixelOfColourReference(options.backgroundColor);
 }
 
 Box whole(const Picture& picture)

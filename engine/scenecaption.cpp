@@ -7,11 +7,6 @@
 namespace gf
 {
 
-Pixel pixelOfColorRef(int ref)
-{
-    return rgb(ref & 255, (ref >> 8) & 255, (ref >> 16) & 255);
-}
-
 Caption sceneCaption(const EngineScene& scene, Size screen)
 {
     Caption c;
@@ -22,7 +17,7 @@ Caption sceneCaption(const EngineScene& scene, Size screen)
     c.font.italic = scene.italic;
     c.font.underline = scene.underline;
     c.font.strikeOut = scene.strikeOut;
-    c.colour = pixelOfColorRef(scene.fontColor);
+    c.colour = pixelOfColourReference(scene.fontColor);
     c.shadow = scene.captionShadow;
     c.placement.position = scene.captionPosition;
     c.placement.customX = captionPixels(scene.captionX, screen.width);

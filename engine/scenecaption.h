@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/colourreference.h"
 #include "engine/geometry.h"
 #include "engine/picture.h"
 #include "engine/scenelayout.h"
@@ -8,8 +9,12 @@
 namespace gf
 {
 
-// A colour reference as the project stores it (0x00BBGGRR) as a pixel.
-Pixel pixelOfColorRef(int ref);
+// The engine's one colour-reference rule (engine/colourreference.h), under the name the show
+// calls it by.
+inline Pixel pixelOfColorRef(int ref)
+{
+    return pixelOfColourReference(ref);
+}
 
 // The caption a scene's settings describe, placed on a screen of `screen`: its text, font,
 // colour, shadow and place. Whether it shows at all is the scene's ShowCaption.

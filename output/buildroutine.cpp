@@ -556,7 +556,8 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         std::int64_t mediaTotal = 0;
         checkSizes(steps, &mediaTotal);
         checkOutputIsNotAnInput(steps, selfInstaller ? exePath : scrPath);
-        if (r.checkMediaContent) {
+        // Every picture must decode and every sound be one the players play.
+        {
             std::vector<EmbedStep> counted;
             for (const EmbedStep* s : countingOrder(steps))
                 counted.push_back(*s);

@@ -52,10 +52,6 @@ struct BuildRequest {
     QString playerStubFile;     // SS.dat
     QString setupStubFile;      // ST.dat
     QString tempFolder;         // where a self-installer's intermediate screen saver is built
-    // Every picture must decode and every sound be one the players play, or the build stops.
-    // Off only for tests that pin the container's layout or the player's handling of damaged
-    // files with stand-in bytes.
-    bool checkMediaContent = true;
 };
 
 // One step of the embedding, in file order: a file to append (path not empty) and whether the

@@ -1,7 +1,9 @@
 #include "output/outputlisting.h"
 
+#include "engine/error.h"
 #include "engine/profileini.h"
-#include "output/containerreader.h"
+#include "engine/screensaverlisting.h"
+#include "output/builtscreensaver.h"
 #include "platform/error.h"
 
 #include <QDir>
@@ -14,11 +16,6 @@ namespace gf
 
 namespace
 {
-
-QString number(std::int64_t v, int width)
-{
-    return QString::number(v).rightJustified(width);
-}
 
 // The system a program is for, from its first bytes.
 QString systemOf(const QString& path, std::int64_t begin)
@@ -46,9 +43,14 @@ bool isScreenSaver(const QString& path)
     if (suffix == QLatin1String("exe"))
         return false;
     try {
-        ContainerReader r(path);
+        QtReadableFile file(path, [](const char*, const QString& p, const QString& reason) {
+            return QStringLiteral("Cannot open file %1: %2").arg(p, reason);
+        });
+        Container trailer(file, path.toStdString());
         return true;
     } catch (const Error&) {
+        return false;
+    } catch (const EngineError&) {
         return false;
     }
 }
@@ -66,55 +68,24 @@ std::optional<SelfInstallerLayout> installerLayout(const QString& path)
     return layout;
 }
 
-int extractScreenSaver(ContainerReader& r, const QDir& dir, QTextStream& out)
+void listScreenSaver(BuiltScreenSaver& s, QTextStream& out)
 {
-    if (!r.hasProject())
-        throw Error(QStringLiteral("%1 carries no project: it is the tool's preview player.")
-                        .arg(r.path()));
-    const ProfileIni ini(r.iniText().toStdString());
-    const std::vector<ContainerPiece> pieces = r.locatePieces(ini);
-    const QString iniPath = dir.filePath(QStringLiteral("project.ini"));
-    r.copyOut(r.iniOffset(), r.iniLength(), iniPath);
-    out << iniPath << "\n";
-    for (const ContainerPiece& p : pieces) {
-        const QString path = dir.filePath(pieceFileName(p));
-        r.copyOut(p.offset, p.size, path);
+    out << QString::fromStdString(
+        screenSaverListing(s.reader(), "the tool's preview player: no project embedded"));
+}
+
+int extractScreenSaver(BuiltScreenSaver& s, const QDir& dir, QTextStream& out)
+{
+    const std::vector<ExtractedFile> files = extractedFiles(s.reader());
+    for (const ExtractedFile& f : files) {
+        const QString path = dir.filePath(QString::fromStdString(f.name));
+        s.copyOut(f.offset, f.size, path);
         out << path << "\n";
     }
-    return int(pieces.size()) + 1;
+    return int(files.size());
 }
 
 } // namespace
-
-void listScreenSaver(ContainerReader& r, QTextStream& out)
-{
-    if (!r.hasProject()) {
-        out << "Player program: offset 0, size " << r.playerLength({}) << "\n";
-        out << "Trailer: 0 (the tool's preview player: no project embedded)\n";
-        return;
-    }
-    const ProfileIni ini(r.iniText().toStdString());
-    const std::vector<ContainerPiece> pieces = r.locatePieces(ini);
-    out << QStringLiteral("%1  %2  %3  %4\n")
-               .arg(QStringLiteral("Offset").rightJustified(12),
-                    QStringLiteral("Size").rightJustified(12),
-                    QStringLiteral("Role").leftJustified(20), QStringLiteral("Type"));
-    const std::int64_t begin = pieces.empty() ? r.iniOffset() : pieces.front().offset;
-    const std::int64_t playerStart = begin - r.playerLength(pieces);
-    out << QStringLiteral("%1  %2  %3\n")
-               .arg(number(playerStart, 12), number(r.playerLength(pieces), 12),
-                    QStringLiteral("player program"));
-    for (const ContainerPiece& p : pieces) {
-        out << QStringLiteral("%1  %2  %3  %4\n")
-                   .arg(number(p.offset, 12), number(p.size, 12),
-                        pieceLabel(p.role, p.index).leftJustified(20), p.type);
-    }
-    out << QStringLiteral("%1  %2  %3\n")
-               .arg(number(r.iniOffset(), 12), number(r.iniLength(), 12),
-                    QStringLiteral("project INI"));
-    out << "INI length: " << r.iniLength() << "\n";
-    out << "Trailer: " << r.trailer() << "\n";
-}
 
 int runList(CliContext& cli)
 {
@@ -129,8 +100,8 @@ int runList(CliContext& cli)
         cli.out << "File: " << path << "\n";
         if (isScreenSaver(path)) {
             cli.out << "Screen saver for " << systemOf(path, 0) << "\n";
-            ContainerReader r(path);
-            listScreenSaver(r, cli.out);
+            BuiltScreenSaver s(path);
+            listScreenSaver(s, cli.out);
             return CliOk;
         }
         const SelfInstallerLayout layout = *installerLayout(path);
@@ -142,12 +113,16 @@ int runList(CliContext& cli)
                 << "\n";
         cli.out << "The screen saver inside, for " << systemOf(path, layout.screenSaverOffset)
                 << ":\n";
-        ContainerReader r(path, layout.screenSaverOffset, layout.screenSaverSize);
-        listScreenSaver(r, cli.out);
+        BuiltScreenSaver s(path, layout.screenSaverOffset, layout.screenSaverSize);
+        listScreenSaver(s, cli.out);
         return CliOk;
     } catch (const Error& e) {
         cli.out.flush();
         cli.err << e.text() << "\n";
+        return CliFailed;
+    } catch (const EngineError& e) {
+        cli.out.flush();
+        cli.err << QString::fromStdString(e.text()) << "\n";
         return CliFailed;
     }
 }
@@ -166,23 +141,27 @@ int runExtract(CliContext& cli)
             throw Error(QStringLiteral("Cannot create folder %1").arg(cli.args[1]));
         const QDir dir(cli.args[1]);
         if (isScreenSaver(path)) {
-            ContainerReader r(path);
-            extractScreenSaver(r, dir, cli.out);
+            BuiltScreenSaver s(path);
+            extractScreenSaver(s, dir, cli.out);
             return CliOk;
         }
         const SelfInstallerLayout layout = *installerLayout(path);
-        ContainerReader r(path, layout.screenSaverOffset, layout.screenSaverSize);
+        BuiltScreenSaver s(path, layout.screenSaverOffset, layout.screenSaverSize);
         const QString setupIni = dir.filePath(QStringLiteral("setup.ini"));
         QFile ini(setupIni);
         if (!ini.open(QIODevice::WriteOnly) || ini.write(layout.iniText) != layout.iniText.size())
             throw Error(
                 QStringLiteral("Cannot create file %1: %2").arg(setupIni, ini.errorString()));
         cli.out << setupIni << "\n";
-        extractScreenSaver(r, dir, cli.out);
+        extractScreenSaver(s, dir, cli.out);
         return CliOk;
     } catch (const Error& e) {
         cli.out.flush();
         cli.err << e.text() << "\n";
+        return CliFailed;
+    } catch (const EngineError& e) {
+        cli.out.flush();
+        cli.err << QString::fromStdString(e.text()) << "\n";
         return CliFailed;
     }
 }

@@ -2,8 +2,6 @@
 
 #include "platform/cli.h"
 
-class QTextStream;
-
 namespace gf
 {
 
@@ -12,12 +10,6 @@ namespace gf
 // file with its offset and size, the project INI, and for an installer its setup INI and the
 // screen saver inside.
 int runList(CliContext& cli);
-
-class ContainerReader;
-
-// The lines --list writes for one screen saver: its pieces with offsets and sizes, the project
-// INI and the trailer (a preview player without a project says so).
-void listScreenSaver(ContainerReader& reader, QTextStream& out);
 
 // glimmerfold --extract FILE DIR: writes the project INI and every embedded file of a screen
 // saver (or of the screen saver inside an installer, with the setup INI) into DIR.

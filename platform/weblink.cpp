@@ -1,5 +1,6 @@
 #include "platform/weblink.h"
 
+#include "engine/webaddress.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
@@ -10,13 +11,13 @@ namespace gf
 
 namespace
 {
+// The engine's rule (what every player opens), then Qt's strict parse for the desktop.
 QUrl webUrl(const QString& text)
 {
+    if (!gf::isWebAddress(text.toStdString()))
+        return QUrl();
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return QUrl();
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return QUrl();
     return url;
 }

@@ -11,9 +11,9 @@
 
 #include "engine/error.h"
 #include "engine/screensavercommand.h"
+#include "engine/screensaverreader.h"
 #include "screensaver.h"
 #include "settingsdialog.h"
-#include "showproject.h"
 #include "winfile.h"
 #include "wintext.h"
 
@@ -78,7 +78,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
     try {
         gf::WinFile file(self);
-        gf::ShowProject project(file, gf::narrow(title));
+        gf::ScreenSaverReader project(file, gf::narrow(title));
+        project.requireProject();
         switch (command.mode) {
         case Mode::Show:
             return gf::runScreenSaver(project, command.stats);

@@ -7,10 +7,10 @@
 #include "engine/exitrules.h"
 #include "engine/framepacer.h"
 #include "engine/randomsource.h"
+#include "engine/screensaverreader.h"
 #include "engine/show.h"
 #include "engine/showsounds.h"
 #include "gdiglyphs.h"
-#include "showproject.h"
 #include "wicpictures.h"
 #include "winfile.h"
 #include "winsound.h"
@@ -186,7 +186,7 @@ public:
             RemoveDirectoryW(m_path.c_str());
     }
     // Writes the piece into the folder; its UTF-8 path, or "" when that fails.
-    std::string put(ShowProject& project, PieceRole role, int index)
+    std::string put(ScreenSaverReader& project, PieceRole role, int index)
     {
         const EmbeddedPiece* piece = project.find(role, index);
         if (!piece || m_path.empty())
@@ -214,7 +214,7 @@ std::string statsText(const ShowStats& stats)
 
 } // namespace
 
-int runScreenSaver(ShowProject& project, bool stats)
+int runScreenSaver(ScreenSaverReader& project, bool stats)
 {
     HANDLE single = CreateMutexW(nullptr, TRUE, kSingleInstance);
     if (single && GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -293,7 +293,7 @@ int runScreenSaver(ShowProject& project, bool stats)
     frame.fill(rgb(0, 0, 0));
 
     std::vector<HWND> windows;
-    const std::wstring title = widen(readAboutScreenSaver(project).name);
+    const std::wstring title = widen(project.settingsTexts().name);
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const RECT& r = monitors[i].rect;
         HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title.c_str(),

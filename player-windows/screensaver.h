@@ -5,13 +5,13 @@
 namespace gf
 {
 
-class ShowProject;
+class ScreenSaverReader;
 
 // Plays the project full screen: the show on the primary monitor, every other monitor black,
 // until the user moves the mouse, clicks or presses a key (as the project's exit options say;
 // Escape always ends it). One show at a time: a second start while one shows ends at once.
 // Returns the show's exit code; with `stats`, writes the frames and scene times to stdout at
 // the end. Throws gf::EngineError when the show cannot start.
-int runScreenSaver(ShowProject& project, bool stats);
+int runScreenSaver(ScreenSaverReader& project, bool stats);
 
 } // namespace gf

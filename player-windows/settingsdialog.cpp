@@ -5,15 +5,14 @@
 
 #include "engine/error.h"
 #include "engine/previewmonitor.h"
+#include "engine/screensaverreader.h"
 #include "engine/showoptions.h"
-#include "showproject.h"
+#include "engine/webaddress.h"
 #include "wicpictures.h"
 #include "winfile.h"
 #include "wintext.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <shellapi.h>
 
 namespace gf
@@ -40,25 +39,13 @@ enum ControlId {
 const wchar_t kDialogClass[] = L"GlimmerfoldSettings";
 const wchar_t kPreviewClass[] = L"GlimmerfoldPreview";
 
-bool isWebAddress(const std::string& text)
-{
-    auto starts = [&](const char* prefix) {
-        const std::size_t n = std::strlen(prefix);
-        if (text.size() <= n)
-            return false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-                return false;
-        }
-        return true;
-    };
-    return starts("http://") || starts("https://") || starts("www.");
-}
-
+// Only web pages by the engine's rule go to ShellExecute: "open" on anything else could start a
+// local file or program.
 void openWebAddress(const std::string& address)
 {
     if (isWebAddress(address))
-        ShellExecuteW(nullptr, L"open", widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", widen(webAddressText(address)).c_str(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
 }
 
 // A GDI bitmap of a picture scaled to w x h, for a static control.
@@ -89,7 +76,7 @@ HBITMAP bitmapOf(const Picture& picture, int w, int h)
 }
 
 struct Dialog {
-    AboutScreenSaver about;
+    SettingsTexts about;
     HBITMAP banner = nullptr;
     HFONT font = nullptr;
     HFONT bigFont = nullptr;
@@ -157,13 +144,13 @@ HWND control(HWND parent, const wchar_t* cls, const std::wstring& text, DWORD st
 
 } // namespace
 
-void runSettingsDialog(ShowProject& project, std::uintptr_t ownerHandle)
+void runSettingsDialog(ScreenSaverReader& project, std::uintptr_t ownerHandle)
 {
     HWND owner = reinterpret_cast<HWND>(ownerHandle);
     if (owner && !IsWindow(owner))
         owner = nullptr;
     Dialog d;
-    d.about = readAboutScreenSaver(project);
+    d.about = project.settingsTexts();
     if (project.has(PieceRole::Banner, 0)) {
         try {
             d.banner = bitmapOf(WicPictures(project).picture(PieceRole::Banner, 0), kBannerWidth,
@@ -230,7 +217,7 @@ void runSettingsDialog(ShowProject& project, std::uintptr_t ownerHandle)
     EnableWindow(site, isWebAddress(d.about.website));
     y += 30;
     const int buttonsTop = height - 40;
-    control(dialog, L"EDIT", widen(d.about.readme),
+    control(dialog, L"EDIT", widen(windowsLineEnds(d.about.readme)),
             ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, 10, y,
             width - 20, buttonsTop - y - 10, kReadme, d.font, WS_EX_CLIENTEDGE);
     control(dialog, L"BUTTON", L"Preview", BS_PUSHBUTTON | WS_TABSTOP, width - 200, buttonsTop, 90,
@@ -313,7 +300,7 @@ LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 } // namespace
 
-int runPreview(ShowProject& project, std::uintptr_t parentHandle)
+int runPreview(ScreenSaverReader& project, std::uintptr_t parentHandle)
 {
     PreviewState state;
     state.options = readShowOptions(project.ini());
@@ -344,7 +331,7 @@ int runPreview(ShowProject& project, std::uintptr_t parentHandle)
             CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, r.right - r.left,
                             r.bottom - r.top, parent, nullptr, instance, nullptr);
     } else {
-        const std::wstring title = widen(readAboutScreenSaver(project).name) + L" - Preview";
+        const std::wstring title = widen(project.settingsTexts().name) + L" - Preview";
         RECT r{0, 0, kPreviewMonitorSize.width, kPreviewMonitorSize.height};
         AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
         window = CreateWindowExW(0, kPreviewClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,

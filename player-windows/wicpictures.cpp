@@ -4,7 +4,7 @@
 #include "wicpictures.h"
 
 #include "engine/error.h"
-#include "showproject.h"
+#include "engine/screensaverreader.h"
 
 #include <cstdio>
 #include <objbase.h>
@@ -187,7 +187,7 @@ Picture WicPictures::picture(PieceRole role, int index)
     try {
         return decodeWithWic(m_project.bytes(role, index));
     } catch (const EngineError& e) {
-        throw EngineError(m_project.name() + ": " + m_project.pictureLabel(role, index) +
+        throw EngineError(m_project.name() + ": " + m_project.pieceLabel(role, index) +
                           " cannot be shown: " + e.text() + ".");
     }
 }
@@ -196,7 +196,7 @@ Picture WicPictures::scenePicture(int scene, Size)
 {
     if (!m_project.has(PieceRole::ScenePicture, scene))
         throw EngineError(m_project.name() + ": " +
-                          m_project.pictureLabel(PieceRole::ScenePicture, scene) +
+                          m_project.pieceLabel(PieceRole::ScenePicture, scene) +
                           " is not in the screen saver.");
     return picture(PieceRole::ScenePicture, scene);
 }

@@ -9,7 +9,7 @@
 namespace gf
 {
 
-class ShowProject;
+class ScreenSaverReader;
 
 // Decodes a picture file's bytes with Windows Imaging Component (JPEG, GIF, BMP, PNG, TIFF and
 // whatever codecs the system has), turned upright by its EXIF orientation, with its alpha (not
@@ -21,7 +21,7 @@ Picture decodeWithWic(const std::string& bytes);
 class WicPictures : public ShowPictures
 {
 public:
-    explicit WicPictures(ShowProject& project) : m_project(project) {}
+    explicit WicPictures(ScreenSaverReader& project) : m_project(project) {}
     Picture scenePicture(int scene, Size box) override;
     Picture splashPicture(Size box) override;
     Picture backgroundPicture(Size box) override;
@@ -31,7 +31,7 @@ public:
     Picture picture(PieceRole role, int index);
 
 private:
-    ShowProject& m_project;
+    ScreenSaverReader& m_project;
 };
 
 } // namespace gf

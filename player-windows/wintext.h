@@ -9,6 +9,9 @@ namespace gf
 std::wstring widen(const std::string& utf8);
 std::string narrow(const std::wstring& wide);
 
+// Line ends as an edit box of Windows shows them: CR LF for every CR, LF or CR LF.
+std::string windowsLineEnds(const std::string& text);
+
 // The text of a Windows error code ("Access is denied."), without the line end.
 std::string systemErrorText(unsigned long code);
 

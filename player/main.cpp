@@ -22,6 +22,7 @@
 #include "engine/sceneschema.h"
 #include "engine/screensavercommand.h"
 #include "engine/show.h"
+#include "engine/showcheck.h"
 #include "engine/showoptions.h"
 #include "engine/showsounds.h"
 #include "engine/showsystem.h"
@@ -52,10 +53,6 @@ namespace
 
 enum Exit { Ok = 0, Failed = 1, Usage = 2 };
 
-// The player's words when a show has nothing to show. (When none of its pictures can be
-// shown, the show says so itself.)
-const char kNoScenesText[] = "This screen saver has no scenes to show.";
-
 void fail(const std::string& text)
 {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -84,12 +81,10 @@ private:
 };
 
 // The files of the music entries the screen saver has, in list order.
-std::vector<std::string> musicFiles(gf::ScreenSaverFile& file, const gf::ShowOptions& options)
+std::vector<std::string> musicFiles(gf::ScreenSaverFile& file)
 {
     std::vector<std::string> files;
-    for (int n = 1; n <= options.musicCount; ++n) {
-        if (!file.has(gf::PieceRole::Music, n))
-            continue;
+    for (const int n : file.reader().musicPieces()) {
         try {
             files.push_back(file.mediaFile(gf::PieceRole::Music, n));
         } catch (const gf::EngineError& e) {
@@ -99,27 +94,9 @@ std::vector<std::string> musicFiles(gf::ScreenSaverFile& file, const gf::ShowOpt
     return files;
 }
 
-bool hasSceneSounds(gf::ScreenSaverFile& file, int scenes)
-{
-    for (int n = 0; n < scenes; ++n) {
-        if (file.has(gf::PieceRole::SceneSound, n))
-            return true;
-    }
-    return false;
-}
-
 std::uint32_t seedFromClock()
 {
     return std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
-gf::ShowSetup showSetup(gf::ScreenSaverFile& file)
-{
-    gf::ShowSetup setup = gf::readShowSetup(file.ini());
-    setup.hasSplash = file.has(gf::PieceRole::Splash, 0);
-    setup.hasBackground =
-        setup.options.backgroundMode == 2 && file.has(gf::PieceRole::Background, 0);
-    return setup;
 }
 
 int runShow(const std::string& program, const std::string& own,
@@ -129,21 +106,21 @@ int runShow(const std::string& program, const std::string& own,
     gf::catchStopSignals();
     try {
         gf::ScreenSaverFile file(own, gf::workingProjectFile());
-        gf::ShowSetup setup = showSetup(file);
+        gf::ShowSetup setup = file.reader().showSetup();
         gf::X11Display display(program);
         if (setup.scenes.empty()) {
-            fail(kNoScenesText);
+            fail(gf::kNoScenesText);
             return Failed;
         }
         gf::RandomSource random(seedFromClock());
-        gf::ContainerPictures pictures(file);
+        gf::ContainerPictures pictures(file.reader());
         gf::FontGlyphs glyphs;
 
         // Sound only when the show has some: a silent show loads no sound library and says
         // nothing about sound. The desktop's GStreamer loads beside the first picture.
         const gf::ShowOptions& options = setup.options;
-        std::vector<std::string> music = musicFiles(file, options);
-        const bool withSound = !music.empty() || hasSceneSounds(file, int(setup.scenes.size()));
+        std::vector<std::string> music = musicFiles(file);
+        const bool withSound = !music.empty() || file.reader().hasSceneSounds();
         std::unique_ptr<gf::SoundSystem> soundSystem;
         std::unique_ptr<gf::SoundOutput> musicOutput, sceneOutput;
         std::unique_ptr<gf::ShowSounds> sounds;
@@ -153,7 +130,7 @@ int runShow(const std::string& program, const std::string& own,
             musicOutput = soundSystem->makeOutput();
             sceneOutput = soundSystem->makeOutput();
             auto sceneSound = [&file](int scene) {
-                return file.has(gf::PieceRole::SceneSound, scene)
+                return file.reader().has(gf::PieceRole::SceneSound, scene)
                            ? file.mediaFile(gf::PieceRole::SceneSound, scene)
                            : std::string();
             };
@@ -199,14 +176,14 @@ int runPreview(const std::string& program, const std::string& own,
     try {
         gf::ScreenSaverFile file(own, gf::workingProjectFile());
         gf::X11Display display(program);
-        const gf::ShowOptions options = gf::readShowOptions(file.ini());
-        gf::ContainerPictures pictures(file);
+        const gf::ShowOptions options = gf::readShowOptions(file.reader().ini());
+        gf::ContainerPictures pictures(file.reader());
         const gf::Picture shown = gf::previewMonitorPicture(
             [&pictures](gf::PieceRole role, int index, gf::Size box) {
                 return pictures.decode(role, index, box);
             },
             options, fail);
-        const std::string name = file.ini().readString("CustomizeSettingDlg", "ScreensaverName");
+        const std::string name = file.reader().settingsTexts().name;
         return gf::runPreviewWindow(display, shown, options, command.window, name + " - Preview");
     } catch (const gf::NoDisplay& e) {
         fail(e.what());
@@ -224,25 +201,17 @@ int runSettings(const std::string& program, const std::string& own)
     try {
         gf::ScreenSaverFile file(own, gf::workingProjectFile());
         gf::X11Display display(program);
-        gf::ContainerPictures pictures(file);
+        gf::ContainerPictures pictures(file.reader());
         gf::Picture banner;
         try {
             banner = pictures.decode(gf::PieceRole::Banner, 0, gf::Size{});
         } catch (const gf::EngineError& e) {
             fail(e.text()); // the window goes on without it
         }
-        std::string readme;
-        if (file.has(gf::PieceRole::Readme, 0)) {
-            if (std::unique_ptr<gf::ReadableFile> piece =
-                    file.openPiece(gf::PieceRole::Readme, 0)) {
-                readme.resize(std::size_t(std::max<std::int64_t>(0, piece->size())));
-                readme.resize(piece->readAt(0, readme.data(), readme.size()));
-            }
-        }
         gf::FontGlyphs glyphs;
         gf::SettingsContent content =
-            gf::settingsContentFrom(file.ini(), std::move(banner), readme);
-        const gf::ShowOptions options = gf::readShowOptions(file.ini());
+            gf::settingsContentFrom(file.reader().settingsTexts(), std::move(banner));
+        const gf::ShowOptions options = gf::readShowOptions(file.reader().ini());
         content.drawPreview = [&](gf::Picture& place) {
             gf::drawPreviewScreenInside(
                 [&pictures](gf::PieceRole role, int index, gf::Size box) {

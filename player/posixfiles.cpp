@@ -114,14 +114,6 @@ std::size_t PosixFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
     return done;
 }
 
-std::size_t FileStretch::readAt(std::int64_t offset, void* buffer, std::size_t n)
-{
-    if (offset < 0 || offset >= m_size)
-        return 0;
-    const std::size_t left = std::size_t(m_size - offset);
-    return m_file.readAt(m_offset + offset, buffer, n < left ? n : left);
-}
-
 std::string ownProgramPath(const char* argv0)
 {
     char buffer[PATH_MAX];

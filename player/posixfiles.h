@@ -27,23 +27,6 @@ private:
     int m_fd = -1;
 };
 
-// A stretch of another file seen as a file of its own: an embedded picture read in place.
-class FileStretch : public ReadableFile
-{
-public:
-    FileStretch(ReadableFile& file, std::int64_t offset, std::int64_t size)
-        : m_file(file), m_offset(offset), m_size(size)
-    {
-    }
-    std::int64_t size() override { return m_size; }
-    std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) override;
-
-private:
-    ReadableFile& m_file;
-    std::int64_t m_offset;
-    std::int64_t m_size;
-};
-
 // The path of the running program (what the desktop started: the screen saver's own file).
 std::string ownProgramPath(const char* argv0);
 // The whole file as text; throws "Cannot open file <path>: <cause>".

@@ -1,7 +1,7 @@
 #include "player/settingsview.h"
 
-#include "engine/profileini.h"
 #include "engine/rectcopy.h"
+#include "engine/webaddress.h"
 #include "player/fontglyphs.h"
 #include "player/xcbdialog.h"
 
@@ -20,7 +20,6 @@ namespace gf
 namespace
 {
 
-constexpr const char* kSection = "CustomizeSettingDlg";
 // The banner's place, as the tool's customisation window suggests it.
 constexpr int kBannerWidth = 415;
 constexpr int kBannerHeight = 63;
@@ -32,92 +31,26 @@ constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 28;
 constexpr int kBarWidth = 10;
 
-bool validUtf8(const std::string& s)
-{
-    return profile::validUtf8(s) == s;
-}
-
-std::string lowerAscii(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 } // namespace
 
-std::string readmeText(const std::string& bytes)
-{
-    if (validUtf8(bytes)) {
-        if (bytes.compare(0, 3, "\xef\xbb\xbf") == 0)
-            return bytes.substr(3);
-        return bytes;
-    }
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xc0 | (c >> 6));
-            out += char(0x80 | (c & 0x3f));
-        }
-    }
-    return out;
-}
-
-SettingsContent settingsContentFrom(const ProfileIni& ini, Picture banner,
-                                    const std::string& readmeBytes)
+SettingsContent settingsContentFrom(const SettingsTexts& texts, Picture banner)
 {
     SettingsContent c;
-    c.name = ini.readString(kSection, "ScreensaverName", "Untitled Screen Saver");
-    c.author = ini.readString(kSection, "Author", "NONAME USER");
-    c.company = ini.readString(kSection, "Company", "NONAME COMPANY");
-    c.website = ini.readString(kSection, "website", "https://glimmerfold.example.org/");
-    if (ini.readBool(kSection, "UsingBannerLink", true))
-        c.bannerLink = ini.readString(kSection, "BannerLink", "https://glimmerfold.example.org/");
-    c.banner = banner;
-    c.readme = readmeText(readmeBytes);
+    c.name = texts.name;
+    c.author = texts.author;
+    c.company = texts.company;
+    c.website = texts.website;
+    c.bannerLink = texts.bannerLink;
+    c.banner = std::move(banner);
+    c.readme = texts.readme;
     return c;
-}
-
-bool isWebAddress(const std::string& text)
-{
-    const std::string t(profile::trimmed(text));
-    const std::string lower = lowerAscii(t);
-    std::size_t rest;
-    if (lower.compare(0, 7, "http://") == 0)
-        rest = 7;
-    else if (lower.compare(0, 8, "https://") == 0)
-        rest = 8;
-    else
-        return false;
-    // Nothing that ends the address early or hides another one: no blanks, no control
-    // characters, no quotes or angle brackets.
-    for (const char ch : t) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 32 || c == 127 || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`')
-            return false;
-    }
-    // A host: the part up to the path, query or fragment, without the user's part, not empty.
-    const std::size_t end = t.find_first_of("/?#", rest);
-    std::string authority =
-        t.substr(rest, end == std::string::npos ? std::string::npos : end - rest);
-    const std::size_t at = authority.rfind('@');
-    if (at != std::string::npos)
-        authority = authority.substr(at + 1);
-    const std::size_t colon = authority.rfind(':');
-    if (colon != std::string::npos && authority.find(']') == std::string::npos)
-        authority = authority.substr(0, colon);
-    return !authority.empty();
 }
 
 bool openWebAddress(const std::string& text)
 {
     if (!isWebAddress(text))
         return false;
-    return startDetachedProgram("xdg-open", {std::string(profile::trimmed(text))});
+    return startDetachedProgram("xdg-open", {webAddressText(text)});
 }
 
 bool startDetachedProgram(const std::string& program, const std::vector<std::string>& arguments)
@@ -187,7 +120,7 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
     const bool bannerIsLink = !l.banner.isEmpty() && isWebAddress(content.bannerLink);
     auto openLink = [&](const std::string& url) {
         if (open)
-            open(std::string(profile::trimmed(url)));
+            open(webAddressText(url));
         else
             openWebAddress(url);
     };

@@ -2,6 +2,8 @@
 
 #include "engine/geometry.h"
 #include "engine/picture.h"
+#include "engine/settingstexts.h"
+#include "engine/webaddress.h"
 
 #include <functional>
 #include <string>
@@ -12,11 +14,9 @@ namespace gf
 {
 
 class FontGlyphs;
-class ProfileIni;
 
-// What the settings window of a screen saver shows (" /c" and no argument), read from
-// [CustomizeSettingDlg] of the embedded project and its banner and readme pieces. Texts are
-// UTF-8.
+// What the settings window of a screen saver shows (" /c" and no argument): the engine's texts
+// of [CustomizeSettingDlg] and the banner picture, decoded by the caller. Texts are UTF-8.
 struct SettingsContent {
     std::string name;
     Picture banner;         // null when the screen saver has none
@@ -29,23 +29,11 @@ struct SettingsContent {
     // there is no readme text to show there. May be empty.
     std::function<void(Picture& place)> drawPreview;
 };
+SettingsContent settingsContentFrom(const SettingsTexts& texts, Picture banner);
 
-// The keys of [CustomizeSettingDlg] with the tool's defaults for missing ones: ScreensaverName,
-// Author, Company, website, and BannerLink where UsingBannerLink (default on) says so. The
-// banner picture and the readme's bytes come from the caller, which decodes the pieces.
-SettingsContent settingsContentFrom(const ProfileIni& ini, Picture banner,
-                                    const std::string& readmeBytes);
-
-// Readme text as people save it: UTF-8 with one leading byte-order mark dropped, or Latin-1
-// (turned into UTF-8) when the bytes are not valid UTF-8.
-std::string readmeText(const std::string& bytes);
-
-// Addresses from a project go to the desktop only as web pages: an http or https address with
-// a host, blanks around it allowed.
-bool isWebAddress(const std::string& text);
 // Opens a web page with xdg-open, started with fork and exec (never through a shell) and left
-// to run on its own. False, opening nothing, for anything that is no web address or when
-// xdg-open cannot be started.
+// to run on its own. False, opening nothing, for anything that is no web address by the
+// engine's rule (engine/webaddress.h) or when xdg-open cannot be started.
 bool openWebAddress(const std::string& text);
 
 // Where the parts of the settings window lie, for drawing and for clicks.

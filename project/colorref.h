@@ -1,20 +1,23 @@
 #pragma once
 
+#include "engine/colourreference.h"
+
 #include <QColor>
 
 namespace gf
 {
 
-// Colours are stored as colour references: 0x00BBGGRR, red in the lowest byte.
+// Colours are stored as colour references (engine/colourreference.h): 0x00BBGGRR, red in the
+// lowest byte. These are their Qt forms for the tool's dialogs.
 inline QColor colorFromColorRef(int value)
 {
-    const auto v = static_cast<unsigned>(value);
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+    const Pixel p = pixelOfColourReference(value);
+    return QColor(redOf(p), greenOf(p), blueOf(p));
 }
 
 inline int colorRefFromColor(const QColor& color)
 {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
+    return colourReferenceOf(color.red(), color.green(), color.blue());
 }
 
 } // namespace gf

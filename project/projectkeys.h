@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sceneschema.h"
+#include "engine/settingstexts.h"
 #include "engine/showoptions.h"
 
 #include <QString>
@@ -94,13 +95,14 @@ inline const QString ShowAtStart = QStringLiteral("ShowAtStart");
 // More scenes or music entries than this means a damaged project, not a large one.
 inline constexpr int kMaxEntries = kMaxShowEntries;
 
-// Defaults of keys whose default is the implementer's choice.
-inline const QString DefaultScreensaverName = QStringLiteral("Untitled Screen Saver");
-inline const QString DefaultAuthor = QStringLiteral("NONAME USER");
-inline const QString DefaultCompany = QStringLiteral("NONAME COMPANY");
-inline const QString DefaultBannerLink = QStringLiteral("https://glimmerfold.example.org/");
-inline const QString DefaultWebsite = QStringLiteral("https://glimmerfold.example.org/");
-inline const QString DefaultPreviewLink = QStringLiteral("https://glimmerfold.example.org/");
+// Defaults of keys whose default is the implementer's choice: the engine's, which every player
+// reads too.
+inline const QString DefaultScreensaverName = QString::fromLatin1(kDefaultScreensaverName);
+inline const QString DefaultAuthor = QString::fromLatin1(kDefaultAuthor);
+inline const QString DefaultCompany = QString::fromLatin1(kDefaultCompany);
+inline const QString DefaultBannerLink = QString::fromLatin1(kDefaultBannerLink);
+inline const QString DefaultWebsite = QString::fromLatin1(kDefaultWebsite);
+inline const QString DefaultPreviewLink = QString::fromLatin1(kDefaultPreviewLink);
 
 // The twenty-one keys of a scene, "File" + N + suffix in [Pictures]: the engine's scene schema.
 using SceneKey = gf::SceneKey;

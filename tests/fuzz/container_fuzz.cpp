@@ -1,16 +1,16 @@
-// A screen saver and an installer read from their end, as the player and the setup program
+// A screen saver and an installer read from their end, as the players and the setup program
 // read them: the input is appended to the start of a small built file, and its last bytes
 // stand where the embedded project, its length and the trailer go.
-#include "output/containerreader.h"
-#include "output/outputlisting.h"
+#include "engine/error.h"
+#include "engine/files.h"
+#include "engine/screensaverlisting.h"
+#include "engine/screensaverreader.h"
+#include "output/builtscreensaver.h"
 #include "platform/error.h"
-#include "player/playerproject.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
-#include "project/workingfiles.h"
 #include "tests/fuzz/fuzzsupport.h"
 
-#include <QTextStream>
 #include <algorithm>
 
 using namespace gf;
@@ -22,20 +22,20 @@ namespace
 // and a picture of four bytes.
 const QByteArray kPrefix = QByteArray("PLAYER-PROGRAM-IMAGE") + QByteArray("<p0>");
 
-void readPieces(ContainerReader& reader)
+void readPieces(ScreenSaverReader& reader)
 {
-    if (!reader.hasProject())
-        return;
-    const QString iniPath = fuzz::writeInput(QStringLiteral("embedded.ini"), reader.iniText());
-    const IniStore ini(iniPath);
-    const std::vector<ContainerPiece> pieces = reader.locatePieces(ini);
-    reader.playerLength(pieces);
-    for (const ContainerPiece& p : pieces) {
+    reader.container().playerLength(reader.pieces());
+    for (const EmbeddedPiece& p : reader.pieces()) {
         if (p.offset < 0 || p.size < 0)
             fuzz::fail("a piece outside the file");
-        pieceFileName(p);
-        reader.read(p.offset, std::min<std::int64_t>(p.size, 64));
+        pieceFileNameText(p);
+        reader.pieceLabel(p.role, p.index);
+        reader.container().checkPiece(p.offset, p.size);
     }
+    reader.settingsTexts();
+    screenSaverListing(reader, "bare");
+    if (reader.embedded())
+        extractedFiles(reader);
 }
 
 } // namespace
@@ -48,36 +48,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path =
-        fuzz::writeInput(QStringLiteral("saver.scr"), kPrefix + fuzz::bytesOf(data, size));
+    const QByteArray bytes = kPrefix + fuzz::bytesOf(data, size);
 
-    // As the player reads itself, and lists what it holds.
+    // As a player reads itself, and lists what it holds.
     try {
-        ContainerReader reader(path);
+        MemoryFile file(bytes.constData(), std::size_t(bytes.size()));
+        ScreenSaverReader reader(file, "saver.scr");
         readPieces(reader);
-    } catch (const Error&) {
-    }
-    try {
-        PlayerProject project(path, workingProjectFile());
-    } catch (const Error&) {
-    }
-    try {
-        ContainerReader reader(path);
-        QString listing;
-        QTextStream out(&listing);
-        listScreenSaver(reader, out);
-    } catch (const Error&) {
+    } catch (const EngineError&) {
     }
 
     // As the setup program reads an installer: its INI, then the screen saver before it.
+    const QString path = fuzz::writeInput(QStringLiteral("saver.scr"), bytes);
     try {
         SelfInstallerLayout layout = readSelfInstaller(path);
         const IniStore setup(fuzz::writeInput(QStringLiteral("setup.ini"), layout.iniText));
         placeScreenSaver(layout, path,
                          setup.readString(ini::section::Setup, ini::key::ScreenSaverSize));
-        ContainerReader inner(path, layout.screenSaverOffset, layout.screenSaverSize);
-        readPieces(inner);
+        BuiltScreenSaver inner(path, layout.screenSaverOffset, layout.screenSaverSize);
+        readPieces(inner.reader());
     } catch (const Error&) {
+    } catch (const EngineError&) {
     }
     return 0;
 }

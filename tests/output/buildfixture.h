@@ -5,6 +5,7 @@
 #include "tests/support/testfolders.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -29,7 +30,7 @@ struct RecordingProgress : BuildProgress {
 };
 
 // Fresh folders with small stand-in stub files (a packed "player" and "installer" image) beside
-// the program, a working project file and media files made on demand.
+// the program, a working project file and small real media files made on demand.
 class BuildFixture : public FoldersTest
 {
 protected:
@@ -41,11 +42,17 @@ protected:
 
     // The working project file's store.
     IniStore project() const;
-    // Writes a media file below the test folder and returns its path.
-    QString media(const QString& name, const QByteArray& bytes) const;
+    // Writes a media file below the test folder and returns its path: a tiny real picture or
+    // sound of the kind the name's extension says (see realMedia()) carrying `tag`, or, for
+    // any other extension, the tag's bytes themselves.
+    QString media(const QString& name, const QByteArray& tag);
+    // Writes exactly these bytes as a media file (a file that is not what its name says).
+    QString rawMedia(const QString& name, const QByteArray& bytes) const;
+    // The bytes media() wrote for `tag` (the tag itself when it has written none).
+    QByteArray real(const QByteArray& tag) const;
     // Scene n with its picture (and sound); ImageCount becomes count.
     void addScene(int n, const QString& picture, const QString& sound = QString(), int count = -1);
-    // A build request for stand-in media files: their content is not checked.
+    // A build request for the files made here.
     BuildRequest request(const QString& output, OutputType type = OutputType::ScreenSaver) const;
     // Builds and returns the output's bytes.
     QByteArray build(const QString& output, OutputType type = OutputType::ScreenSaver);
@@ -58,7 +65,16 @@ protected:
     QByteArray playerImage;
     QByteArray setupImage;
     RecordingProgress progress;
+
+private:
+    QHash<QByteArray, QByteArray> m_real;
 };
+
+// A tiny real file of the kind the extension names (".jpg", ".gif", ".bmp", ".wav", ".mid",
+// ".mp3", any case) that carries `tag` inside, so that files made from different tags differ:
+// a JPEG or GIF comment, the pixels of a one-row bitmap, the samples of an 8-bit WAV, a text
+// event of a MIDI file, an ID3 frame before one MPEG audio frame. Empty for other extensions.
+QByteArray realMedia(const QString& name, const QByteArray& tag);
 
 inline QByteArray le32(qint32 v)
 {

@@ -1,7 +1,7 @@
 // The build routine: the order of the embedded files, the keys of the embedded project, the
 // progress, the self-installer and what a failed build leaves behind.
 #include "output/buildroutine.h"
-#include "output/containerreader.h"
+#include "output/builtscreensaver.h"
 #include "output/outputfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -38,10 +38,10 @@ bool isExecutable(const QString& path)
 
 TEST_F(BuildRoutineTest, TwoScenesGivePlayerSceneOneSceneZeroIniLengthTrailer)
 {
-    const QByteArray a = "picture of scene zero, a bytes";
-    const QByteArray b = "scene one's picture: b bytes long, longer than a";
-    addScene(0, media("zero.jpg", a));
-    addScene(1, media("one.gif", b));
+    addScene(0, media("zero.jpg", "picture of scene zero, a bytes"));
+    addScene(1, media("one.gif", "scene one's picture: b bytes long, longer than a"));
+    const QByteArray a = real("picture of scene zero, a bytes");
+    const QByteArray b = real("scene one's picture: b bytes long, longer than a");
 
     const QString out = dirs.path("out/show.scr");
     const QByteArray scr = build(out);
@@ -66,7 +66,9 @@ TEST_F(BuildRoutineTest, EmbeddedIniHasTypesSizesAndFileNamesButNoPicturePaths)
     const QString zero = media("PHOTO.JPG", "0123456789");
     const QString sound = media("bell.Wav", "RIFF....");
     addScene(0, zero, sound);
-    addScene(1, media("noextension", "xyz"));
+    addScene(1, media("one.bmp", "xyz"));
+    QFile::rename(dirs.path("media/one.bmp"), dirs.path("media/noextension"));
+    addScene(1, dirs.path("media/noextension"));
     project().writeString(section::Pictures, QStringLiteral("File1Caption"), "kept");
 
     const IniStore ini = iniOf(embeddedIni(build(dirs.path("out/a.scr"))));
@@ -76,13 +78,16 @@ TEST_F(BuildRoutineTest, EmbeddedIniHasTypesSizesAndFileNamesButNoPicturePaths)
     EXPECT_EQ(ini.readString(section::Pictures, "File0Name"), "PHOTO.JPG");
     EXPECT_EQ(ini.readString(section::Pictures, "File1Name"), "noextension");
     EXPECT_EQ(ini.readString(section::Pictures, "File0Type"), ".JPG");
-    EXPECT_EQ(ini.readString(section::Pictures, "File0DiskSize"), "10");
+    EXPECT_EQ(ini.readString(section::Pictures, "File0DiskSize"),
+              QString::number(real("0123456789").size()));
     EXPECT_EQ(ini.readString(section::Pictures, "FileSound0Type"), ".Wav");
-    EXPECT_EQ(ini.readString(section::Pictures, "FileSound0DiskSize"), "8");
+    EXPECT_EQ(ini.readString(section::Pictures, "FileSound0DiskSize"),
+              QString::number(real("RIFF....").size()));
     EXPECT_EQ(ini.readString(section::Pictures, "File0Sound"), sound);
     EXPECT_TRUE(ini.valueExists(section::Pictures, "File1Type"));
     EXPECT_EQ(ini.readString(section::Pictures, "File1Type"), "");
-    EXPECT_EQ(ini.readString(section::Pictures, "File1DiskSize"), "3");
+    EXPECT_EQ(ini.readString(section::Pictures, "File1DiskSize"),
+              QString::number(real("xyz").size()));
     EXPECT_FALSE(ini.valueExists(section::Pictures, "FileSound1Type"));
     EXPECT_FALSE(ini.valueExists(section::Pictures, "FileSound1DiskSize"));
     EXPECT_EQ(ini.readString(section::Pictures, "File1Caption"), "kept");
@@ -94,9 +99,10 @@ TEST_F(BuildRoutineTest, EmbeddedIniHasTypesSizesAndFileNamesButNoPicturePaths)
 
 TEST_F(BuildRoutineTest, SceneSoundSitsDirectlyBeforeItsPicture)
 {
-    const QByteArray p0 = "P0P0P0", s0 = "sound-of-zero", p1 = "P1P1P1P1", s1 = "S1";
-    addScene(0, media("p0.bmp", p0), media("s0.wav", s0));
-    addScene(1, media("p1.bmp", p1), media("s1.mp3", s1));
+    addScene(0, media("p0.bmp", "P0P0P0"), media("s0.wav", "sound-of-zero"));
+    addScene(1, media("p1.bmp", "P1P1P1P1"), media("s1.mp3", "S1"));
+    const QByteArray p0 = real("P0P0P0"), s0 = real("sound-of-zero"), p1 = real("P1P1P1P1"),
+                     s1 = real("S1");
     const QByteArray scr = build(dirs.path("out/s.scr"));
     const qsizetype S = playerImage.size();
     EXPECT_EQ(scr.mid(S, s1.size() + p1.size() + s0.size() + p0.size()), s1 + p1 + s0 + p0);
@@ -122,8 +128,9 @@ TEST_F(BuildRoutineTest, AllPiecesInContainerOrderWithProgress)
 
     const QByteArray scr = build(dirs.path("out/all.scr"));
     const QByteArray ini = embeddedIni(scr);
-    const QByteArray expected = "<sound1><scene1><scene0><splash><bg><music3><music1><readme>"
-                                "<banner><preview>";
+    const QByteArray expected =
+        real("<sound1>") + real("<scene1>") + real("<scene0>") + real("<splash>") + real("<bg>") +
+        real("<music3>") + real("<music1>") + "<readme>" + real("<banner>") + real("<preview>");
     EXPECT_EQ(scr.mid(playerImage.size(), expected.size()), expected);
     EXPECT_EQ(scr.size(), playerImage.size() + expected.size() + ini.size() + 8);
 
@@ -131,20 +138,21 @@ TEST_F(BuildRoutineTest, AllPiecesInContainerOrderWithProgress)
     struct Key {
         QString section, key, value;
     };
+    auto sizeOf = [&](const char* tag) { return QString::number(real(tag).size()); };
     const Key keys[] = {
         {section::Splash, "SplashScreenImageType", ".gif"},
-        {section::Splash, "SplashDiskSize", "8"},
+        {section::Splash, "SplashDiskSize", sizeOf("<splash>")},
         {section::Background, "BackgroundImageType", ".bmp"},
-        {section::Background, "BackgroundImageDiskSize", "4"},
+        {section::Background, "BackgroundImageDiskSize", sizeOf("<bg>")},
         {section::Musics, "Music3Type", ".MID"},
-        {section::Musics, "Music3Size", "8"},
+        {section::Musics, "Music3Size", sizeOf("<music3>")},
         {section::Musics, "Music1Type", ".mp3"},
-        {section::Musics, "Music1Size", "8"},
+        {section::Musics, "Music1Size", sizeOf("<music1>")},
         {section::CustomizeSettingDlg, "TxtFileDiskSize", "8"},
         {section::CustomizeSettingDlg, "BannerFileType", ".jpg"},
-        {section::CustomizeSettingDlg, "BannerFileDiskSize", "8"},
+        {section::CustomizeSettingDlg, "BannerFileDiskSize", sizeOf("<banner>")},
         {section::CustomizePreviewDlg, "PreviewImageType", ".bmp"},
-        {section::CustomizePreviewDlg, "PreviewImageDiskSize", "9"},
+        {section::CustomizePreviewDlg, "PreviewImageDiskSize", sizeOf("<preview>")},
     };
     for (const Key& k : keys)
         EXPECT_EQ(e.readString(k.section, k.key, "<missing>"), k.value) << k.key.toStdString();
@@ -176,7 +184,7 @@ TEST_F(BuildRoutineTest, BackgroundInColourModeIsNotEmbedded)
 
     const QByteArray scr = build(dirs.path("out/bg.scr"));
     const QByteArray ini = embeddedIni(scr);
-    EXPECT_EQ(scr.size(), playerImage.size() + 8 + ini.size() + 8);
+    EXPECT_EQ(scr.size(), playerImage.size() + real("<scene0>").size() + ini.size() + 8);
     const IniStore e = iniOf(ini);
     EXPECT_EQ(e.readString(section::Background, key::BackgroundImage), bg);
     EXPECT_FALSE(e.valueExists(section::Background, "BackgroundImageType"));
@@ -199,8 +207,10 @@ TEST_F(BuildRoutineTest, EmptyOrMissingReadmeAddsNothing)
             dirs.writeFile("program/1.txt", c.content);
         const QByteArray scr = build(dirs.path("out/r.scr"));
         const QByteArray ini = embeddedIni(scr);
-        EXPECT_EQ(scr.mid(playerImage.size() + 8, c.content.size()), c.content) << c.name;
-        EXPECT_EQ(scr.size(), playerImage.size() + 8 + c.content.size() + ini.size() + 8) << c.name;
+        const qsizetype picture = real("<scene0>").size();
+        EXPECT_EQ(scr.mid(playerImage.size() + picture, c.content.size()), c.content) << c.name;
+        EXPECT_EQ(scr.size(), playerImage.size() + picture + c.content.size() + ini.size() + 8)
+            << c.name;
         const IniStore e = iniOf(ini);
         EXPECT_EQ(e.valueExists(section::CustomizeSettingDlg, "TxtFileDiskSize"),
                   !c.content.isEmpty())
@@ -228,9 +238,10 @@ TEST_F(BuildRoutineTest, SelfInstallerWrapsTheScreenSaverAndEndsWithTheSetupIniL
     const QByteArray scr = bytes.mid(T, L);
     EXPECT_EQ(scr.left(playerImage.size()), playerImage);
     EXPECT_EQ(le32At(scr, scr.size() - 4), 1);
-    EXPECT_EQ(scr.mid(playerImage.size(), 16), QByteArray("<scene1><scene0>"));
+    const QByteArray pictures = real("<scene1>") + real("<scene0>");
+    EXPECT_EQ(scr.mid(playerImage.size(), pictures.size()), pictures);
     // The stretch from T is exactly one whole screen saver: S + a + b + M + 8 bytes.
-    EXPECT_EQ(scr.size(), playerImage.size() + 16 + embeddedIni(scr).size() + 8);
+    EXPECT_EQ(scr.size(), playerImage.size() + pictures.size() + embeddedIni(scr).size() + 8);
 
     const QByteArray setupIni = bytes.mid(T + L, K);
     const IniStore setup = iniOf(setupIni, "setup.ini");
@@ -367,12 +378,13 @@ TEST_F(BuildRoutineTest, TwoBuildsOfOneProjectAtOnceEachMakeTheirOwnWholeOutput)
     SelfInstallerLayout layout = readSelfInstaller(outputs[1]);
     placeScreenSaver(layout, outputs[1],
                      iniOf(layout.iniText).readString(section::Setup, key::ScreenSaverSize));
-    ContainerReader inner(outputs[1], layout.screenSaverOffset, layout.screenSaverSize);
-    const std::vector<ContainerPiece> pieces =
-        inner.locatePieces(iniOf(inner.iniText(), QStringLiteral("inner.ini")));
+    BuiltScreenSaver inner(outputs[1], layout.screenSaverOffset, layout.screenSaverSize);
+    const std::vector<EmbeddedPiece> pieces = inner.reader().pieces();
     ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(inner.read(pieces[0].offset, pieces[0].size), QByteArray(300 * 1024, 'b'));
-    EXPECT_EQ(inner.read(pieces[1].offset, pieces[1].size), QByteArray(200 * 1024, 'a'));
+    EXPECT_EQ(QByteArray::fromStdString(inner.reader().bytes(pieces[0].role, pieces[0].index)),
+              real(QByteArray(300 * 1024, 'b')));
+    EXPECT_EQ(QByteArray::fromStdString(inner.reader().bytes(pieces[1].role, pieces[1].index)),
+              real(QByteArray(200 * 1024, 'a')));
     EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
     EXPECT_TRUE(
         QDir(workingFolder()).entryList({"setupscreensaverIni.ini*"}, QDir::Files).isEmpty());
@@ -477,9 +489,13 @@ TEST_F(BuildRoutineTest, SceneWithoutPictureIsRefusedBeforeAnythingIsWritten)
 // the project names it through a link.
 TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnFilesIsRefusedAndTheFileKept)
 {
-    const QString picture = media("p0.scr", "<scene0>");
-    const QString music = media("tune.exe", "<music>");
-    const QString sound = media("bell.scr", "<bell>");
+    // Real media under names the build could be asked to write.
+    const QByteArray pictureBytes = realMedia("p0.bmp", "<scene0>");
+    const QByteArray musicBytes = realMedia("tune.mp3", "<music>");
+    const QByteArray soundBytes = realMedia("bell.wav", "<bell>");
+    const QString picture = rawMedia("p0.scr", pictureBytes);
+    const QString music = rawMedia("tune.exe", musicBytes);
+    const QString sound = rawMedia("bell.scr", soundBytes);
     const QString link = dirs.path("media/bell-link.wav");
     ASSERT_TRUE(QFile::link(sound, link));
     addScene(0, picture, link);
@@ -503,9 +519,9 @@ TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnFilesIsRefusedAndTheFileKept)
         } catch (const Error& e) {
             EXPECT_TRUE(e.text().startsWith("Cannot build " + c.says)) << e.what();
         }
-        EXPECT_EQ(readFile(picture), QByteArray("<scene0>"));
-        EXPECT_EQ(readFile(music), QByteArray("<music>"));
-        EXPECT_EQ(readFile(sound), QByteArray("<bell>"));
+        EXPECT_EQ(readFile(picture), pictureBytes);
+        EXPECT_EQ(readFile(music), musicBytes);
+        EXPECT_EQ(readFile(sound), soundBytes);
         EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
     }
     EXPECT_TRUE(progress.positions.empty());
@@ -515,8 +531,9 @@ TEST_F(BuildRoutineTest, OutputNamingOneOfItsOwnFilesIsRefusedAndTheFileKept)
     QDir().mkpath(dirs.path("out"));
     ASSERT_TRUE(QFile::link(picture, outLink));
     EXPECT_EQ(buildOutput(request(outLink), progress), outLink);
-    EXPECT_EQ(readFile(picture), QByteArray("<scene0>"));
-    EXPECT_EQ(readFile(outLink).mid(playerImage.size(), 14), QByteArray("<bell><scene0>"));
+    EXPECT_EQ(readFile(picture), pictureBytes);
+    EXPECT_EQ(readFile(outLink).mid(playerImage.size(), soundBytes.size() + pictureBytes.size()),
+              soundBytes + pictureBytes);
     EXPECT_FALSE(QFileInfo(outLink).isSymLink());
 
     // So is a link that points nowhere: nothing is written where it pointed.
@@ -575,11 +592,11 @@ protected:
         IniStore p = project();
         p.writeString(section::Pictures, sceneKey(0, SceneKey::Path),
                       role == PieceRole::ScenePicture ? path
-                                                      : media("scene0.bmp", bitmapBytes("BMP")));
+                                                      : rawMedia("scene0.bmp", bitmapBytes("BMP")));
         p.writeString(section::Pictures, sceneKey(0, SceneKey::Sound),
                       role == PieceRole::SceneSound ? path : QString());
         p.writeString(section::Pictures, sceneKey(1, SceneKey::Path),
-                      media("scene1.bmp", bitmapBytes("BMP")));
+                      rawMedia("scene1.bmp", bitmapBytes("BMP")));
         p.writeInteger(section::Picture, key::ImageCount, 2);
         p.writeInteger(section::Music, key::MusicCount, role == PieceRole::Music ? 1 : 0);
         p.writeString(section::Musics, musicKey(1), role == PieceRole::Music ? path : QString());
@@ -643,12 +660,11 @@ TEST_F(MediaContentTest, EachRoleEmbedsOnlyWhatItsContentIs)
     };
     int n = 0;
     for (const Case& c : cases) {
-        const QString path = media(QStringLiteral("case%1/%2").arg(++n).arg(c.name), c.bytes);
+        const QString path = rawMedia(QStringLiteral("case%1/%2").arg(++n).arg(c.name), c.bytes);
         const std::string label = pieceLabelText(c.role, 0) + " " + c.name;
         name(c.role, path);
         const QString output = dirs.path(QStringLiteral("out/media%1.scr").arg(n));
         BuildRequest r = request(output);
-        r.checkMediaContent = true;
         if (c.embedded) {
             EXPECT_NO_THROW(buildOutput(r, progress)) << label;
             EXPECT_TRUE(readFile(output).contains(c.bytes)) << label;
@@ -703,7 +719,7 @@ TEST_F(MediaContentTest, PicturesThePlayersCannotDecodeAreEmbeddedConverted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = media(QString::fromUtf8(c.name), c.bytes);
+        const QString path = rawMedia(QString::fromUtf8(c.name), c.bytes);
         name(PieceRole::ScenePicture, path);
         struct ConversionProgress : RecordingProgress {
             QStringList told;
@@ -714,19 +730,19 @@ TEST_F(MediaContentTest, PicturesThePlayersCannotDecodeAreEmbeddedConverted)
             }
         } recording;
         BuildRequest r = request(dirs.path("out/converted.scr"));
-        r.checkMediaContent = true;
         const QString out = buildOutput(r, recording);
 
-        ContainerReader reader(out);
-        const IniStore ini = iniOf(reader.iniText());
-        EXPECT_EQ(ini.readString(section::Pictures, "File0Type"), c.type);
+        BuiltScreenSaver saver(out);
+        ScreenSaverReader& reader = saver.reader();
+        EXPECT_EQ(QString::fromStdString(reader.ini().readString("Pictures", "File0Type")), c.type);
         bool found = false;
-        for (const ContainerPiece& piece : reader.locatePieces(ini)) {
+        for (const EmbeddedPiece& piece : reader.pieces()) {
             if (piece.role != PieceRole::ScenePicture || piece.index != 0)
                 continue;
             found = true;
-            EXPECT_EQ(piece.type, c.type);
-            const QByteArray bytes = reader.read(piece.offset, piece.size);
+            EXPECT_EQ(QString::fromStdString(piece.type), c.type);
+            const QByteArray bytes =
+                QByteArray::fromStdString(reader.bytes(piece.role, piece.index));
             EXPECT_TRUE(bytes.startsWith(c.signature));
             // The copy shows the picture: its size, its colours, its transparency.
             const QImage shown = QImage::fromData(bytes);
@@ -768,11 +784,10 @@ TEST_F(MediaContentTest, ADamagedJpegIsBuiltWithAWarning)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = media(QString::fromUtf8(c.name), c.bytes);
+        const QString path = rawMedia(QString::fromUtf8(c.name), c.bytes);
         name(PieceRole::ScenePicture, path);
         RecordingProgress recording;
         BuildRequest r = request(dirs.path("out/damaged.scr"));
-        r.checkMediaContent = true;
         const QString out = buildOutput(r, recording);
         EXPECT_TRUE(readFile(out).contains(c.bytes));
         const QStringList expected =
@@ -795,9 +810,9 @@ TEST_F(MediaContentTest, APictureOfSeveralScenesIsConvertedOnce)
     QBuffer buffer(&webp);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(opaque.save(&buffer, "webp", 90));
-    const QString path = media("shared.webp", webp);
+    const QString path = rawMedia("shared.webp", webp);
     addScene(0, path);
-    addScene(1, media("other.bmp", bitmapBytes("BMP")));
+    addScene(1, rawMedia("other.bmp", bitmapBytes("BMP")));
     addScene(2, path, QString(), 3);
     struct ConversionProgress : RecordingProgress {
         QStringList told;
@@ -807,18 +822,13 @@ TEST_F(MediaContentTest, APictureOfSeveralScenesIsConvertedOnce)
         }
     } recording;
     BuildRequest r = request(dirs.path("out/shared.scr"));
-    r.checkMediaContent = true;
     const QString out = buildOutput(r, recording);
     EXPECT_EQ(recording.told, QStringList{"0"});
-    ContainerReader reader(out);
-    const IniStore ini = iniOf(reader.iniText());
-    QByteArray first, third;
-    for (const ContainerPiece& piece : reader.locatePieces(ini)) {
-        if (piece.role == PieceRole::ScenePicture && piece.index == 0)
-            first = reader.read(piece.offset, piece.size);
-        if (piece.role == PieceRole::ScenePicture && piece.index == 2)
-            third = reader.read(piece.offset, piece.size);
-    }
+    BuiltScreenSaver saver(out);
+    const QByteArray first =
+        QByteArray::fromStdString(saver.reader().bytes(PieceRole::ScenePicture, 0));
+    const QByteArray third =
+        QByteArray::fromStdString(saver.reader().bytes(PieceRole::ScenePicture, 2));
     EXPECT_TRUE(first.startsWith("\xff\xd8\xff"));
     EXPECT_EQ(first, third);
     EXPECT_TRUE(QDir(workingFolder()).entryList({"glimmerfold-picture-*"}).isEmpty());

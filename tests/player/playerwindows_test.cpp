@@ -40,11 +40,11 @@ protected:
     Picture monitorPicture(const QString& scr)
     {
         ScreenSaverFile file(scr.toStdString(), std::string());
-        ContainerPictures pictures(file);
+        ContainerPictures pictures(file.reader());
         std::string report;
         Picture shown = previewMonitorPicture(
             [&](PieceRole role, int index, Size box) { return pictures.decode(role, index, box); },
-            readShowOptions(file.ini()), [&](const std::string& line) { report += line; });
+            readShowOptions(file.reader().ini()), [&](const std::string& line) { report += line; });
         EXPECT_EQ(report, "");
         return shown;
     }

@@ -95,17 +95,23 @@ TEST_F(ProgramsTest, PlayerListsItsPieces)
     const QByteArray bytes = readFile(scr);
     const qint32 M = le32At(bytes, bytes.size() - 8);
     const qint64 end = bytes.size() - 8 - M;
-    const qint64 player = end - 6 - 8 - 12 - 6 - 11;
+    const qint64 p1 = real("<scene one>").size(), s0 = real("<bell>").size(),
+                 p0 = real("<scene zero>").size(), splash = real("<splash>").size(),
+                 m1 = real("<tune>").size();
+    const qint64 player = end - m1 - splash - p0 - s0 - p1;
     auto row = [](qint64 offset, qint64 size, const QString& role, const QString& type) {
         return QStringLiteral("%1  %2  %3  %4\n")
             .arg(QString::number(offset).rightJustified(12),
                  QString::number(size).rightJustified(12), role.leftJustified(20), type);
     };
-    const QString expected =
-        row(0, player, "player program", "") + row(player, 11, "picture of scene 2", ".JPG") +
-        row(player + 11, 6, "sound of scene 1", ".wav") +
-        row(player + 17, 12, "picture of scene 1", ".jpg") + row(player + 29, 8, "splash", ".gif") +
-        row(player + 37, 6, "music 1", ".mp3");
+    const QString expected = QStringLiteral("%1  %2  player program\n")
+                                 .arg(QString::number(0).rightJustified(12),
+                                      QString::number(player).rightJustified(12)) +
+                             row(player, p1, "picture of scene 2", ".JPG") +
+                             row(player + p1, s0, "sound of scene 1", ".wav") +
+                             row(player + p1 + s0, p0, "picture of scene 1", ".jpg") +
+                             row(player + p1 + s0 + p0, splash, "splash", ".gif") +
+                             row(player + p1 + s0 + p0 + splash, m1, "music 1", ".mp3");
     EXPECT_TRUE(r.out.contains(expected)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("INI length: %1\nTrailer: 1\n").arg(M)))
         << r.out.toStdString();
@@ -120,11 +126,11 @@ TEST_F(ProgramsTest, PlayerExtractsTheIniAndEveryFile)
     EXPECT_EQ(QDir(into).entryList(QDir::Files, QDir::Name),
               (QStringList{"music1.mp3", "project.ini", "scene0-picture.jpg", "scene0-sound.wav",
                            "scene1-picture.JPG", "splash.gif"}));
-    EXPECT_EQ(readFile(into + "/scene1-picture.JPG"), QByteArray("<scene one>"));
-    EXPECT_EQ(readFile(into + "/scene0-picture.jpg"), QByteArray("<scene zero>"));
-    EXPECT_EQ(readFile(into + "/scene0-sound.wav"), QByteArray("<bell>"));
-    EXPECT_EQ(readFile(into + "/splash.gif"), QByteArray("<splash>"));
-    EXPECT_EQ(readFile(into + "/music1.mp3"), QByteArray("<tune>"));
+    EXPECT_EQ(readFile(into + "/scene1-picture.JPG"), real("<scene one>"));
+    EXPECT_EQ(readFile(into + "/scene0-picture.jpg"), real("<scene zero>"));
+    EXPECT_EQ(readFile(into + "/scene0-sound.wav"), real("<bell>"));
+    EXPECT_EQ(readFile(into + "/splash.gif"), real("<splash>"));
+    EXPECT_EQ(readFile(into + "/music1.mp3"), real("<tune>"));
     EXPECT_EQ(readFile(into + "/project.ini"), embeddedIni(readFile(scr)));
 }
 
@@ -133,11 +139,13 @@ TEST_F(ProgramsTest, PlayerMeetsDamagedFilesWithAClearMessage)
     const QByteArray bytes = readFile(buildReal());
     const qint32 M = le32At(bytes, bytes.size() - 8);
     QByteArray hugeSize = bytes;
-    const qsizetype at = hugeSize.indexOf("File1DiskSize=11");
+    const QByteArray size1 = "File1DiskSize=" + QByteArray::number(real("<scene one>").size());
+    const qsizetype at = hugeSize.indexOf(size1);
     ASSERT_GT(at, 0);
     QByteArray sized = "File1DiskSize=99999999";
-    hugeSize = bytes.left(at) + sized + bytes.mid(at + 16, bytes.size() - 8 - at - 16);
-    hugeSize += le32(M + qint32(sized.size()) - 16) + le32(1);
+    const qsizetype n = size1.size();
+    hugeSize = bytes.left(at) + sized + bytes.mid(at + n, bytes.size() - 8 - at - n);
+    hugeSize += le32(M + qint32(sized.size() - n)) + le32(1);
 
     struct Case {
         const char* name;

@@ -24,8 +24,8 @@ TEST(SettingsView, ReadsTheProjectsKeysWithTheToolsDefaults)
                          "website=https://harbour.example.org/\nUsingBannerLink=1\n"
                          "BannerLink=file:///etc/passwd\n");
     // A readme in Latin-1 (not valid UTF-8).
-    const SettingsContent c =
-        settingsContentFrom(ini, Picture(4, 4, rgb(0, 255, 255)), "Caf\xe9 au lait\n");
+    const SettingsContent c = settingsContentFrom(readSettingsTexts(ini, "Caf\xe9 au lait\n"),
+                                                  Picture(4, 4, rgb(0, 255, 255)));
     EXPECT_EQ(c.name, "Harbour Lights");
     EXPECT_EQ(c.author, "Ann");
     EXPECT_EQ(c.company, "Quay & Co");
@@ -35,7 +35,9 @@ TEST(SettingsView, ReadsTheProjectsKeysWithTheToolsDefaults)
     EXPECT_FALSE(c.banner.isNull());
 
     const SettingsContent d = settingsContentFrom(
-        ProfileIni("[CustomizeSettingDlg]\nUsingBannerLink=0\n"), Picture(), "\xef\xbb\xbfHi");
+        readSettingsTexts(ProfileIni("[CustomizeSettingDlg]\nUsingBannerLink=0\n"),
+                          "\xef\xbb\xbfHi"),
+        Picture());
     EXPECT_EQ(d.name, "Untitled Screen Saver");
     EXPECT_EQ(d.author, "NONAME USER");
     EXPECT_EQ(d.company, "NONAME COMPANY");
@@ -44,27 +46,13 @@ TEST(SettingsView, ReadsTheProjectsKeysWithTheToolsDefaults)
     EXPECT_EQ(d.readme, "Hi");
 }
 
-TEST(SettingsView, OnlyWebPagesAreAddresses)
+// Addresses follow the engine's rule (tests/engine/screensaverreader_test.cpp): anything else
+// never reaches xdg-open.
+TEST(SettingsView, OnlyWebPagesAreOpened)
 {
-    const struct {
-        const char* text;
-        bool web;
-    } cases[] = {
-        {"https://harbour.example.org/", true},
-        {"  HTTP://example.org  ", true},
-        {"http://user@example.org:8080/a?b#c", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https://", false},
-        {"http:///path", false},
-        {"example.org", false},
-        {"https://exa mple.org/", false},
-        {"https://example.org/\"; rm -rf ~", false},
-        {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isWebAddress(c.text), c.web) << c.text;
-    EXPECT_FALSE(openWebAddress("file:///etc/passwd"));
+    for (const char* text : {"file:///etc/passwd", "javascript:alert(1)", "www.example.org",
+                             "https://exa mple.org/", ""})
+        EXPECT_FALSE(openWebAddress(text)) << text;
 }
 
 // A button press and release at `at` inside the window, sent by the server as a person's.

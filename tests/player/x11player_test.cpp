@@ -20,10 +20,20 @@ TEST_F(X11PlayerProgramTest, ADamagedPictureIsNamedByItsSceneAndFileName)
 {
     PrivateDisplay display;
     GF_NEEDS_DISPLAY(display);
-    addScene(0, media("beach.jpg", "not a JPEG at all"));
+    addScene(0, media("beach.jpg", "a JPEG"));
     BuildRequest r = request(dirs.path("out/damaged.scr"));
     r.playerStubFile = QStringLiteral(GF_PLAYER_STUB);
     const QString scr = buildOutput(r, progress);
+    // The build takes only pictures that decode: the embedded one is damaged afterwards, in
+    // place, as a bad disk or a bad copy would.
+    {
+        const qsizetype at = readFile(scr).indexOf(real("a JPEG"));
+        ASSERT_GE(at, 0);
+        QFile file(scr);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(at));
+        file.write(QByteArray(real("a JPEG").size(), 'x'));
+    }
 
     QProcess player;
     start(player, scr, {"/s"}, display.environment());

@@ -1,110 +1,114 @@
+// What a show plays, read from the project as every player reads it, and the rules of its
+// schedule: transition lengths and styles, the order of scenes, the splash and the colours.
+#include "engine/colourreference.h"
+#include "engine/profileini.h"
 #include "engine/randomsource.h"
-#include "player/showsettings.h"
-#include "project/inistore.h"
-#include "tests/support/testfolders.h"
+#include "engine/schedule.h"
+#include "engine/show.h"
+#include "engine/showoptions.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace gf::test
 {
 namespace
 {
 
-class ShowSettingsTest : public FoldersTest
+TEST(ShowSetupTest, ReadsScenesAndOptionsWithTheirDefaults)
 {
-};
-
-TEST_F(ShowSettingsTest, ReadsScenesAndOptionsWithTheirDefaults)
-{
-    const QString path = dirs.writeFile("p.ini", "[Picture]\nImageCount=2\nShowImageRandomly=0\n"
-                                                 "ClearOldImage=1\n"
-                                                 "[Pictures]\nFile0Size=1\nFile0SceneDuration=7\n"
-                                                 "File0Caption=Hello\nFile0CaptionFontName=Serif\n"
-                                                 "File0CaptionFontSize=20\nFile0FfsBold=1\n"
-                                                 "File0FontColor=255\nFile0CaptionPosition=6\n"
-                                                 "File0CaptionX=50\nFile0CaptionY=25\n"
-                                                 "File0TransitionMode=17\nFile0ShowCaption=0\n"
-                                                 "[Transition]\nTransitionStep=5\n5=0\n119=0\n"
-                                                 "[Background]\nBackgroundMod=2\n"
-                                                 "BackgroundColor=16711680\nBackgroundImageMode=2\n"
-                                                 "[ExitOption]\nExitOnMouseMove=0\n");
-    const ShowSettings s = readShowSettings(IniStore(path));
+    const ProfileIni ini("[Picture]\nImageCount=2\nShowImageRandomly=0\nClearOldImage=1\n"
+                         "[Pictures]\nFile0Size=1\nFile0SceneDuration=7\n"
+                         "File0Caption=Hello\nFile0CaptionFontName=Serif\n"
+                         "File0CaptionFontSize=20\nFile0FfsBold=1\n"
+                         "File0FontColor=255\nFile0CaptionPosition=6\n"
+                         "File0CaptionX=50\nFile0CaptionY=25\n"
+                         "File0TransitionMode=17\nFile0ShowCaption=0\n"
+                         "[Transition]\nTransitionStep=5\n5=0\n119=0\n"
+                         "[Background]\nBackgroundMod=2\n"
+                         "BackgroundColor=16711680\nBackgroundImageMode=2\n"
+                         "[ExitOption]\nExitOnMouseMove=0\n");
+    const ShowSetup s = readShowSetup(ini);
     ASSERT_EQ(s.scenes.size(), 2u);
-    const SceneSettings& a = s.scenes[0];
+    const EngineScene& a = s.scenes[0];
     EXPECT_EQ(a.size, 1);
-    EXPECT_EQ(a.duration, 7);
+    EXPECT_EQ(sceneSeconds(a.duration), 7);
     EXPECT_EQ(a.caption, "Hello");
     EXPECT_FALSE(a.showCaption);
-    EXPECT_EQ(a.font.family(), "Serif");
-    EXPECT_EQ(a.font.pointSize(), 20);
-    EXPECT_TRUE(a.font.bold());
-    EXPECT_FALSE(a.font.italic());
-    EXPECT_EQ(a.fontColor, QColor(255, 0, 0));
+    EXPECT_EQ(a.captionFontName, "Serif");
+    EXPECT_EQ(a.captionFontSize, 20);
+    EXPECT_TRUE(a.bold);
+    EXPECT_FALSE(a.italic);
+    EXPECT_EQ(pixelOfColourReference(a.fontColor), rgb(255, 0, 0));
     EXPECT_EQ(a.captionPosition, 6);
     EXPECT_EQ(a.captionX, 50);
     EXPECT_EQ(a.captionY, 25);
     EXPECT_EQ(a.transitionMode, 17);
     // Scene 1 has no keys: the values of a new scene.
-    const SceneSettings& b = s.scenes[1];
+    const EngineScene& b = s.scenes[1];
     EXPECT_EQ(b.size, 3);
-    EXPECT_EQ(b.duration, 3);
+    EXPECT_EQ(sceneSeconds(b.duration), 3);
     EXPECT_TRUE(b.showCaption);
     EXPECT_TRUE(b.captionShadow);
-    EXPECT_EQ(b.font.family(), "Arial");
-    EXPECT_EQ(b.font.pointSize(), 12);
-    EXPECT_EQ(b.fontColor, QColor(255, 255, 255));
+    EXPECT_EQ(b.captionFontName, "Arial");
+    EXPECT_EQ(b.captionFontSize, 12);
+    EXPECT_EQ(pixelOfColourReference(b.fontColor), rgb(255, 255, 255));
     EXPECT_EQ(b.transitionMode, -1);
 
-    EXPECT_FALSE(s.random);
-    EXPECT_TRUE(s.clearOldImage);
-    EXPECT_EQ(s.speed, 5);
-    EXPECT_EQ(s.transitionSet.size(), 125u); // 1..127 without 5 and 119
-    EXPECT_EQ(std::count(s.transitionSet.begin(), s.transitionSet.end(), 5), 0);
-    EXPECT_EQ(std::count(s.transitionSet.begin(), s.transitionSet.end(), 0), 0);
-    EXPECT_EQ(std::count(s.transitionSet.begin(), s.transitionSet.end(), 118), 1);
-    EXPECT_EQ(s.backgroundMode, 2);
-    EXPECT_EQ(s.backgroundColor, QColor(0, 0, 255));
-    EXPECT_EQ(s.backgroundImageMode, 2);
-    EXPECT_FALSE(s.exitOnMouseMove);
-    EXPECT_TRUE(s.exitOnMouseClick);
-    EXPECT_TRUE(s.exitOnKeyPress);
+    const ShowOptions& o = s.options;
+    EXPECT_FALSE(o.random);
+    EXPECT_TRUE(o.clearOldImage);
+    EXPECT_EQ(o.speed, 5);
+    // Random transitions are drawn from 1..127 without 5 and 119; the cut, 0, never.
+    EXPECT_EQ(std::count(o.transitions.begin() + 1, o.transitions.end(), true), 125);
+    EXPECT_FALSE(o.transitions[0]);
+    EXPECT_FALSE(o.transitions[5]);
+    EXPECT_FALSE(o.transitions[119]);
+    EXPECT_TRUE(o.transitions[118]);
+    EXPECT_EQ(o.backgroundMode, 2);
+    EXPECT_EQ(pixelOfColourReference(o.backgroundColor), rgb(0, 0, 255));
+    EXPECT_EQ(o.backgroundImageMode, 2);
+    EXPECT_FALSE(o.exitOnMouseMove);
+    EXPECT_TRUE(o.exitOnMouseClick);
+    EXPECT_TRUE(o.exitOnKeyPress);
 }
 
-TEST_F(ShowSettingsTest, SplashAndMusicAreReadWithinTheirBounds)
+TEST(ShowSetupTest, SplashAndMusicAreReadWithinTheirBounds)
 {
-    const ShowSettings none = readShowSettings(IniStore(dirs.writeFile("none.ini", "")));
-    EXPECT_FALSE(none.splash.fullScreen);
-    EXPECT_EQ(none.splash.seconds, 3);
-    EXPECT_TRUE(none.splash.fade);
-    EXPECT_EQ(none.music.count, 0);
-    EXPECT_FALSE(none.music.shuffled);
-    EXPECT_TRUE(none.music.loop);
-    EXPECT_EQ(none.music.intervalSeconds, 3);
+    const ShowOptions none = readShowSetup(ProfileIni("")).options;
+    EXPECT_EQ(none.splashFullScreen, 0);
+    EXPECT_EQ(none.splashSeconds, 3);
+    EXPECT_TRUE(none.splashFade);
+    EXPECT_EQ(none.musicCount, 0);
+    EXPECT_NE(none.musicOrder, 2);
+    EXPECT_TRUE(none.musicLoop);
+    EXPECT_EQ(none.musicPause, 3);
 
     struct Case {
         const char* ini;
         int splashSeconds;
-        int musicInterval;
+        int musicPause;
     };
     const Case cases[] = {
         {"[Splash]\nSplashInterval=20\n[Music]\nPlayMusicInterval=-5\n", 10, 0},
-        {"[Splash]\nSplashInterval=0\n[Music]\nPlayMusicInterval=99999\n", 1, kMaxMusicInterval},
+        {"[Splash]\nSplashInterval=0\n[Music]\nPlayMusicInterval=99999\n", 1, kMaxMusicPause},
         {"[Splash]\nSplashInterval=7\n[Music]\nPlayMusicInterval=12\n", 7, 12},
     };
     for (const Case& c : cases) {
-        const ShowSettings s = readShowSettings(IniStore(dirs.writeFile("b.ini", c.ini)));
-        EXPECT_EQ(s.splash.seconds, c.splashSeconds) << c.ini;
-        EXPECT_EQ(s.music.intervalSeconds, c.musicInterval) << c.ini;
+        const ShowOptions o = readShowSetup(ProfileIni(c.ini)).options;
+        EXPECT_EQ(o.splashSeconds, c.splashSeconds) << c.ini;
+        EXPECT_EQ(o.musicPause, c.musicPause) << c.ini;
     }
 
-    const ShowSettings set = readShowSettings(IniStore(
-        dirs.writeFile("set.ini", "[Splash]\nSplashFullScreen=1\nSplashFadeOut=0\n"
-                                  "[Music]\nMusicCount=2\nPlayMusicOrder=2\nPlayMusicLoop=0\n")));
-    EXPECT_TRUE(set.splash.fullScreen);
-    EXPECT_FALSE(set.splash.fade);
-    EXPECT_EQ(set.music.count, 2);
-    EXPECT_TRUE(set.music.shuffled);
-    EXPECT_FALSE(set.music.loop);
+    const ShowOptions set =
+        readShowSetup(ProfileIni("[Splash]\nSplashFullScreen=1\nSplashFadeOut=0\n"
+                                 "[Music]\nMusicCount=2\nPlayMusicOrder=2\nPlayMusicLoop=0\n"))
+            .options;
+    EXPECT_EQ(set.splashFullScreen, 1);
+    EXPECT_FALSE(set.splashFade);
+    EXPECT_EQ(set.musicCount, 2);
+    EXPECT_EQ(set.musicOrder, 2);
+    EXPECT_FALSE(set.musicLoop);
 }
 
 TEST(ShowRulesTest, ATransitionLastsItsStepsOfTheFrameTimeRoundedUp)
@@ -112,7 +116,7 @@ TEST(ShowRulesTest, ATransitionLastsItsStepsOfTheFrameTimeRoundedUp)
     const struct {
         int speed;
         int step;
-        qint64 ms; // whole frames of 40 ms until 100 percent
+        std::int64_t ms; // whole frames of 40 ms until 100 percent
     } cases[] = {
         {1, 2, 50 * 40},  {2, 4, 25 * 40},  {3, 6, 17 * 40}, {4, 8, 13 * 40},
         {5, 10, 10 * 40}, {6, 12, 9 * 40},  {7, 14, 8 * 40}, {8, 16, 7 * 40},
@@ -157,25 +161,32 @@ TEST(ShowRulesTest, SpeedStylesOrderAndCaptionPlace)
     EXPECT_EQ(captionPixels(50, 1280), 640);
     EXPECT_EQ(captionPixels(10, 1024), 102);
     EXPECT_EQ(captionPixels(150, 100), 100);
-    EXPECT_EQ(colorFromColorRef(0x00332211), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(pixelOfColourReference(0x00332211), rgb(0x11, 0x22, 0x33));
+    EXPECT_EQ(pixelOfColourReference(0x7f332211), rgb(0x11, 0x22, 0x33))
+        << "the top byte is no colour";
+    EXPECT_EQ(colourReferenceOf(0x11, 0x22, 0x33), 0x00332211);
 }
 
-TEST(ShowSettingsSplashTest, SplashPlaceAndFade)
+TEST(ShowSplashTest, SplashPlaceAndFade)
 {
-    const QSize screen(1000, 500);
+    const Size screen{1000, 500};
     struct Case {
-        QSize picture;
+        Size picture;
         bool fullScreen;
-        QRect expected;
+        Box expected;
     };
     const Case cases[] = {
-        {{400, 100}, true, {0, 125, 1000, 250}},
-        {{100, 400}, true, {437, 0, 125, 500}},
-        {{400, 100}, false, {300, 200, 400, 100}},
-        {{2000, 500}, false, {0, 125, 1000, 250}},
+        {{400, 100}, true, Box::fromSize(0, 125, 1000, 250)},
+        {{100, 400}, true, Box::fromSize(437, 0, 125, 500)},
+        {{400, 100}, false, Box::fromSize(300, 200, 400, 100)},
+        {{2000, 500}, false, Box::fromSize(0, 125, 1000, 250)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(splashRect(c.picture, screen, c.fullScreen), c.expected) << c.picture.width();
+    for (const Case& c : cases) {
+        const Box b = splashBox(c.picture, screen, c.fullScreen);
+        EXPECT_TRUE(b.l == c.expected.l && b.t == c.expected.t && b.r == c.expected.r &&
+                    b.b == c.expected.b)
+            << c.picture.width;
+    }
 
     EXPECT_DOUBLE_EQ(splashOpacity(0, 3000, true), 0.0);
     EXPECT_DOUBLE_EQ(splashOpacity(500, 3000, true), 0.5);

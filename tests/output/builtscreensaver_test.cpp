@@ -1,5 +1,7 @@
 // Reading a screen saver from its end: every length is checked before it is used.
-#include "output/containerreader.h"
+#include "engine/error.h"
+#include "output/builtscreensaver.h"
+#include "output/containerlayout.h"
 #include "output/outputfile.h"
 #include "platform/error.h"
 #include "project/inistore.h"
@@ -16,7 +18,7 @@ namespace
 
 using namespace gf::ini;
 
-class ContainerReaderTest : public BuildFixture
+class BuiltScreenSaverTest : public BuildFixture
 {
 protected:
     // Two scenes, one with a sound, and a music entry.
@@ -30,15 +32,15 @@ protected:
     }
 };
 
-TEST_F(ContainerReaderTest, FindsEveryPieceWhereTheBuildPutIt)
+TEST_F(BuiltScreenSaverTest, FindsEveryPieceWhereTheBuildPutIt)
 {
     const QByteArray scr = buildSample();
     const QString path = dirs.path("out/sample.scr");
-    ContainerReader r(path);
-    ASSERT_TRUE(r.hasProject());
-    EXPECT_EQ(r.iniText(), embeddedIni(scr));
-    const IniStore ini = iniOf(r.iniText());
-    const std::vector<ContainerPiece> pieces = r.locatePieces(ini);
+    BuiltScreenSaver saver(path);
+    ScreenSaverReader& r = saver.reader();
+    ASSERT_TRUE(r.embedded());
+    EXPECT_EQ(QByteArray::fromStdString(r.iniText()), embeddedIni(scr));
+    const std::vector<EmbeddedPiece> pieces = r.pieces();
     ASSERT_EQ(pieces.size(), 4u);
     const qint64 S = playerImage.size();
     struct Expect {
@@ -48,25 +50,27 @@ TEST_F(ContainerReaderTest, FindsEveryPieceWhereTheBuildPutIt)
         qint64 offset;
         qint64 size;
     };
-    const Expect expected[] = {{PieceRole::ScenePicture, 1, ".GIF", S, 11},
-                               {PieceRole::SceneSound, 0, ".wav", S + 11, 6},
-                               {PieceRole::ScenePicture, 0, ".jpg", S + 17, 8},
-                               {PieceRole::Music, 1, ".mp3", S + 25, 4}};
+    const qint64 p1 = real("<scene-one>").size(), s0 = real("<snd0>").size(),
+                 p0 = real("<scene0>").size(), m1 = real("<mu>").size();
+    const Expect expected[] = {{PieceRole::ScenePicture, 1, ".GIF", S, p1},
+                               {PieceRole::SceneSound, 0, ".wav", S + p1, s0},
+                               {PieceRole::ScenePicture, 0, ".jpg", S + p1 + s0, p0},
+                               {PieceRole::Music, 1, ".mp3", S + p1 + s0 + p0, m1}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(pieces[i].role, expected[i].role) << i;
         EXPECT_EQ(pieces[i].index, expected[i].index) << i;
         EXPECT_EQ(pieces[i].type, expected[i].type) << i;
         EXPECT_EQ(pieces[i].offset, expected[i].offset) << i;
         EXPECT_EQ(pieces[i].size, expected[i].size) << i;
-        EXPECT_EQ(r.read(pieces[i].offset, pieces[i].size),
+        EXPECT_EQ(QByteArray::fromStdString(r.bytes(pieces[i].role, pieces[i].index)),
                   scr.mid(pieces[i].offset, pieces[i].size));
     }
-    EXPECT_EQ(r.playerLength(pieces), S);
+    EXPECT_EQ(r.container().playerLength(pieces), S);
 }
 
 // Every kind of piece, several music entries with an empty one among them: read back from the
 // end, each piece holds exactly the bytes of the file it came from.
-TEST_F(ContainerReaderTest, EveryKindOfPieceReadsBackAsItsOwnFile)
+TEST_F(BuiltScreenSaverTest, EveryKindOfPieceReadsBackAsItsOwnFile)
 {
     addScene(0, media("p0.jpg", "<scene 0>"), media("s0.wav", "<sound 0>!"));
     addScene(1, media("p1.jpg", "<scene one>"));
@@ -84,8 +88,9 @@ TEST_F(ContainerReaderTest, EveryKindOfPieceReadsBackAsItsOwnFile)
     p.writeString(section::CustomizePreviewDlg, key::PreviewImage, media("pv.bmp", "<pv>"));
     const QByteArray scr = build(dirs.path("out/every.scr"));
 
-    ContainerReader r(dirs.path("out/every.scr"));
-    const std::vector<ContainerPiece> pieces = r.locatePieces(iniOf(r.iniText()));
+    BuiltScreenSaver saver(dirs.path("out/every.scr"));
+    ScreenSaverReader& r = saver.reader();
+    const std::vector<EmbeddedPiece> pieces = r.pieces();
     struct Expect {
         PieceRole role;
         int index;
@@ -103,21 +108,22 @@ TEST_F(ContainerReaderTest, EveryKindOfPieceReadsBackAsItsOwnFile)
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_EQ(pieces[i].role, expected[i].role) << i;
         EXPECT_EQ(pieces[i].index, expected[i].index) << i;
-        EXPECT_EQ(scr.mid(pieces[i].offset, pieces[i].size), expected[i].bytes) << i;
+        EXPECT_EQ(scr.mid(pieces[i].offset, pieces[i].size), real(expected[i].bytes)) << i;
     }
-    EXPECT_EQ(r.playerLength(pieces), playerImage.size());
+    EXPECT_EQ(r.container().playerLength(pieces), playerImage.size());
 }
 
-TEST_F(ContainerReaderTest, BarePlayerHasTrailerZeroAndNoPieces)
+TEST_F(BuiltScreenSaverTest, BarePlayerHasTrailerZeroAndNoPieces)
 {
     const QString path = dirs.writeFile("out/bare.scr", playerImage + le32(0));
-    ContainerReader r(path);
-    EXPECT_FALSE(r.hasProject());
-    EXPECT_EQ(r.trailer(), 0);
-    EXPECT_EQ(r.playerLength({}), playerImage.size());
+    BuiltScreenSaver saver(path);
+    EXPECT_FALSE(saver.reader().embedded());
+    EXPECT_EQ(saver.reader().trailer(), 0);
+    EXPECT_TRUE(saver.reader().pieces().empty());
+    EXPECT_EQ(saver.reader().container().playerLength({}), playerImage.size());
 }
 
-TEST_F(ContainerReaderTest, DamagedFilesAreClearErrors)
+TEST_F(BuiltScreenSaverTest, DamagedFilesAreClearErrors)
 {
     const QByteArray scr = buildSample();
     const QByteArray ini = embeddedIni(scr);
@@ -125,12 +131,14 @@ TEST_F(ContainerReaderTest, DamagedFilesAreClearErrors)
     auto withIni = [&](QByteArray text) {
         return scr.left(iniAt) + text + le32(qint32(text.size())) + le32(1);
     };
+    const QByteArray size1 = "File1DiskSize=" + QByteArray::number(real("<scene-one>").size());
+    const QByteArray size0 = "File0DiskSize=" + QByteArray::number(real("<scene0>").size());
     QByteArray bigSize = ini;
-    bigSize.replace("File1DiskSize=11", "File1DiskSize=99999999");
+    bigSize.replace(size1, "File1DiskSize=99999999");
     QByteArray negative = ini;
-    negative.replace("File0DiskSize=8", "File0DiskSize=-8");
+    negative.replace(size0, "File0DiskSize=-8");
     QByteArray words = ini;
-    words.replace("File0DiskSize=8", "File0DiskSize=eight");
+    words.replace(size0, "File0DiskSize=eight");
     QByteArray manyScenes = ini;
     manyScenes.replace("ImageCount=2", "ImageCount=2000000000");
 
@@ -138,30 +146,26 @@ TEST_F(ContainerReaderTest, DamagedFilesAreClearErrors)
         const char* name;
         QByteArray bytes;
         const char* says;
-        bool atOpen;
     };
     const Case cases[] = {
-        {"empty", QByteArray(), "only 0 bytes", true},
-        {"three bytes", QByteArray("abc"), "only 3 bytes", true},
-        {"truncated (trailer cut off)", scr.left(scr.size() - 3), "last four bytes hold", true},
-        {"unknown trailer", scr.left(scr.size() - 4) + le32(7), "hold 7", true},
+        {"empty", QByteArray(), "only 0 bytes"},
+        {"three bytes", QByteArray("abc"), "only 3 bytes"},
+        {"truncated (trailer cut off)", scr.left(scr.size() - 3), "last four bytes hold"},
+        {"unknown trailer", scr.left(scr.size() - 4) + le32(7), "hold 7"},
         {"INI longer than the file", scr.left(scr.size() - 8) + le32(1 << 30) + le32(1),
-         "announces a project of 1073741824 bytes", true},
+         "announces a project of 1073741824 bytes"},
         {"negative INI length", scr.left(scr.size() - 8) + le32(-1) + le32(1),
-         "announces a project of -1 bytes", true},
-        {"only a trailer", le32(1), "ends before", true},
-        {"file sizes beyond the start", withIni(bigSize), "add up to more", false},
-        {"negative size", withIni(negative), "does not hold a length", false},
-        {"size in words", withIni(words), "does not hold a length", false},
-        {"absurd scene count", withIni(manyScenes), "ImageCount is 2000000000", false},
+         "announces a project of -1 bytes"},
+        {"only a trailer", le32(1), "ends before"},
+        {"file sizes beyond the start", withIni(bigSize), "add up to more"},
+        {"negative size", withIni(negative), "does not hold a length"},
+        {"size in words", withIni(words), "does not hold a length"},
+        {"absurd scene count", withIni(manyScenes), "ImageCount is 2000000000"},
     };
     for (const Case& c : cases) {
         const QString path = dirs.writeFile("out/damaged.scr", c.bytes);
         try {
-            ContainerReader r(path);
-            ASSERT_FALSE(c.atOpen) << c.name << ": opened";
-            const IniStore parsed = iniOf(r.iniText());
-            r.locatePieces(parsed);
+            BuiltScreenSaver saver(path);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const Error& e) {
             EXPECT_TRUE(e.text().startsWith(path + " is not a screen saver made by Glimmerfold"))
@@ -171,25 +175,26 @@ TEST_F(ContainerReaderTest, DamagedFilesAreClearErrors)
     }
 }
 
-TEST_F(ContainerReaderTest, ReadsAndCopiesStayInsideTheScreenSaver)
+TEST_F(BuiltScreenSaverTest, ReadsAndCopiesStayInsideTheScreenSaver)
 {
     buildSample();
     const QString path = dirs.path("out/sample.scr");
-    ContainerReader r(path);
-    EXPECT_THROW(r.read(fileSize(path) - 2, 4), Error);
-    EXPECT_THROW(r.read(-1, 2), Error);
-    EXPECT_THROW(r.copyOut(0, fileSize(path) + 1, dirs.path("out/copy")), Error);
+    BuiltScreenSaver saver(path);
+    Container& r = saver.reader().container();
+    EXPECT_THROW(r.read(fileSize(path) - 2, 4), EngineError);
+    EXPECT_THROW(r.read(-1, 2), EngineError);
+    EXPECT_THROW(saver.copyOut(0, fileSize(path) + 1, dirs.path("out/copy")), Error);
 
     // A stretch of a larger file: reads before it are refused.
     const QByteArray wrapped = QByteArray("HEAD") + readFile(path) + QByteArray("TAIL");
     const QString outer = dirs.writeFile("out/wrapped.bin", wrapped);
-    ContainerReader inner(outer, 4, wrapped.size() - 8);
-    EXPECT_TRUE(inner.hasProject());
-    EXPECT_THROW(inner.read(0, 4), Error);
-    EXPECT_THROW(ContainerReader(outer, 4, wrapped.size()), Error);
+    BuiltScreenSaver inner(outer, 4, wrapped.size() - 8);
+    EXPECT_TRUE(inner.reader().embedded());
+    EXPECT_THROW(inner.reader().container().read(0, 4), EngineError);
+    EXPECT_THROW(BuiltScreenSaver(outer, 4, wrapped.size()), Error);
 }
 
-TEST_F(ContainerReaderTest, SelfInstallerLayoutIsCheckedFromTheEnd)
+TEST_F(BuiltScreenSaverTest, SelfInstallerLayoutIsCheckedFromTheEnd)
 {
     const QString exe = dirs.path("out/i.exe");
     addScene(0, media("p0.jpg", "<scene0>"));
@@ -199,8 +204,8 @@ TEST_F(ContainerReaderTest, SelfInstallerLayoutIsCheckedFromTheEnd)
     placeScreenSaver(layout, exe, setup.readString(section::Setup, key::ScreenSaverSize));
     EXPECT_EQ(layout.screenSaverOffset, setupImage.size());
     EXPECT_EQ(layout.screenSaverOffset + layout.screenSaverSize, layout.iniOffset);
-    ContainerReader scr(exe, layout.screenSaverOffset, layout.screenSaverSize);
-    EXPECT_TRUE(scr.hasProject());
+    BuiltScreenSaver scr(exe, layout.screenSaverOffset, layout.screenSaverSize);
+    EXPECT_TRUE(scr.reader().embedded());
 
     EXPECT_THROW(placeScreenSaver(layout, exe, "999999999"), Error);
     EXPECT_THROW(placeScreenSaver(layout, exe, "-3"), Error);
@@ -212,7 +217,7 @@ TEST_F(ContainerReaderTest, SelfInstallerLayoutIsCheckedFromTheEnd)
     EXPECT_THROW(readSelfInstaller(dirs.path("out/long.exe")), Error);
 }
 
-TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
+TEST_F(BuiltScreenSaverTest, EachBoundHoldsToTheByteWithItsOwnMessage)
 {
     const QByteArray scr = buildSample();
     const QByteArray ini = embeddedIni(scr);
@@ -221,15 +226,17 @@ TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
         return scr.left(iniAt) + text + le32(qint32(text.size())) + le32(1);
     };
     // The pieces fill everything between the player and the INI; the piece next to the player
-    // (scene one's picture, 11 bytes) may grow by the player's length and not one byte more.
+    // (scene one's picture) may grow by the player's length and not one byte more.
     const qint64 player = playerImage.size();
     QByteArray exact = ini, over = ini;
-    exact.replace("File1DiskSize=11", "File1DiskSize=" + QByteArray::number(11 + player));
-    over.replace("File1DiskSize=11", "File1DiskSize=" + QByteArray::number(11 + player + 1));
+    const qint64 first = real("<scene-one>").size();
+    const QByteArray size1 = "File1DiskSize=" + QByteArray::number(first);
+    exact.replace(size1, "File1DiskSize=" + QByteArray::number(first + player));
+    over.replace(size1, "File1DiskSize=" + QByteArray::number(first + player + 1));
 
     const QString fits = dirs.writeFile("out/fits.scr", withIni(exact));
-    ContainerReader fitting(fits);
-    EXPECT_EQ(fitting.playerLength(fitting.locatePieces(iniOf(fitting.iniText()))), 0);
+    BuiltScreenSaver fitting(fits);
+    EXPECT_EQ(fitting.reader().container().playerLength(fitting.reader().pieces()), 0);
 
     const qint64 beforeIni = scr.size() - 8;
     struct Case {
@@ -241,7 +248,7 @@ TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
         {"a piece one byte past the data", withIni(over),
          QStringLiteral("its embedded files add up to more than the file holds (File1DiskSize "
                         "of %1 bytes).")
-             .arg(11 + player + 1)},
+             .arg(first + player + 1)},
         {"an INI length one byte over",
          scr.left(scr.size() - 8) + le32(qint32(beforeIni + 1)) + le32(1),
          QStringLiteral("it announces a project of %1 bytes, but holds only %2 bytes before that.")
@@ -263,24 +270,24 @@ TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
     for (const Case& c : cases) {
         const QString path = dirs.writeFile("out/bound.scr", c.bytes);
         try {
-            ContainerReader r(path);
-            r.locatePieces(iniOf(r.iniText()));
+            BuiltScreenSaver saver(path);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const Error& e) {
             EXPECT_TRUE(e.text().endsWith(c.says)) << c.name << ": " << e.what();
         }
     }
 
-    // An INI of exactly the bytes before its length opens (and is no project then).
-    const QString whole = dirs.writeFile("out/whole.scr", scr.left(scr.size() - 8) +
-                                                              le32(qint32(beforeIni)) + le32(1));
-    EXPECT_EQ(ContainerReader(whole).iniOffset(), 0);
+    // An INI of exactly the bytes before its length is within bounds (and no project then: what
+    // it holds is read no further here).
+    const QByteArray whole = scr.left(scr.size() - 8) + le32(qint32(beforeIni)) + le32(1);
+    MemoryFile wholeFile(whole.constData(), std::size_t(whole.size()));
+    EXPECT_EQ(Container(wholeFile, "whole.scr").iniOffset(), 0);
 
     // Copies and reads: to the last byte, and not one further.
     const QString path = dirs.path("out/sample.scr");
-    ContainerReader r(path);
+    BuiltScreenSaver r(path);
     const qint64 size = fileSize(path);
-    EXPECT_EQ(r.read(size - 4, 4), le32(1));
+    EXPECT_EQ(QByteArray::fromStdString(r.reader().container().read(size - 4, 4)), le32(1));
     r.copyOut(size - 4, 4, dirs.path("out/last4"));
     try {
         r.copyOut(size - 4, 5, dirs.path("out/last5"));
@@ -295,20 +302,23 @@ TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
     // A reader starting part-way into a file reads from its start on, not one byte before.
     const QByteArray wrapped = QByteArray("HEAD") + readFile(path) + QByteArray("TAIL");
     const QString outer = dirs.writeFile("out/wrapped.bin", wrapped);
-    ContainerReader inner(outer, 4, wrapped.size() - 8);
-    EXPECT_EQ(inner.read(4, 2), readFile(path).left(2));
+    BuiltScreenSaver inner(outer, 4, wrapped.size() - 8);
+    Container& innerContainer = inner.reader().container();
+    EXPECT_EQ(QByteArray::fromStdString(innerContainer.read(4, 2)), readFile(path).left(2));
     try {
-        inner.read(3, 2);
+        innerContainer.read(3, 2);
         ADD_FAILURE() << "read before the start";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.text().endsWith("a read of 2 bytes at 3 would leave the file.")) << e.what();
+    } catch (const EngineError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.text()).endsWith(
+            "a read of 2 bytes at 3 would leave the file."))
+            << e.text();
     }
     const QByteArray headed = QByteArray("HEAD") + readFile(path);
     const QString atEnd = dirs.writeFile("out/headed.bin", headed);
-    EXPECT_NO_THROW(ContainerReader(atEnd, 4, headed.size() - 4));
+    EXPECT_NO_THROW(BuiltScreenSaver(atEnd, 4, headed.size() - 4));
     for (std::int64_t begin : {std::int64_t(-1), std::int64_t(headed.size() + 1)}) {
         try {
-            ContainerReader(atEnd, begin, -1);
+            BuiltScreenSaver(atEnd, begin, -1);
             ADD_FAILURE() << begin;
         } catch (const Error& e) {
             EXPECT_TRUE(
@@ -317,7 +327,7 @@ TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
         }
     }
     try {
-        ContainerReader(atEnd, 4, headed.size() - 3);
+        BuiltScreenSaver(atEnd, 4, headed.size() - 3);
         ADD_FAILURE() << "one byte past the end";
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().endsWith("the screen saver would reach beyond the end of the file."))
@@ -325,44 +335,46 @@ TEST_F(ContainerReaderTest, EachBoundHoldsToTheByteWithItsOwnMessage)
     }
 }
 
-TEST_F(ContainerReaderTest, AReaderStartingPartWayRefusesPiecesReachingBeforeItsStart)
+TEST_F(BuiltScreenSaverTest, AReaderStartingPartWayRefusesPiecesReachingBeforeItsStart)
 {
     const QByteArray scr = buildSample();
     const QByteArray ini = embeddedIni(scr);
     const qsizetype iniAt = scr.size() - 8 - ini.size();
+    const qint64 first = real("<scene-one>").size();
     const qint64 player = playerImage.size();
     // The piece next to the player may take the player's bytes, and not one byte more: the
     // bytes before the screen saver's start are another program's.
     auto wrappedWithFirstPiece = [&](qint64 size) {
         QByteArray text = ini;
-        text.replace("File1DiskSize=11", "File1DiskSize=" + QByteArray::number(size));
+        text.replace("File1DiskSize=" + QByteArray::number(first),
+                     "File1DiskSize=" + QByteArray::number(size));
         return QByteArray("HEAD") + scr.left(iniAt) + text + le32(qint32(text.size())) + le32(1) +
                QByteArray("TAIL");
     };
 
-    const QByteArray fits = wrappedWithFirstPiece(11 + player);
-    ContainerReader fitting(dirs.writeFile("out/fits.bin", fits), 4, fits.size() - 8);
-    const std::vector<ContainerPiece> pieces = fitting.locatePieces(iniOf(fitting.iniText()));
+    const QByteArray fits = wrappedWithFirstPiece(first + player);
+    BuiltScreenSaver fitting(dirs.writeFile("out/fits.bin", fits), 4, fits.size() - 8);
+    const std::vector<EmbeddedPiece> pieces = fitting.reader().pieces();
     ASSERT_FALSE(pieces.empty());
     EXPECT_EQ(pieces.front().offset, 4);
 
     for (qint64 over : {1, 4, 5}) {
-        const QByteArray bytes = wrappedWithFirstPiece(11 + player + over);
-        ContainerReader r(dirs.writeFile("out/over.bin", bytes), 4, bytes.size() - 8);
+        const QByteArray bytes = wrappedWithFirstPiece(first + player + over);
+        const QString overFile = dirs.writeFile("out/over.bin", bytes);
         try {
-            r.locatePieces(iniOf(r.iniText()));
+            BuiltScreenSaver r(overFile, 4, bytes.size() - 8);
             ADD_FAILURE() << over << " bytes before the start: no error";
         } catch (const Error& e) {
             EXPECT_TRUE(e.text().endsWith(
                 QStringLiteral("its embedded files add up to more than the file holds "
                                "(File1DiskSize of %1 bytes).")
-                    .arg(11 + player + over)))
+                    .arg(first + player + over)))
                 << e.what();
         }
     }
 }
 
-TEST_F(ContainerReaderTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)
+TEST_F(BuiltScreenSaverTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)
 {
     struct Case {
         PieceRole role;
@@ -386,8 +398,8 @@ TEST_F(ContainerReaderTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)
     };
     QSet<QString> names;
     for (const Case& c : cases) {
-        const ContainerPiece piece{c.role, c.index, QString::fromUtf8(c.type), 0, 0};
-        const QString name = pieceFileName(piece);
+        const EmbeddedPiece piece{c.role, c.index, c.type, 0, 0};
+        const QString name = QString::fromStdString(pieceFileNameText(piece));
         EXPECT_EQ(name, c.name) << c.type;
         EXPECT_FALSE(names.contains(name)) << c.name;
         names.insert(name);
