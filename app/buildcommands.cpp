@@ -3,6 +3,7 @@
 #include "output/buildingwizard.h"
 #include "output/previewcustomizationdialog.h"
 #include "output/settingcustomizationdialog.h"
+#include "platform/commandguard.h"
 #include "platform/prompts.h"
 #include "project/scenelist.h"
 
@@ -31,6 +32,8 @@ void MainWindow::showBuildingWizard()
         return;
     }
     BuildingWizard wizard(m_project, this);
+    // F1 in the wizard opens the manual, as it does in the main window.
+    connect(&wizard, &BuildingWizard::helpRequested, this, guarded([this] { showHelpContents(); }));
     wizard.exec();
 }
 

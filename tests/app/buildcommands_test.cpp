@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
 #include <functional>
 
 namespace gf::test
@@ -70,6 +72,25 @@ TEST_F(BuildCommandsTest, FromTheMenuToAStartedScreenSaver)
     EXPECT_EQ(shell.started.last().first, scr);
     EXPECT_EQ(shell.started.last().second, QStringList{"/s"});
     EXPECT_TRUE(readFile(scr).startsWith("player image"));
+}
+
+// F1 in the wizard opens the manual, as it does in the main window.
+TEST_F(BuildCommandsTest, F1InTheWizardOpensTheManual)
+{
+    const QString index = dirs.writeFile("program/help/index.html", "<html/>");
+    addScenes(2);
+    prompts().clear();
+    shell.opened.clear();
+    whenModal([&](QDialog* d) {
+        ASSERT_NE(qobject_cast<BuildingWizard*>(d), nullptr);
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::keyClick(d, Qt::Key_F1);
+        prompts().answerMessage(Prompts::Yes);
+        d->reject();
+    });
+    trigger("ScreenSaverBuildingWizard1");
+    EXPECT_EQ(shell.opened, QList<QUrl>{QUrl::fromLocalFile(index)});
 }
 
 TEST_F(BuildCommandsTest, TheCustomiseCommandsOpenTheirDialogs)

@@ -235,7 +235,7 @@ TEST_F(ShowVideoTest, ASizeBeyondH264OrAnOutputFolderThatCannotHoldItIsRefusedFi
     };
     const Case cases[] = {
         {dirs.path("out/big.mp4"), "20000x20000", "H.264 takes a frame of at most 139264 blocks"},
-        {dirs.path("out/wide.mp4"), "16896x16", "at most 16880 pixels a side"},
+        {dirs.path("out/wide.mp4"), "16386x16", "at most 16384 pixels a side"},
         {dirs.path("out/large.mp4"), "8192x4368", "at most 139264 blocks"},
         {dirs.path("nothing-here") + "/show.mp4", "160x120",
          "Cannot create file " + dirs.path("nothing-here") + "/show.mp4: "},
@@ -254,7 +254,7 @@ TEST_F(ShowVideoTest, ASizeBeyondH264OrAnOutputFolderThatCannotHoldItIsRefusedFi
     }
     // The largest frames H.264 takes pass.
     EXPECT_TRUE(videoSizeProblem(QSize(8192, 4352), 30).isEmpty());
-    EXPECT_TRUE(videoSizeProblem(QSize(16880, 16), 30).isEmpty());
+    EXPECT_TRUE(videoSizeProblem(QSize(16384, 16), 30).isEmpty());
     QFile::setPermissions(dirs.path("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
