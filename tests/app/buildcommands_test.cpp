@@ -4,6 +4,7 @@
 #include "tests/app/scenes_fixture.h"
 #include "tests/support/modalwait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QSignalSpy>
@@ -86,11 +87,13 @@ TEST_F(BuildCommandsTest, F1InTheWizardOpensTheManual)
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d));
         QTest::keyClick(d, Qt::Key_F1);
+        EXPECT_EQ(QApplication::activeWindow(), d);
         prompts().answerMessage(Prompts::Yes);
         d->reject();
     });
     trigger("ScreenSaverBuildingWizard1");
-    EXPECT_EQ(shell.opened, QList<QUrl>{QUrl::fromLocalFile(index)});
+    EXPECT_EQ(shell.opened, QList<QUrl>{QUrl::fromLocalFile(index)})
+        << prompts().texts().join(" | ").toStdString();
 }
 
 TEST_F(BuildCommandsTest, TheCustomiseCommandsOpenTheirDialogs)

@@ -344,6 +344,9 @@ TEST_F(OptionsDialogTest, MissingPicturesAreReportedAndForgotten)
 TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
 {
     open();
+    // Without a picture there is no preview, and no empty frame where it would be.
+    QWidget* previewFrame = find<QLabel>("backgroundimage")->parentWidget();
+    EXPECT_TRUE(previewFrame->isHidden());
     scriptedPrompts().answerOpen({});
     find<QRadioButton>("SelectImageRadioButton")->click();
     EXPECT_TRUE(checked("SelectColorRadioButton"));
@@ -355,6 +358,7 @@ TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
     EXPECT_TRUE(checked("SelectImageRadioButton"));
     EXPECT_FALSE(find<QPushButton>("SelectColorButton")->isEnabled());
     EXPECT_FALSE(find<QLabel>("backgroundimage")->isHidden());
+    EXPECT_FALSE(previewFrame->isHidden());
     scriptedPrompts().answerColor(QColor(0x11, 0x22, 0x33));
     find<QRadioButton>("SelectColorRadioButton")->click();
     find<QPushButton>("SelectColorButton")->click();
