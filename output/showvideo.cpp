@@ -297,9 +297,15 @@ bool waitUnlessStopped(QProcess& process, VideoProgress& progress, const StopSig
     return true;
 }
 
+// What a program that ended wrote to its error output, or how it ended when it wrote nothing.
 QString standardError(QProcess& process)
 {
-    return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (!said.isEmpty() || process.state() != QProcess::NotRunning)
+        return said;
+    return process.exitStatus() == QProcess::CrashExit
+               ? QStringLiteral("it was ended by a signal, without a word")
+               : QStringLiteral("it ended with code %1, without a word").arg(process.exitCode());
 }
 
 // The background music joined into one file of at most `seconds`, or an empty text when the
