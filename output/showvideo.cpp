@@ -11,6 +11,7 @@
 #include "engine/showsystem.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
+#include "platform/soundcheck.h"
 #include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"
@@ -315,10 +316,16 @@ QString joinedMusic(const QString& ffmpeg, const MusicList& music, double second
 {
     QStringList files;
     for (const QString& entry : music.entries) {
-        if (QFileInfo(entry).isFile())
+        if (!QFileInfo(entry).isFile()) {
+            if (!entry.isEmpty())
+                progress.note(QStringLiteral("Music left out, no such file: %1").arg(entry));
+        } else if (!isPlayableSound(entry)) {
+            progress.note(QStringLiteral("Music left out, not a sound the screen saver can play: "
+                                         "%1")
+                              .arg(entry));
+        } else {
             files << QFileInfo(entry).absoluteFilePath();
-        else if (!entry.isEmpty())
-            progress.note(QStringLiteral("Music left out, no such file: %1").arg(entry));
+        }
     }
     if (files.isEmpty())
         return QString();
