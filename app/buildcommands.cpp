@@ -3,6 +3,7 @@
 #include "output/buildingwizard.h"
 #include "output/previewcustomizationdialog.h"
 #include "output/settingcustomizationdialog.h"
+#include "platform/commandguard.h"
 #include "platform/prompts.h"
 #include "project/projecthistory.h"
 #include "project/scenelist.h"
@@ -36,6 +37,8 @@ void MainWindow::showBuildingWizard()
     // The wizard writes the project's build settings (the system it builds for) as they change.
     const ProjectEdit edit(m_project, QStringLiteral("Change Build Settings"));
     BuildingWizard wizard(m_project, this);
+    // F1 in the wizard opens the manual, as it does in the main window.
+    connect(&wizard, &BuildingWizard::helpRequested, this, guarded([this] { showHelpContents(); }));
     wizard.exec();
 }
 

@@ -10,11 +10,18 @@
 #include "platform/shell.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace gf
 {
+
+namespace
+{
+// A browser that fails does so within this time of being asked.
+constexpr qint64 kBrowserStartMs = 15000;
+} // namespace
 
 QString helpManualPath()
 {
@@ -36,7 +43,21 @@ void MainWindow::showHelpContents()
         return;
     }
     // Without a desktop opener (no browser, no xdg-open) nothing would show: say where it is.
-    if (!shell().openUrl(QUrl::fromLocalFile(index)))
+    // A browser that fails to start ends the opener at once with an error: say that too. (One
+    // that ends much later was shown and closed by the user.)
+    QElapsedTimer started;
+    started.start();
+    const bool opened = shell().openWatched(
+        QUrl::fromLocalFile(index), [index, started](int code, const QString& errors) {
+            if (code == 0 || started.elapsed() > kBrowserStartMs)
+                return;
+            const QString said = errors.trimmed();
+            showError(QStringLiteral("The help manual %1 could not be opened: the web browser "
+                                     "did not start%2. You can open it in a web browser.")
+                          .arg(QDir::toNativeSeparators(index),
+                               said.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(said)));
+        });
+    if (!opened)
         showInformation(QStringLiteral("The help manual could not be opened: this desktop has no "
                                        "program to show it. You can open %1 in a web browser.")
                             .arg(QDir::toNativeSeparators(index)));

@@ -13,8 +13,12 @@ namespace gf
 
 namespace
 {
+// A box opens on the window the user works in: the topmost modal dialog (a wizard whose build
+// ends on another thread while no window of ours has the focus), else the active window.
 QWidget* owner()
 {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
     return QApplication::activeWindow();
 }
 } // namespace

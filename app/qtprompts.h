@@ -7,8 +7,8 @@ class QWidget;
 namespace gf
 {
 
-// The prompts of the running tool: Qt's message boxes and dialogs, parented to the active
-// window.
+// The prompts of the running tool: Qt's message boxes and dialogs, parented to the topmost
+// modal dialog, else the active window.
 class QtPrompts : public Prompts
 {
 public:

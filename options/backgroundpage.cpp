@@ -151,7 +151,8 @@ void BackgroundPage::chooseImageMode()
 
 bool BackgroundPage::choosePicture()
 {
-    const QStringList files = prompts().openFiles(openPictureDialog());
+    const QStringList files =
+        prompts().openFiles(openPictureDialog(QStringLiteral("Choose the Background Picture")));
     if (files.isEmpty())
         return false;
     m_path = files.first();

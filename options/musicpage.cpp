@@ -71,11 +71,14 @@ MusicPage::MusicPage(MusicPlayer& player, QWidget* parent) : OptionsPage(parent)
 namespace
 {
 
-// An entry the screen saver cannot play stays in the list, greyed, and says why.
+// An entry the screen saver cannot play stays in the list (it can still be selected and
+// removed), greyed, and says why, to the eye and to a screen reader.
 void markPlayable(QListWidgetItem* item)
 {
     const QString why = notPlayableText(item->text());
     item->setToolTip(why);
+    item->setData(Qt::AccessibleTextRole, soundEntryText(item->text()));
+    item->setData(Qt::AccessibleDescriptionRole, why);
     if (!why.isEmpty())
         item->setForeground(QBrush(Qt::gray));
 }
@@ -117,9 +120,12 @@ void MusicPage::stopMusic()
 void MusicPage::addMusic()
 {
     stopMusic();
-    const QStringList files = prompts().openFiles(openDialog(soundFileFilter()));
-    if (!files.isEmpty()) {
-        m_musics->addItem(files.first());
+    Prompts::FileDialog dialog =
+        openDialog(QStringLiteral("Add Background Music"), soundFileFilter());
+    dialog.multiSelect = true;
+    // Every file chosen is added, in the order given.
+    for (const QString& file : prompts().openFiles(dialog)) {
+        m_musics->addItem(file);
         markPlayable(m_musics->item(m_musics->count() - 1));
     }
 }
@@ -148,6 +154,13 @@ void MusicPage::playMusic()
         showInformation(
             QStringLiteral("Can not locate this file! The invalid item should be removed."));
         delete item;
+        return;
+    }
+    // A greyed entry is said to be unplayable once, in the tool's words, instead of the media
+    // player's.
+    const QString why = notPlayableText(path);
+    if (!why.isEmpty()) {
+        showInformation(why);
         return;
     }
     m_player.setFileName(path);

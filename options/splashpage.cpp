@@ -86,7 +86,8 @@ void SplashPage::saveOwn(ShowOptions& o) const
 
 void SplashPage::browse()
 {
-    const QStringList files = prompts().openFiles(openPictureDialog());
+    const QStringList files =
+        prompts().openFiles(openPictureDialog(QStringLiteral("Choose the Splash Screen Picture")));
     if (files.isEmpty())
         return;
     m_path->setText(files.first());

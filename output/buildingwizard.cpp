@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "project/project.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextCursor>
@@ -131,6 +133,8 @@ BuildingWizard::BuildingWizard(Project& project, QWidget* parent)
     connect(m_backButton, &QPushButton::clicked, this, &BuildingWizard::back);
     connect(m_cancelButton, &QPushButton::clicked, this, &BuildingWizard::cancel);
     connect(m_timer, &QTimer::timeout, this, &BuildingWizard::startBuild);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &BuildingWizard::helpRequested);
     connect(m_build, &BackgroundBuild::maximumChanged, m_progress, &QProgressBar::setMaximum);
     connect(m_build, &BackgroundBuild::positionChanged, m_progress, &QProgressBar::setValue);
     connect(m_build, &BackgroundBuild::succeeded, this, &BuildingWizard::buildSucceeded);
@@ -205,13 +209,13 @@ void BuildingWizard::createPages()
     auto* l2 = new QVBoxLayout(step2);
     l2->addWidget(text(QStringLiteral("Select the type of distribute file you want to create.")));
     l2->addWidget(m_scrType);
-    l2->addWidget(text(QStringLiteral("A stand alone screen saver (.scr) is a single file, ready "
-                                      "to placed in the Windows folder.")));
+    m_scrText = text(QString());
+    m_scrText->setObjectName(QStringLiteral("ScrTypeLabel"));
+    l2->addWidget(m_scrText);
     l2->addWidget(m_exeType);
-    l2->addWidget(text(QStringLiteral(
-        "A self-installing executable (.exe) will install the screen saver to the Windows "
-        "folder. When you create a self-installing executable, the wizard first create a "
-        "stand-alone screensaver (.scr) and then wraps it in a self-installer. ")));
+    m_exeText = text(QString());
+    m_exeText->setObjectName(QStringLiteral("ExeTypeLabel"));
+    l2->addWidget(m_exeText);
     l2->addWidget(text(QStringLiteral("You need only distribute the executable (.exe) file.")));
     m_videoType = new QRadioButton(QStringLiteral("Video (.mp4)"));
     m_videoType->setObjectName(QStringLiteral("VideoTypeRadioButton"));
@@ -220,6 +224,7 @@ void BuildingWizard::createPages()
         "A video (.mp4) plays the show once through, with its music, on a television, a phone "
         "or any video player. It is made with the ffmpeg program.")));
     l2->addWidget(createTargetChoice());
+    describeTypes();
     l2->addSpacing(8);
     l2->addWidget(text(QStringLiteral("Please specify the output file to continue:")));
     auto* fileRow = new QHBoxLayout;
@@ -243,9 +248,15 @@ void BuildingWizard::createPages()
         "Installer information is displayed when your screensaver is about to be installed. "
         "You can specify the message box title and the prompt the user sees prior to "
         "installation.")));
-    l3->addWidget(new QLabel(QStringLiteral("Title:")));
+    auto* titleLabel = new QLabel(QStringLiteral("Title:"));
+    titleLabel->setBuddy(m_title);
+    m_title->setAccessibleName(QStringLiteral("Title"));
+    l3->addWidget(titleLabel);
     l3->addWidget(m_title);
-    l3->addWidget(new QLabel(QStringLiteral("Message (300 charactors limit):")));
+    auto* messageLabel = new QLabel(QStringLiteral("Message (300 charactors limit):"));
+    messageLabel->setBuddy(m_message);
+    m_message->setAccessibleName(QStringLiteral("Message"));
+    l3->addWidget(messageLabel);
     l3->addWidget(m_message, 1);
     connect(m_message, &QPlainTextEdit::textChanged, this, &BuildingWizard::limitMessage);
 
@@ -264,7 +275,9 @@ void BuildingWizard::createPages()
     m_testLater = text(QStringLiteral("To test the output file later, click 'Close' button."));
     m_testLater->setObjectName(QStringLiteral("Labelb"));
     auto* l4 = new QVBoxLayout(step4);
-    l4->addWidget(text(QStringLiteral("Please waiting...")));
+    m_waiting = text(QString());
+    m_waiting->setObjectName(QStringLiteral("WaitingLabel"));
+    l4->addWidget(m_waiting);
     l4->addWidget(text(QStringLiteral("Screensaver Building Progress...")));
     l4->addWidget(m_progress);
     l4->addSpacing(12);
@@ -302,20 +315,50 @@ QWidget* BuildingWizard::createTargetChoice()
     m_linuxTarget->setObjectName(QStringLiteral("LinuxTargetRadioButton"));
     (readBuildTarget(m_project.store()) == BuildTarget::Windows ? m_windowsTarget : m_linuxTarget)
         ->setChecked(true);
+    // The two are one choice of their own, a stop of Tab, with the arrow keys between them. Left
+    // to themselves they would count with the program types on the page, whose focus then took
+    // their Tab stop away.
+    auto* choice = new QButtonGroup(box);
+    choice->addButton(m_windowsTarget);
+    choice->addButton(m_linuxTarget);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 8, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("The screen saver runs:"), box));
+    auto* label = new QLabel(QStringLiteral("The screen saver runs:"), box);
+    label->setBuddy(m_windowsTarget->isChecked() ? m_windowsTarget : m_linuxTarget);
+    row->addWidget(label);
     row->addWidget(m_windowsTarget);
     row->addWidget(m_linuxTarget);
     row->addStretch();
     // The choice is the project's: it is written at once, as every setting of the project is.
     connect(m_windowsTarget, &QRadioButton::toggled, this, [this] {
+        describeTypes();
         if (readBuildTarget(m_project.store()) != target()) {
             writeBuildTarget(m_project.store(), target());
             m_project.setModified();
         }
     });
     return box;
+}
+
+void BuildingWizard::describeTypes()
+{
+    if (target() == BuildTarget::Windows) {
+        m_scrText->setText(QStringLiteral("A stand alone screen saver (.scr) is a single file, "
+                                          "ready to placed in the Windows folder."));
+        m_exeText->setText(QStringLiteral(
+            "A self-installing executable (.exe) will install the screen saver to the Windows "
+            "folder. When you create a self-installing executable, the wizard first create a "
+            "stand-alone screensaver (.scr) and then wraps it in a self-installer. "));
+    } else {
+        m_scrText->setText(QStringLiteral(
+            "A stand alone screen saver (.scr) is a single file, ready to placed in the screen "
+            "savers folder (~/.local/share/screensavers) and started by xscreensaver."));
+        m_exeText->setText(QStringLiteral(
+            "A self-installing executable (.exe) will install the screen saver to the screen "
+            "savers folder (~/.local/share/screensavers) and xscreensaver's list. When you "
+            "create a self-installing executable, the wizard first create a stand-alone "
+            "screensaver (.scr) and then wraps it in a self-installer. "));
+    }
 }
 
 BuildTarget BuildingWizard::target() const
@@ -353,6 +396,7 @@ void BuildingWizard::showPage(int page)
         m_backButton->setEnabled(true);
         break;
     case 4:
+        m_waiting->setText(QStringLiteral("Please waiting..."));
         m_backButton->setEnabled(false);
         m_nextButton->setEnabled(false);
         m_cancelButton->setEnabled(false);
@@ -459,7 +503,9 @@ void BuildingWizard::cancel()
         m_cancelButton->setEnabled(false);
         return;
     }
-    if (m_page == 4)
+    // After the build Cancel reads Close and leaves without asking; after a failed build it
+    // asks, as on the pages before.
+    if (m_page == 4 && !m_builtFile.isEmpty())
         m_closingAllowed = true;
     reject();
 }
@@ -490,6 +536,8 @@ void BuildingWizard::typeChosen()
         m_outputFile->setText(path);
         m_outputFile->setToolTip(path);
     }
+    // A video plays on any system: the choice of system is not its.
+    m_windowsTarget->parentWidget()->setEnabled(!makesVideo());
     m_outputFilter = makesVideo() ? QStringLiteral("Video (*.mp4)|*.mp4")
                      : m_scrType->isChecked()
                          ? QStringLiteral("Screen Saver (*.scr)|*.scr")
@@ -567,9 +615,13 @@ void BuildingWizard::buildSucceeded(const QString& path)
 
 void BuildingWizard::buildFailed(const QString& message)
 {
-    // The build removed what it wrote; the wizard stays on this page and is left through the
-    // close box.
+    // The build removed what it wrote. The wizard stays on this page, with Back to change the
+    // output and try again and Cancel to leave.
+    m_waiting->setText(QStringLiteral("The build stopped: click 'Back' to change the output and "
+                                      "try again, or 'Cancel' to leave."));
     showError(message);
+    m_backButton->setEnabled(true);
+    m_cancelButton->setEnabled(true);
     emit buildFinished(false);
 }
 

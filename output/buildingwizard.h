@@ -28,8 +28,8 @@ class Project;
 // cancelled while it is made). Page 1 opens the two customisation dialogs, page 2
 // takes the output type and file, page 3 (installers only) the installer's title and message,
 // page 4 builds on a thread of its own, with the progress bar following, and then offers to
-// start the result. Closing asks first, until the result is built; it is refused while the
-// build runs.
+// start the result; a build that fails leaves Back and Cancel. Closing asks first, until the
+// result is built; it is refused while the build runs.
 class BuildingWizard : public QDialog
 {
     Q_OBJECT
@@ -52,6 +52,8 @@ public:
 signals:
     // The build on page 4 ended; ok is false when it failed or a video was cancelled.
     void buildFinished(bool ok);
+    // F1 was pressed: the user asks for the manual.
+    void helpRequested();
 
 private:
     void createPages();
@@ -74,6 +76,8 @@ private:
     // "For Windows" / "For Linux" on page 2, remembered in the project.
     QWidget* createTargetChoice();
     BuildTarget target() const;
+    // The texts under the two program types name the folder of the chosen system.
+    void describeTypes();
 
     Project& m_project;
     BackgroundBuild* m_build = nullptr;
@@ -92,10 +96,13 @@ private:
     QRadioButton* m_windowsTarget = nullptr;
     QRadioButton* m_linuxTarget = nullptr;
     QRadioButton* m_videoType = nullptr;
+    QLabel* m_scrText = nullptr;
+    QLabel* m_exeText = nullptr;
     QLineEdit* m_outputFile = nullptr;
     QString m_outputFilter;
     QLineEdit* m_title = nullptr;
     QPlainTextEdit* m_message = nullptr;
+    QLabel* m_waiting = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_success = nullptr;
     QLabel* m_testNow = nullptr;

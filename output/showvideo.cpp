@@ -11,6 +11,7 @@
 #include "engine/showsystem.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
+#include "platform/soundcheck.h"
 #include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"
@@ -297,9 +298,15 @@ bool waitUnlessStopped(QProcess& process, VideoProgress& progress, const StopSig
     return true;
 }
 
+// What a program that ended wrote to its error output, or how it ended when it wrote nothing.
 QString standardError(QProcess& process)
 {
-    return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (!said.isEmpty() || process.state() != QProcess::NotRunning)
+        return said;
+    return process.exitStatus() == QProcess::CrashExit
+               ? QStringLiteral("it was ended by a signal, without a word")
+               : QStringLiteral("it ended with code %1, without a word").arg(process.exitCode());
 }
 
 // The background music joined into one file of at most `seconds`, or an empty text when the
@@ -309,10 +316,16 @@ QString joinedMusic(const QString& ffmpeg, const MusicList& music, double second
 {
     QStringList files;
     for (const QString& entry : music.entries) {
-        if (QFileInfo(entry).isFile())
+        if (!QFileInfo(entry).isFile()) {
+            if (!entry.isEmpty())
+                progress.note(QStringLiteral("Music left out, no such file: %1").arg(entry));
+        } else if (!isPlayableSound(entry)) {
+            progress.note(QStringLiteral("Music left out, not a sound the screen saver can play: "
+                                         "%1")
+                              .arg(entry));
+        } else {
             files << QFileInfo(entry).absoluteFilePath();
-        else if (!entry.isEmpty())
-            progress.note(QStringLiteral("Music left out, no such file: %1").arg(entry));
+        }
     }
     if (files.isEmpty())
         return QString();

@@ -61,10 +61,10 @@ private:
 // The text shown when the ffmpeg program is missing.
 QString ffmpegMissingText();
 
-// The largest frame H.264 takes (its highest level): at most this many blocks of 16 x 16
-// pixels, and a side of at most this many pixels.
+// The largest frame of H.264: at most this many blocks of 16 x 16 pixels (its highest level,
+// 6.2), and a side of at most this many pixels (what the x264 encoder takes).
 constexpr int kVideoMaxBlocks = 139264;
-constexpr int kVideoMaxSide = 16880;
+constexpr int kVideoMaxSide = 16384;
 
 // Why a video cannot be made at `size` and `fps`, or an empty text when it can.
 QString videoSizeProblem(QSize size, int fps);

@@ -14,9 +14,14 @@ QtMusicPlayer::QtMusicPlayer(QObject* parent)
     m_player->setAudioOutput(m_output.get());
     connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString& text) {
-                if (error == QMediaPlayer::NoError || !onError)
+                // GStreamer reports one failure several times: the first is said.
+                if (error == QMediaPlayer::NoError || !onError || m_failureSaid)
                     return;
-                onError(text.isEmpty() ? QStringLiteral("The file cannot be played.") : text);
+                m_failureSaid = true;
+                onError(QStringLiteral("%1 cannot be played: %2")
+                            .arg(m_player->source().toLocalFile(),
+                                 text.isEmpty() ? QStringLiteral("the media player refused it.")
+                                                : text));
             });
     connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {
@@ -32,11 +37,13 @@ QtMusicPlayer::~QtMusicPlayer()
 
 void QtMusicPlayer::setFileName(const QString& path)
 {
+    m_failureSaid = false;
     m_player->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
 }
 
 void QtMusicPlayer::play()
 {
+    m_failureSaid = false;
     m_player->play();
 }
 

@@ -32,6 +32,8 @@ public:
 private:
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
+    // The failure of the file playing now was said.
+    bool m_failureSaid = false;
 };
 
 } // namespace gf

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace gf
 {
@@ -53,6 +54,14 @@ bool DesktopShell::startWatched(const QString& program, const QStringList& argum
         return false;
     }
     return true;
+}
+
+bool DesktopShell::openWatched(const QUrl& url, Finished finished)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!url.isLocalFile() || opener.isEmpty())
+        return openUrl(url);
+    return startWatched(opener, {url.toLocalFile()}, std::move(finished));
 }
 
 } // namespace gf

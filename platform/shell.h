@@ -26,6 +26,14 @@ public:
     // finished, when it cannot be started.
     virtual bool startWatched(const QString& program, const QStringList& arguments,
                               Finished finished) = 0;
+    // Opens as openUrl does and, where the desktop's opener can be watched, tells when it has
+    // ended: code 0 when the page or file was shown, another code (with what it wrote) when the
+    // program meant to show it failed. Without such an opener, finished is never called.
+    virtual bool openWatched(const QUrl& url, Finished finished)
+    {
+        (void)finished;
+        return openUrl(url);
+    }
 };
 
 Shell& shell();
@@ -40,6 +48,9 @@ public:
     // A QProcess that deletes itself when the program ends; its standard output goes to ours.
     bool startWatched(const QString& program, const QStringList& arguments,
                       Finished finished) override;
+    // A local file through xdg-open, which ends with the browser's failure when it cannot
+    // start one; anything else as openUrl.
+    bool openWatched(const QUrl& url, Finished finished) override;
 };
 
 } // namespace gf

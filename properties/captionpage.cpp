@@ -79,9 +79,12 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
     layout->addLayout(checks);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(namedLabel(nullptr, QStringLiteral("Text"), this), 0, 0);
+    QLabel* textLabel = namedLabel(nullptr, QStringLiteral("Text"), this);
+    grid->addWidget(textLabel, 0, 0);
     m_caption = named(new QLineEdit(this), "CaptionEdit");
     m_caption->setMaxLength(kCaptionTypedLength);
+    textLabel->setBuddy(m_caption);
+    m_caption->setAccessibleName(QStringLiteral("Caption text"));
     grid->addWidget(m_caption, 0, 1, 1, 2);
     grid->addWidget(namedLabel(nullptr, QStringLiteral("Font"), this), 1, 0);
     m_fontPanel = namedLabel("CaptionFontPanel", QStringLiteral("Sample"), this);
@@ -104,13 +107,17 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
     positionLayout->addWidget(m_position);
     m_xLabel = namedLabel("XLabel", QStringLiteral("X:"), positionGroup);
     m_yLabel = namedLabel("YLabel", QStringLiteral("Y:"), positionGroup);
-    for (auto [spin, name, lbl] :
-         {std::tuple{&m_x, "XEdit", m_xLabel}, std::tuple{&m_y, "YEdit", m_yLabel}}) {
+    for (auto [spin, name, lbl, percent, spoken] :
+         {std::tuple{&m_x, "XEdit", m_xLabel, &m_xPercent, "Caption X position (%)"},
+          std::tuple{&m_y, "YEdit", m_yLabel, &m_yPercent, "Caption Y position (%)"}}) {
         *spin = named<QSpinBox>(new BoundedOnLeaveSpinBox(positionGroup), name);
         (*spin)->setRange(0, 100);
+        (*spin)->setAccessibleName(QString::fromLatin1(spoken));
+        lbl->setBuddy(*spin);
+        *percent = namedLabel(nullptr, QStringLiteral("%"), positionGroup);
         positionLayout->addWidget(lbl);
         positionLayout->addWidget(*spin);
-        positionLayout->addWidget(namedLabel(nullptr, QStringLiteral("%"), positionGroup));
+        positionLayout->addWidget(*percent);
     }
     layout->addWidget(positionGroup);
     layout->addStretch(1);
@@ -164,7 +171,8 @@ void CaptionPage::showPosition(const Scene& scene)
     m_x->setValue(scene.captionX);
     m_y->setValue(scene.captionY);
     const bool custom = position == 6;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_x, m_y, m_xLabel, m_yLabel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_x, m_y, m_xLabel, m_yLabel, m_xPercent, m_yPercent})
         w->setEnabled(custom);
 }
 

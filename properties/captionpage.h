@@ -34,6 +34,8 @@ private:
     QComboBox* m_position = nullptr;
     QLabel* m_xLabel = nullptr;
     QLabel* m_yLabel = nullptr;
+    QLabel* m_xPercent = nullptr;
+    QLabel* m_yPercent = nullptr;
     QSpinBox* m_x = nullptr;
     QSpinBox* m_y = nullptr;
 };

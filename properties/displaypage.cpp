@@ -45,6 +45,13 @@ DisplayPage::DisplayPage(QWidget* parent) : ScenePage(parent)
     m_duration->setRange(1, 120);
     m_duration->setPageStep(10);
     m_duration->setSingleStep(1);
+    // A scroll bar takes no focus of its own: this one is a control of the dialog, reached with
+    // Tab and moved with the arrow and page keys.
+    m_duration->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys go the way a view scrolls (Right lowers it); here Right and Up mean
+    // longer.
+    m_duration->setInvertedControls(false);
+    m_duration->setAccessibleName(QStringLiteral("Scene Duration (seconds)"));
     durationRow->addWidget(m_durationLabel);
     durationRow->addWidget(m_duration, 1);
     durationRow->addWidget(namedLabel(nullptr, QStringLiteral("seconds"), durationGroup));
@@ -143,7 +150,7 @@ void DisplayPage::sizeChosen(int index)
 void DisplayPage::browseSound()
 {
     Prompts::FileDialog d;
-    d.title = QStringLiteral("Open");
+    d.title = QStringLiteral("Choose the Scene's Sound");
     d.filter = soundFileFilter();
     d.mustExist = true;
     const QStringList files = prompts().openFiles(d);

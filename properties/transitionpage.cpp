@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -38,9 +37,7 @@ TransitionPage::TransitionPage(QWidget* parent) : ScenePage(parent)
     speedLayout->addWidget(namedLabel(nullptr, QStringLiteral("speed:"), speed));
     m_speed = named(new QSpinBox(speed), "TransitionStepEdit");
     m_speed->setRange(1, 10);
-    // Changed by its arrows only.
-    if (auto* typing = m_speed->findChild<QLineEdit*>())
-        typing->setReadOnly(true);
+    m_speed->setAccessibleName(QStringLiteral("Transition speed"));
     speedLayout->addWidget(m_speed);
     speedLayout->addWidget(
         namedLabel(nullptr, QStringLiteral("(notes: 1-slowest...10-fatest.)"), speed));

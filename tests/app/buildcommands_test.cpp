@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QSignalSpy>
+#include <QUrl>
 #include <functional>
 
 namespace gf::test
@@ -70,6 +71,25 @@ TEST_F(BuildCommandsTest, FromTheMenuToAStartedScreenSaver)
     EXPECT_EQ(shell.started.last().first, scr);
     EXPECT_EQ(shell.started.last().second, QStringList{"/s"});
     EXPECT_TRUE(readFile(scr).startsWith("player image"));
+}
+
+// The wizard's F1 (its helpRequested) opens the manual, as F1 does in the main window.
+TEST_F(BuildCommandsTest, F1InTheWizardOpensTheManual)
+{
+    const QString index = dirs.writeFile("program/help/index.html", "<html/>");
+    addScenes(2);
+    prompts().clear();
+    shell.opened.clear();
+    whenModal([&](QDialog* d) {
+        auto* wizard = qobject_cast<BuildingWizard*>(d);
+        ASSERT_NE(wizard, nullptr);
+        emit wizard->helpRequested();
+        prompts().answerMessage(Prompts::Yes);
+        d->reject();
+    });
+    trigger("ScreenSaverBuildingWizard1");
+    EXPECT_EQ(shell.opened, QList<QUrl>{QUrl::fromLocalFile(index)})
+        << prompts().texts().join(" | ").toStdString();
 }
 
 TEST_F(BuildCommandsTest, TheCustomiseCommandsOpenTheirDialogs)

@@ -209,12 +209,28 @@ TEST_F(MiscTest, HelpOpensTheManualsFirstPageOrNamesTheMissingPath)
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(index));
     EXPECT_EQ(scriptedPrompts().boxes.size(), 1);
+    // The browser showed it: nothing more is said.
+    ASSERT_EQ(shell.watched.size(), 1);
+    shell.finishWatched(0, 0);
+    EXPECT_EQ(scriptedPrompts().boxes.size(), 1);
+
+    // A browser that fails to start: an error names the manual and what the browser said.
+    form.actions().helpContents->trigger();
+    ASSERT_EQ(shell.watched.size(), 2);
+    shell.finishWatched(1, 3, "firefox: cannot open display\n");
+    ASSERT_EQ(scriptedPrompts().boxes.size(), 2);
+    EXPECT_EQ(scriptedPrompts().boxes[1].kind, Prompts::Kind::Critical);
+    EXPECT_EQ(scriptedPrompts().boxes[1].text,
+              "The help manual " + index +
+                  " could not be opened: the web browser did not start (firefox: cannot open "
+                  "display). You can open it in a web browser.");
+    scriptedPrompts().clear();
 
     // A desktop without an opener: the user reads where the manual is.
     shell.result = false;
     form.actions().helpContents->trigger();
-    ASSERT_EQ(scriptedPrompts().boxes.size(), 2);
-    EXPECT_EQ(scriptedPrompts().boxes[1].text,
+    ASSERT_EQ(scriptedPrompts().boxes.size(), 1);
+    EXPECT_EQ(scriptedPrompts().boxes[0].text,
               "The help manual could not be opened: this desktop has no program to show it. You "
               "can open " +
                   index + " in a web browser.");

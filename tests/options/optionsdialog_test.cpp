@@ -33,6 +33,9 @@ using gf::test::scriptedPrompts;
 namespace
 {
 
+// The start of a WAV file: enough for the tool to take it for a sound.
+const QByteArray kWaveHead("RIFF\x24\0\0\0WAVEfmt ", 16);
+
 // Records what the dialog asks of the player.
 class FakePlayer : public MusicPlayer
 {
@@ -170,7 +173,7 @@ TEST_F(OptionsDialogTest, MusicListAuditionAndSaving)
 {
     QStringList files;
     for (int i = 0; i < 5; ++i)
-        files << dirs.writeFile(QStringLiteral("m/%1.wav").arg(i), "RIFF");
+        files << dirs.writeFile(QStringLiteral("m/%1.wav").arg(i), kWaveHead);
     store().writeInteger(section::Music, key::MusicCount, 5);
     for (int i = 0; i < 5; ++i)
         store().writeString(section::Musics, musicKey(i + 1), files[i]);
@@ -242,6 +245,48 @@ TEST_F(OptionsDialogTest, AMusicEntryThatIsNoSoundIsShownAsNotPlayable)
     EXPECT_EQ(list->item(1)->text(), secret);
     EXPECT_TRUE(list->item(1)->toolTip().startsWith("Not playable: " + secret));
     EXPECT_EQ(list->item(1)->foreground().color(), QColor(Qt::gray));
+    // A screen reader hears it too.
+    EXPECT_EQ(list->item(0)->data(Qt::AccessibleTextRole).toString(), song);
+    EXPECT_EQ(list->item(1)->data(Qt::AccessibleTextRole).toString(), secret + " (not playable)");
+    EXPECT_EQ(list->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
+              list->item(1)->toolTip());
+
+    // Play on it says once, in the tool's words, that it cannot be played; the player is not
+    // asked to try.
+    list->setCurrentRow(1);
+    find<QPushButton>("MusicPlayButton")->click();
+    EXPECT_EQ(scriptedPrompts().texts(), QStringList{list->item(1)->toolTip()});
+    EXPECT_EQ(player.calls, QStringList{"stop"});
+    EXPECT_EQ(list->count(), 2);
+    list->setCurrentRow(0);
+    find<QPushButton>("MusicPlayButton")->click();
+    EXPECT_EQ(player.calls, (QStringList{"stop", "stop", "file " + song, "play"}));
+}
+
+// Add takes every file chosen, in order; each file dialog of the options says what it is for.
+TEST_F(OptionsDialogTest, AddingMusicTakesEveryChosenFileAndEachDialogHasItsTitle)
+{
+    const QString one = dirs.writeFile("m/one.wav", kWaveHead);
+    const QString two = dirs.writeFile("m/two.mid", "MThd");
+    open();
+    auto* list = find<QListWidget>("MusicsListBox");
+    scriptedPrompts().answerOpen({one, two});
+    find<QPushButton>("MusicAddButton")->click();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), one);
+    EXPECT_EQ(list->item(1)->text(), two);
+    ASSERT_EQ(scriptedPrompts().openDialogs.size(), 1);
+    EXPECT_TRUE(scriptedPrompts().openDialogs[0].multiSelect);
+
+    scriptedPrompts().answerOpen({});
+    find<QPushButton>("BrowseSplashButton")->click();
+    scriptedPrompts().answerOpen({});
+    find<QRadioButton>("SelectImageRadioButton")->click();
+    QStringList titles;
+    for (const Prompts::FileDialog& d : scriptedPrompts().openDialogs)
+        titles << d.title;
+    EXPECT_EQ(titles, (QStringList{"Add Background Music", "Choose the Splash Screen Picture",
+                                   "Choose the Background Picture"}));
 }
 
 TEST_F(OptionsDialogTest, TheMusicPageShowsTheListAsThePlayerReadsIt)
@@ -299,6 +344,9 @@ TEST_F(OptionsDialogTest, MissingPicturesAreReportedAndForgotten)
 TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
 {
     open();
+    // Without a picture there is no preview, and no empty frame where it would be.
+    QWidget* previewFrame = find<QLabel>("backgroundimage")->parentWidget();
+    EXPECT_TRUE(previewFrame->isHidden());
     scriptedPrompts().answerOpen({});
     find<QRadioButton>("SelectImageRadioButton")->click();
     EXPECT_TRUE(checked("SelectColorRadioButton"));
@@ -310,6 +358,7 @@ TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
     EXPECT_TRUE(checked("SelectImageRadioButton"));
     EXPECT_FALSE(find<QPushButton>("SelectColorButton")->isEnabled());
     EXPECT_FALSE(find<QLabel>("backgroundimage")->isHidden());
+    EXPECT_FALSE(previewFrame->isHidden());
     scriptedPrompts().answerColor(QColor(0x11, 0x22, 0x33));
     find<QRadioButton>("SelectColorRadioButton")->click();
     find<QPushButton>("SelectColorButton")->click();

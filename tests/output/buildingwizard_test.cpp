@@ -5,6 +5,8 @@
 #include "project/workingfiles.h"
 #include "tests/output/outputwindows_fixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
 
 namespace gf::test
@@ -213,34 +216,42 @@ TEST_F(BuildingWizardTest, AnInstallerCarriesTheTitleAndTheJoinedMessage)
     EXPECT_TRUE(shell.started.isEmpty());
 }
 
-TEST_F(BuildingWizardTest, AFailedBuildShowsTheErrorLeavesNoOutputAndOnlyTheCloseBox)
+// A failed build says why, leaves nothing, and leaves the wizard with Back (to try again) and
+// Cancel (which asks first), not stuck on its last page.
+TEST_F(BuildingWizardTest, AFailedBuildShowsTheErrorLeavesNoOutputAndLetsTheUserGoOn)
 {
-    QFile::remove(dirs.path("pics/b.bmp"));
+    const QString missing = dirs.path("pics/b.bmp");
+    QFile::rename(missing, dirs.path("pics/b.bak"));
     const QString scr = dirs.path("out/broken.scr");
     toPage2(scr);
     EXPECT_FALSE(build());
     ASSERT_EQ(prompts().boxes.size(), 1);
     EXPECT_EQ(prompts().boxes[0].kind, Prompts::Kind::Critical);
-    EXPECT_TRUE(prompts().boxes[0].text.contains(dirs.path("pics/b.bmp")));
+    EXPECT_TRUE(prompts().boxes[0].text.contains(missing));
     EXPECT_TRUE(child<QLabel>(wizard.get(), "SuccessLabel")->isHidden());
     EXPECT_FALSE(QFileInfo::exists(scr));
     EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
     EXPECT_EQ(wizard->currentPage(), 4);
-    EXPECT_FALSE(enabled("BackButton"));
+    EXPECT_TRUE(enabled("BackButton"));
     EXPECT_FALSE(enabled("NextButton"));
-    EXPECT_FALSE(enabled("CancelButton"));
+    EXPECT_TRUE(enabled("CancelButton"));
+    EXPECT_NE(child<QLabel>(wizard.get(), "WaitingLabel")->text(), "Please waiting...");
 
-    // The close box asks; No keeps the wizard, Yes closes it.
+    // Cancel asks; No keeps the wizard.
     wizard->show();
     prompts().clear();
     prompts().answerMessage(Prompts::No);
-    wizard->close();
+    click(wizard.get(), "CancelButton");
     EXPECT_TRUE(wizard->isVisible());
-    prompts().answerMessage(Prompts::Yes);
-    wizard->close();
-    EXPECT_FALSE(wizard->isVisible());
-    EXPECT_EQ(prompts().texts(),
-              QStringList(2, "Are you sure to exit screen saver Building Wizard?"));
+    EXPECT_EQ(prompts().texts(), QStringList{"Are you sure to exit screen saver Building Wizard?"});
+
+    // Back, the picture put back, and the build goes through.
+    click(wizard.get(), "BackButton");
+    EXPECT_EQ(wizard->currentPage(), 2);
+    QFile::rename(dirs.path("pics/b.bak"), missing);
+    ASSERT_TRUE(build());
+    EXPECT_EQ(child<QLabel>(wizard.get(), "WaitingLabel")->text(), "Please waiting...");
+    EXPECT_TRUE(QFileInfo::exists(scr));
     EXPECT_TRUE(shell.started.isEmpty());
 }
 
@@ -353,6 +364,81 @@ TEST_F(BuildingWizardTest, TheTargetSystemIsChosenAndRemembered)
     EXPECT_TRUE(child<QRadioButton>(&again, "WindowsTargetRadioButton")->isChecked());
     child<QRadioButton>(&again, "LinuxTargetRadioButton")->setChecked(true);
     EXPECT_EQ(model->store().readString("Build", "Target"), "linux");
+}
+
+// Page 2: the texts under the two program types name the chosen system's folder, and a video,
+// which plays anywhere, leaves the choice of system greyed.
+TEST_F(BuildingWizardTest, PageTwoNamesTheChosenSystemsFolderAndGreysTheSystemForAVideo)
+{
+    check("CustomizeSettingCheckBox", true);
+    check("CustomizePreviewCheckBox", true);
+    click(wizard.get(), "NextButton");
+    auto* scrText = child<QLabel>(wizard.get(), "ScrTypeLabel");
+    auto* exeText = child<QLabel>(wizard.get(), "ExeTypeLabel");
+    struct Case {
+        const char* target;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"WindowsTargetRadioButton", "the Windows folder"},
+                          Case{"LinuxTargetRadioButton", "~/.local/share/screensavers"}}) {
+        SCOPED_TRACE(c.target);
+        click(wizard.get(), c.target);
+        EXPECT_TRUE(scrText->text().contains(c.folder)) << scrText->text().toStdString();
+        EXPECT_TRUE(exeText->text().contains(c.folder)) << exeText->text().toStdString();
+        EXPECT_EQ(scrText->text().contains("Windows"), QByteArray(c.target).startsWith("Windows"));
+    }
+    EXPECT_EQ(scrText->text(), "A stand alone screen saver (.scr) is a single file, ready to "
+                               "placed in the screen savers folder (~/.local/share/screensavers) "
+                               "and started by xscreensaver.");
+    for (const char* type : {"VideoTypeRadioButton", "ExeTypeRadioButton", "VideoTypeRadioButton",
+                             "ScrTypeRadioButton"}) {
+        SCOPED_TRACE(type);
+        click(wizard.get(), type);
+        const bool video = wizard->makesVideo();
+        EXPECT_EQ(enabled("WindowsTargetRadioButton"), !video);
+        EXPECT_EQ(enabled("LinuxTargetRadioButton"), !video);
+    }
+}
+
+// The keyboard reaches the choice of system; the installer's fields have names of their own;
+// F1 asks for the manual.
+TEST_F(BuildingWizardTest, TheKeyboardReachesEveryChoiceAndF1AsksForTheManual)
+{
+    toPage2(dirs.path("out/keys.scr"));
+    wizard->show();
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+    auto* forWindows = child<QRadioButton>(wizard.get(), "WindowsTargetRadioButton");
+    auto* forLinux = child<QRadioButton>(wizard.get(), "LinuxTargetRadioButton");
+    child<QWidget>(wizard.get(), "ScrTypeRadioButton")->setFocus();
+    QStringList path;
+    for (int n = 0; n < 8 && QApplication::focusWidget() != forWindows &&
+                    QApplication::focusWidget() != forLinux;
+         ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        path << QApplication::focusWidget()->objectName();
+    }
+    auto* focused = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(focused == forWindows || focused == forLinux) << path.join(" ").toStdString();
+    // Space takes the one with the focus, an arrow key the other.
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_TRUE(focused->isChecked());
+    const bool windows = focused == forWindows;
+    EXPECT_EQ(model->store().readString("Build", "Target"), windows ? "windows" : "linux");
+    QTest::keyClick(focused, windows ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_TRUE((windows ? forLinux : forWindows)->isChecked());
+    EXPECT_EQ(model->store().readString("Build", "Target"), windows ? "linux" : "windows");
+
+    auto spoken = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken(child<QWidget>(wizard.get(), "TitleEdit")), "Title");
+    EXPECT_EQ(spoken(child<QWidget>(wizard.get(), "MessageMemo")), "Message");
+
+    QSignalSpy help(wizard.get(), &BuildingWizard::helpRequested);
+    QTest::keyClick(wizard.get(), Qt::Key_F1);
+    EXPECT_EQ(help.count(), 1);
 }
 
 // "Video (.mp4)" makes the show into a video through ffmpeg, opens it in the desktop's player

@@ -193,13 +193,17 @@ TEST_F(ShowVideoTest, MusicShorterThanTheShowLoopsOrEndsInSilence)
 {
     const QString mp3 = sound("short.mp3", 0.6, 44100, 2);
     const QString wav = sound("short.wav", 0.4, 22050, 1);
+    // Between them, a file that is no sound: left out, and said.
+    const QString notes = dirs.writeFile("media/notes.mp3", "shopping list\n");
     for (const bool loop : {true, false}) {
         SCOPED_TRACE(loop ? "looped" : "played once");
-        const QString sca = project({mp3, wav}, loop);
+        const QString sca = project({mp3, notes, wav}, loop);
         const QString mp4 = dirs.path(loop ? "out/looped.mp4" : "out/once.mp4");
         ASSERT_EQ(build({sca, "--output", mp4, "--size", "160x120", "--fps", "10"}), CliOk)
             << log.toStdString();
         EXPECT_FALSE(QFileInfo::exists(mp4 + ".part"));
+        EXPECT_TRUE(log.contains("Music left out, not a sound the screen saver can play: " + notes))
+            << log.toStdString();
         const double duration = output("ffprobe", {"-v", "error", "-show_entries",
                                                    "format=duration", "-of", "csv=p=0", mp4})
                                     .trimmed()
@@ -235,7 +239,7 @@ TEST_F(ShowVideoTest, ASizeBeyondH264OrAnOutputFolderThatCannotHoldItIsRefusedFi
     };
     const Case cases[] = {
         {dirs.path("out/big.mp4"), "20000x20000", "H.264 takes a frame of at most 139264 blocks"},
-        {dirs.path("out/wide.mp4"), "16896x16", "at most 16880 pixels a side"},
+        {dirs.path("out/wide.mp4"), "16386x16", "at most 16384 pixels a side"},
         {dirs.path("out/large.mp4"), "8192x4368", "at most 139264 blocks"},
         {dirs.path("nothing-here") + "/show.mp4", "160x120",
          "Cannot create file " + dirs.path("nothing-here") + "/show.mp4: "},
@@ -254,7 +258,7 @@ TEST_F(ShowVideoTest, ASizeBeyondH264OrAnOutputFolderThatCannotHoldItIsRefusedFi
     }
     // The largest frames H.264 takes pass.
     EXPECT_TRUE(videoSizeProblem(QSize(8192, 4352), 30).isEmpty());
-    EXPECT_TRUE(videoSizeProblem(QSize(16880, 16), 30).isEmpty());
+    EXPECT_TRUE(videoSizeProblem(QSize(16384, 16), 30).isEmpty());
     QFile::setPermissions(dirs.path("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -87,7 +87,9 @@ TEST(Sound, AFileThatIsNoSoundReportsThePlayersText)
     player.setFileName(file);
     player.play();
     loop.exec();
-    EXPECT_FALSE(error.isEmpty());
+    // The file named, then the player's own words.
+    EXPECT_TRUE(error.startsWith(file + " cannot be played: ")) << error.toStdString();
+    EXPECT_GT(error.size(), (file + " cannot be played: ").size());
 }
 
 } // namespace

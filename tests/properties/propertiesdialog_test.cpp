@@ -10,6 +10,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testfolders.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,6 +174,72 @@ TEST_F(PropertiesDialogTest, ATypedCaptionPlaceAboveAHundredIsBoundedWhenTheFiel
     }
     EXPECT_EQ(key(0, SceneKey::CaptionX), "100");
     EXPECT_EQ(key(0, SceneKey::CaptionY), "100");
+}
+
+// The name a screen reader gives a control.
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// Every control is reached and worked from the keyboard, and each field has a name of its own.
+TEST_F(PropertiesDialogTest, TheKeyboardReachesEveryControlAndEachFieldHasItsName)
+{
+    addScene("a.bmp");
+    selection.setIndex(0);
+    dialog->refreshScene();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+
+    // Tab goes from the size choice to the duration bar, whose arrow keys change the duration.
+    find<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    auto* duration = find<QScrollBar>("SceneDurationScrollBar");
+    find<QWidget>("KeepRatioCheckBox")->setFocus();
+    for (int n = 0; n < 5 && QApplication::focusWidget() != duration; ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), duration);
+    const int before = duration->value();
+    QTest::keyClick(duration, Qt::Key_Right);
+    EXPECT_EQ(duration->value(), before + 1);
+    EXPECT_EQ(key(0, SceneKey::SceneDuration), QString::number(before + 1));
+    QTest::keyClick(duration, Qt::Key_PageUp);
+    EXPECT_EQ(duration->value(), before + 11);
+    QTest::keyClick(duration, Qt::Key_Left);
+    EXPECT_EQ(duration->value(), before + 10);
+
+    // The speed takes a typed number.
+    auto* speed = find<QSpinBox>("TransitionStepEdit");
+    speed->selectAll();
+    QTest::keyClicks(speed, "7");
+    EXPECT_EQ(speed->value(), 7);
+    EXPECT_EQ(store().readString(section::Transition, key::TransitionStep), "7");
+
+    const QStringList names = {
+        spokenName(find<QWidget>("CaptionEdit")), spokenName(find<QWidget>("XEdit")),
+        spokenName(find<QWidget>("YEdit")), spokenName(duration), spokenName(speed)};
+    EXPECT_EQ(names,
+              (QStringList{"Caption text", "Caption X position (%)", "Caption Y position (%)",
+                           "Scene Duration (seconds)", "Transition speed"}));
+
+    // The "%" signs are greyed with X and Y.
+    auto* position = find<QComboBox>("CaptionPositionComboBox");
+    for (const int choice : {0, 6, 2}) {
+        SCOPED_TRACE(choice);
+        position->setCurrentIndex(choice);
+        emit position->activated(choice);
+        const bool custom = choice == 6;
+        EXPECT_EQ(find<QWidget>("XEdit")->isEnabled(), custom);
+        int signs = 0;
+        for (QLabel* l : find<QWidget>("CaptionPositionGroupBox")->findChildren<QLabel*>()) {
+            if (l->text() == "%") {
+                ++signs;
+                EXPECT_EQ(l->isEnabled(), custom);
+            }
+        }
+        EXPECT_EQ(signs, 2);
+    }
 }
 
 TEST_F(PropertiesDialogTest, EachControlWritesItsKeyAtOnce)

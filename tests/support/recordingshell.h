@@ -46,6 +46,15 @@ public:
         watched.append({program, arguments, std::move(finished)});
         return true;
     }
+    // Recorded as opened, and as watched under the program name "open".
+    bool openWatched(const QUrl& url, Finished finished) override
+    {
+        opened.append(url);
+        if (!result)
+            return false;
+        watched.append({QStringLiteral("open"), {url.toString()}, std::move(finished)});
+        return true;
+    }
     void finishWatched(int index, int exitCode = 0, const QString& errorOutput = QString())
     {
         Finished f = watched[index].finished;
