@@ -23,13 +23,19 @@ struct Taps {
     std::vector<int> first;  // per target pixel, the first source pixel
     std::vector<int> count;  // per target pixel, how many
     std::vector<int> weight; // per target pixel, `width` weights, the unused ones 0
-    // The same weights in 1/256ths. With them a pixel's four channels are weighed two at a
-    // time in the 16-bit halves of a 32-bit word; they are fine enough while a target pixel
-    // takes no more than a few source pixels (shrinking to no less than a quarter).
+    // The same weights in 1/256ths. With them a pixel's four channels are weighed in 16-bit
+    // lanes; they are fine enough while a target pixel takes no more than a few source pixels
+    // (shrinking to no less than a quarter).
     std::vector<std::uint32_t> weight256;
+    // For the weights in 1/256ths: every target pixel takes `span` source pixels from
+    // spanFirst on (its own taps without those of weight 0, moved within the source and padded
+    // with weights of 0), so the loop over them has a length known in advance.
+    std::vector<int> spanFirst;
+    std::vector<std::uint32_t> spanWeight;
+    int span = 0;
     int width = 0;
-    bool byHalves() const { return width <= kMostTapsByHalves; }
-    static constexpr int kMostTapsByHalves = 9;
+    bool inLanes() const { return width <= kMostTapsInLanes; }
+    static constexpr int kMostTapsInLanes = 9;
 };
 
 // A triangle filter as wide as one target pixel covers of the source (at least one source
@@ -43,7 +49,7 @@ Taps tapsFor(int from, int to)
     taps.first.resize(std::size_t(to));
     taps.count.resize(std::size_t(to));
     taps.weight.assign(std::size_t(to) * std::size_t(taps.width), 0);
-    if (taps.byHalves())
+    if (taps.inLanes())
         taps.weight256.assign(std::size_t(to) * std::size_t(taps.width), 0);
     std::vector<double> w(std::size_t(taps.width));
     for (int i = 0; i < to; ++i) {
@@ -80,7 +86,7 @@ Taps tapsFor(int from, int to)
                 heaviest = k;
         }
         out[heaviest] += kWeightOne - total;
-        if (taps.byHalves()) {
+        if (taps.inLanes()) {
             std::uint32_t* out256 = &taps.weight256[std::size_t(i) * std::size_t(taps.width)];
             int total256 = 0;
             for (int k = 0; k < n; ++k) {
@@ -90,33 +96,98 @@ Taps tapsFor(int from, int to)
             out256[heaviest] = std::uint32_t(int(out256[heaviest]) + 256 - total256);
         }
     }
+    if (taps.inLanes()) {
+        // The taps of weight 0 at either end are left out; the rest fit in `span`.
+        std::vector<int> lead(static_cast<std::size_t>(to)), used(static_cast<std::size_t>(to));
+        for (int i = 0; i < to; ++i) {
+            const std::uint32_t* w256 = &taps.weight256[std::size_t(i) * std::size_t(taps.width)];
+            int a = 0, b = taps.count[std::size_t(i)];
+            while (b - a > 1 && w256[a] == 0)
+                ++a;
+            while (b - a > 1 && w256[b - 1] == 0)
+                --b;
+            lead[std::size_t(i)] = a;
+            used[std::size_t(i)] = b - a;
+            taps.span = std::max(taps.span, b - a);
+        }
+        taps.spanFirst.resize(std::size_t(to));
+        taps.spanWeight.assign(std::size_t(to) * std::size_t(taps.span), 0);
+        for (int i = 0; i < to; ++i) {
+            const int first = taps.first[std::size_t(i)] + lead[std::size_t(i)];
+            const int start = std::max(0, std::min(first, from - taps.span));
+            taps.spanFirst[std::size_t(i)] = start;
+            const std::uint32_t* w256 = &taps.weight256[std::size_t(i) * std::size_t(taps.width)];
+            for (int k = 0; k < used[std::size_t(i)]; ++k)
+                taps.spanWeight[std::size_t(i) * std::size_t(taps.span) +
+                                std::size_t(first - start + k)] = w256[lead[std::size_t(i)] + k];
+        }
+    }
     return taps;
 }
 
-// Blue and red, and green and alpha, of a pixel, each pair in the low bytes of the 16-bit
-// halves of a word; a channel times a weight of at most 256 stays within its half.
-constexpr std::uint32_t kHalves = 0x00ff00ffu;
-constexpr std::uint32_t kHalfRounding = 0x00800080u;
+// With weights in 1/256ths that add up to 256, a channel's weighed sum plus the rounding is below
+// 65536: the four channels of a pixel are weighed at once in the 16-bit quarters of a 64-bit
+// word (blue in the lowest), and a row's channels in 16-bit lanes, which the vectoriser takes
+// eight at a time.
+constexpr std::uint64_t kQuarterRounding = 0x0080008000800080u;
+constexpr std::uint16_t kLaneRounding = 0x80;
 
-inline Pixel fromHalves(std::uint32_t blueRed, std::uint32_t greenAlpha)
+inline std::uint64_t quarters(Pixel p)
 {
-    return ((blueRed >> 8) & kHalves) | (greenAlpha & ~kHalves);
+    const std::uint64_t x = p;
+    return (x & 0xffu) | ((x & 0xff00u) << 8) | ((x & 0xff0000u) << 16) | ((x & 0xff000000u) << 24);
 }
 
-// One row of pixels through taps of few source pixels each, in 1/256ths.
-void resampleRowByHalves(const Pixel* in, Pixel* out, const Taps& taps, int to)
+// The pixel of weighed sums: the high byte of each quarter.
+inline Pixel fromQuarters(std::uint64_t q)
 {
-    for (int i = 0; i < to; ++i) {
-        const std::uint32_t* w = &taps.weight256[std::size_t(i) * std::size_t(taps.width)];
-        const Pixel* p = in + taps.first[std::size_t(i)];
-        std::uint32_t blueRed = kHalfRounding;
-        std::uint32_t greenAlpha = kHalfRounding;
-        const int n = taps.count[std::size_t(i)];
-        for (int k = 0; k < n; ++k) {
-            blueRed += (p[k] & kHalves) * w[k];
-            greenAlpha += ((p[k] >> 8) & kHalves) * w[k];
-        }
-        out[i] = fromHalves(blueRed, greenAlpha);
+    return Pixel((q >> 8) & 0xffu) | Pixel((q >> 16) & 0xff00u) | Pixel((q >> 24) & 0xff0000u) |
+           Pixel((q >> 32) & 0xff000000u);
+}
+
+// One row of pixels through taps of `Span` source pixels each, in 1/256ths; `wide` is the source
+// row in quarters.
+template <int Span>
+void acrossInQuarters(const std::uint64_t* wide, Pixel* out, const Taps& taps, int to)
+{
+    const int* first = taps.spanFirst.data();
+    const std::uint32_t* w = taps.spanWeight.data();
+    for (int i = 0; i < to; ++i, w += Span) {
+        const std::uint64_t* p = wide + first[i];
+        std::uint64_t sum = kQuarterRounding;
+        for (int k = 0; k < Span; ++k)
+            sum += p[k] * w[k];
+        out[i] = fromQuarters(sum);
+    }
+}
+
+// One row of pixels through taps of few source pixels each, in 1/256ths. `wide` holds the
+// source row in quarters.
+void resampleRowByQuarters(const Pixel* in, int from, Pixel* out, const Taps& taps, int to,
+                           std::vector<std::uint64_t>& wide)
+{
+    wide.resize(std::size_t(from));
+    for (int x = 0; x < from; ++x)
+        wide[std::size_t(x)] = quarters(in[x]);
+    switch (taps.span) {
+    case 1:
+        return acrossInQuarters<1>(wide.data(), out, taps, to);
+    case 2:
+        return acrossInQuarters<2>(wide.data(), out, taps, to);
+    case 3:
+        return acrossInQuarters<3>(wide.data(), out, taps, to);
+    case 4:
+        return acrossInQuarters<4>(wide.data(), out, taps, to);
+    case 5:
+        return acrossInQuarters<5>(wide.data(), out, taps, to);
+    case 6:
+        return acrossInQuarters<6>(wide.data(), out, taps, to);
+    case 7:
+        return acrossInQuarters<7>(wide.data(), out, taps, to);
+    case 8:
+        return acrossInQuarters<8>(wide.data(), out, taps, to);
+    default:
+        return acrossInQuarters<Taps::kMostTapsInLanes>(wide.data(), out, taps, to);
     }
 }
 
@@ -177,12 +248,13 @@ Picture scaledPicture(const Picture& source, Size size)
     // take them: the rows a target row takes only move down as it does, so a ring of as many
     // rows as a target row may take holds them.
     const int w = size.width;
-    auto scaledAcross = [&](std::vector<Pixel>& ring, std::vector<int>& held, int sourceRow) {
+    auto scaledAcross = [&](std::vector<Pixel>& ring, std::vector<int>& held,
+                            std::vector<std::uint64_t>& wide, int sourceRow) {
         const std::size_t slot = std::size_t(sourceRow) % held.size();
         Pixel* row = ring.data() + slot * std::size_t(w);
         if (held[slot] != sourceRow) {
-            if (across.byHalves())
-                resampleRowByHalves(source.row(sourceRow), row, across, w);
+            if (across.inLanes())
+                resampleRowByQuarters(source.row(sourceRow), sw, row, across, w, wide);
             else
                 resampleRow(source.row(sourceRow), 1, row, across, w);
             held[slot] = sourceRow;
@@ -195,28 +267,28 @@ Picture scaledPicture(const Picture& source, Size size)
     inTwoBands(w, size.height, kTwoBandsFrom, [&](int firstRow, int endRow) {
         std::vector<Pixel> ring(std::size_t(down.width) * std::size_t(w));
         std::vector<int> held(std::size_t(down.width), -1);
-        if (down.byHalves()) {
-            std::vector<std::uint32_t> blueRed(std::size_t(w), 0);
-            std::vector<std::uint32_t> greenAlpha(std::size_t(w), 0);
+        std::vector<std::uint64_t> wide;
+        if (down.inLanes()) {
+            // Each channel of the row in a lane of its own, in memory order.
+            const std::size_t lanes = std::size_t(w) * 4;
+            std::vector<std::uint16_t> sums(lanes);
             for (int y = firstRow; y < endRow; ++y) {
-                std::fill(blueRed.begin(), blueRed.end(), kHalfRounding);
-                std::fill(greenAlpha.begin(), greenAlpha.end(), kHalfRounding);
+                std::fill(sums.begin(), sums.end(), kLaneRounding);
                 const std::uint32_t* weights =
                     &down.weight256[std::size_t(y) * std::size_t(down.width)];
                 const int first = down.first[std::size_t(y)];
                 for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-                    const Pixel* in = scaledAcross(ring, held, first + k);
-                    const std::uint32_t wk = weights[k];
-                    std::uint32_t* br = blueRed.data();
-                    std::uint32_t* ga = greenAlpha.data();
-                    for (int x = 0; x < w; ++x) {
-                        br[x] += (in[x] & kHalves) * wk;
-                        ga[x] += ((in[x] >> 8) & kHalves) * wk;
-                    }
+                    const auto* in = reinterpret_cast<const std::uint8_t*>(
+                        scaledAcross(ring, held, wide, first + k));
+                    const auto wk = std::uint16_t(weights[k]);
+                    std::uint16_t* sum = sums.data();
+                    for (std::size_t i = 0; i < lanes; ++i)
+                        sum[i] = std::uint16_t(sum[i] + std::uint16_t(in[i]) * wk);
                 }
-                Pixel* out = result.row(y);
-                for (int x = 0; x < w; ++x)
-                    out[x] = fromHalves(blueRed[std::size_t(x)], greenAlpha[std::size_t(x)]);
+                auto* out = reinterpret_cast<std::uint8_t*>(result.row(y));
+                const std::uint16_t* sum = sums.data();
+                for (std::size_t i = 0; i < lanes; ++i)
+                    out[i] = std::uint8_t(sum[i] >> 8);
             }
             return;
         }
@@ -226,7 +298,7 @@ Picture scaledPicture(const Picture& source, Size size)
             const int* weights = &down.weight[std::size_t(y) * std::size_t(down.width)];
             const int first = down.first[std::size_t(y)];
             for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-                const Pixel* in = scaledAcross(ring, held, first + k);
+                const Pixel* in = scaledAcross(ring, held, wide, first + k);
                 const std::int32_t wk = weights[k];
                 std::int32_t* acc = sum.data();
                 for (int x = 0; x < w; ++x, acc += 4) {

@@ -191,9 +191,9 @@ TEST_F(LoadPicture, GifIsAsLargeAsWhatItsImageFillsOfItsScreen)
     for (const Case& c : cases) {
         QByteArray gif = encodeGif({solid(2, 2, kRed)});
         gif.replace(6, 4, QByteArray::fromHex(c.screen));
-        const int image = gif.indexOf(',', 13 + 768);
-        ASSERT_GT(image, 0);
-        gif.replace(image + 1, 8, QByteArray::fromHex(c.image));
+        const int descriptor = gif.indexOf(',', 13 + 768);
+        ASSERT_GT(descriptor, 0);
+        gif.replace(descriptor + 1, 8, QByteArray::fromHex(c.image));
         const QString path = dirs.writeFile("screen.gif", gif);
         gf::PictureBudget::shared().resetPeak();
         QSize full;
