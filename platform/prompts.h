@@ -60,6 +60,7 @@ Prompts* setPrompts(Prompts* p);
 // Short forms for the boxes the tool shows most.
 void showInformation(const QString& text, const QString& title = QString());
 void showError(const QString& text, const QString& title = QString());
+void showWarning(const QString& text, const QString& title = QString());
 // An OK/Cancel box titled "Confirm"; true for OK.
 bool confirmOkCancel(const QString& text);
 
