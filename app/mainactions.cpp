@@ -34,7 +34,7 @@ const ActionRow kActions[] = {
     {&MainActions::undo, "Undo1", "&Undo", "Ctrl+Z"},
     {&MainActions::redo, "Redo1", "&Redo", "Ctrl+Shift+Z"},
     {&MainActions::addImages, "AddNewImage1", "&Add New Image", "Ctrl+A"},
-    {&MainActions::addFolder, "AddFolder1", "Add &Folder...", ""},
+    {&MainActions::addFolder, "AddFolder1", "Add F&older...", ""},
     {&MainActions::changeImageFile, "ChangeImageFile1", "&Change Image File", ""},
     {&MainActions::deleteSelectedImage, "DeleteSelectedImage1", "&Delete Seleted Image", "Del"},
     {&MainActions::removeAllImages, "RemoveAll2", "&Remove All", ""},

@@ -167,19 +167,22 @@ void MainWindow::dropEvent(QDropEvent* event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    // A folder dropped adds the pictures below it, as Add Folder does; files are added as
-    // they are.
-    QStringList files;
-    QStringList folders;
-    for (const QString& path : paths)
-        (QFileInfo(path).isDir() ? folders : files) << path;
-    // The drop completes first; the pictures load right after, with the progress window.
+    // A folder dropped adds the pictures below it, as Add Folder does; files are added as they
+    // are, everything in the drop's order. The drop completes first; the pictures load right
+    // after, with the progress window.
     QMetaObject::invokeMethod(
         this,
-        [this, files, folders]() {
+        [this, paths]() {
+            QStringList files;
+            for (const QString& path : paths) {
+                if (!QFileInfo(path).isDir()) {
+                    files << path;
+                    continue;
+                }
+                runCommand([&]() { addPictures(std::exchange(files, {})); });
+                runCommand([&]() { addPicturesOfFolder(path); });
+            }
             runCommand([&]() { addPictures(files); });
-            for (const QString& folder : folders)
-                runCommand([&]() { addPicturesOfFolder(folder); });
         },
         Qt::QueuedConnection);
 }

@@ -201,10 +201,11 @@ TEST_F(ScenesTest, CancellingTheDialogStillMarksTheProjectModified)
     EXPECT_TRUE(prompts().boxes.isEmpty());
 }
 
-TEST_F(ScenesTest, DroppingAFolderAndMissingFilesGivesFileNotFoundScenes)
+TEST_F(ScenesTest, DroppingAFolderAddsItsPicturesAndMissingFilesGiveFileNotFoundScenes)
 {
     const QString folder = dirs.path("pics/holidays/");
     QDir().mkpath(folder);
+    const QString inside = picture("holidays/inside.bmp", Qt::green);
     const QString good = picture("good.bmp");
     const QString gone = dirs.root() + "pics/gone.jpg";
     // A path far beyond 254 characters is kept whole.
@@ -217,8 +218,8 @@ TEST_F(ScenesTest, DroppingAFolderAndMissingFilesGivesFileNotFoundScenes)
 
     drop({QDir::cleanPath(folder), good, gone, longPath});
 
-    EXPECT_EQ(paths(), (QStringList{QDir::cleanPath(folder), good, gone, longPath}));
-    EXPECT_EQ(thumbnails()[0], fileNotFoundThumbnail());
+    EXPECT_EQ(paths(), (QStringList{inside, good, gone, longPath}));
+    EXPECT_NE(thumbnails()[0], fileNotFoundThumbnail());
     EXPECT_NE(thumbnails()[1], fileNotFoundThumbnail());
     EXPECT_EQ(thumbnails()[2], fileNotFoundThumbnail());
     EXPECT_NE(thumbnails()[3], fileNotFoundThumbnail());

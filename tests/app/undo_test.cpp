@@ -222,6 +222,7 @@ TEST_F(UndoTest, AddFolderAddsFiftyPhotosBelowItInTheOrderTheyWereTakenAsOneStep
     for (const auto& e : expected)
         order << e.second;
 
+    const QByteArray before = workingFile();
     prompts().answerOpen({dirs.path("photos")});
     trigger("AddFolder1");
     ASSERT_EQ(paths().size(), 50);
@@ -231,7 +232,7 @@ TEST_F(UndoTest, AddFolderAddsFiftyPhotosBelowItInTheOrderTheyWereTakenAsOneStep
     EXPECT_TRUE(prompts().boxes.isEmpty());
     trigger("Undo1");
     EXPECT_TRUE(paths().isEmpty());
-    EXPECT_EQ(imageCount(), 0);
+    EXPECT_EQ(workingFile(), before);
     trigger("Redo1");
     EXPECT_EQ(paths(), order);
 }
