@@ -57,8 +57,10 @@ protected:
 // copied and reported from the first on.
 TEST_F(BuildCliTest, ADamagedPictureIsBuiltWithAWarningAndScenesGoInOrder)
 {
-    QImage photo(64, 48, QImage::Format_RGB32);
-    photo.fill(QColor(30, 120, 200));
+    QImage photo(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            photo.setPixel(x, y, qRgb(x, y * 2, (x * y) & 255));
     const QString whole = dirs.path("media/whole.jpg");
     QDir().mkpath(QFileInfo(whole).absolutePath());
     ASSERT_TRUE(photo.save(whole, "JPG"));
