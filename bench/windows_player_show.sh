@@ -92,12 +92,13 @@ player_pids() {
   return 0
 }
 # The wineserver of this script's Wine folder: it works in a folder named after the device and
-# inode of that folder.
+# inode of that folder (server-DEV-INODE, below a temporary folder of Wine's choosing).
 wineserver_pid() {
-  local dir p
-  dir="/tmp/.wine-$(id -u)/server-$(printf '%x' "$(stat -c %d "$WINEPREFIX")")-$(printf '%x' "$(stat -c %i "$WINEPREFIX")")"
+  local name p cwd
+  name="server-$(printf '%x' "$(stat -L -c %d "$WINEPREFIX")")-$(printf '%x' "$(stat -L -c %i "$WINEPREFIX")")"
   for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/cwd" 2>/dev/null)" = "$dir" ] && echo "${p#/proc/}"
+    cwd="$(readlink "$p/cwd" 2>/dev/null || true)"
+    [ "${cwd##*/}" = "$name" ] && echo "${p#/proc/}"
   done
   return 0
 }

@@ -53,6 +53,30 @@ protected:
     QString out, err;
 };
 
+// A JPEG cut short is built, and the terminal is warned on the error stream; the scenes are
+// copied and reported from the first on.
+TEST_F(BuildCliTest, ADamagedPictureIsBuiltWithAWarningAndScenesGoInOrder)
+{
+    QImage photo(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            photo.setPixel(x, y, qRgb(x, y * 2, (x * y) & 255));
+    const QString whole = dirs.path("media/whole.jpg");
+    QDir().mkpath(QFileInfo(whole).absolutePath());
+    ASSERT_TRUE(photo.save(whole, "JPG"));
+    const QByteArray bytes = readFile(whole);
+    const QString cut = dirs.writeFile("media/cut.jpg", bytes.left(bytes.size() / 2));
+    const QString sca = saveProject("[Picture]\nImageCount=2\n[Pictures]\nFile0=" + whole.toUtf8() +
+                                    "\nFile1=" + cut.toUtf8() + "\n");
+    ASSERT_EQ(run({sca, "--output", dirs.path("out/cut.scr")}), CliOk) << err.toStdString();
+    EXPECT_TRUE(err.contains("Warning: The picture of scene 2, " + cut + ", is damaged"))
+        << err.toStdString();
+    const qsizetype first = out.indexOf("picture of scene 1: " + whole);
+    const qsizetype second = out.indexOf("picture of scene 2: " + cut);
+    EXPECT_GE(first, 0) << out.toStdString();
+    EXPECT_GT(second, first) << out.toStdString();
+}
+
 TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
 {
     const QString p0 = bitmap("a.bmp", Qt::red);
