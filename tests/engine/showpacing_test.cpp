@@ -89,8 +89,7 @@ TEST(ExitRulesTest, AMoveEndsTheShowBeyondEightPixelsInAnyDirection)
     };
     const Case cases[] = {
         {{100, 100}, false},   {{108, 100}, false}, {{100, 92}, false},  {{109, 100}, true},
-        {{91, 100}, true},     {{100, 109}, true},  {{105, 105}, false}, // 7.1 pixels along the
-                                                                         // diagonal
+        {{91, 100}, true},     {{100, 109}, true},  {{105, 105}, false}, // 7.1 along the diagonal
         {{103, 107}, false}, // 7.6, though 10 across and down together
         {{106, 94}, true},   // 8.5
         {{107, 107}, true},  // 9.9, though no more than 7 along either axis
