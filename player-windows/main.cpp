@@ -5,11 +5,14 @@
 //   SCREENSAVER.scr /c[:HWND]   the settings dialog (also with no argument at all)
 //   SCREENSAVER.scr /p HWND     the picture inside the display settings' monitor
 //   --stats (with /s)           print the frames and the scenes' times when the show ends
+//   SCREENSAVER.scr --frame-at MS --size WxH --out FILE.png|FILE.bmp   the show's frame at MS ms
 // <windows.h> comes before the other Windows headers, which need its types.
 #include <windows.h>
 
 #include "commandline.h"
 #include "engine/error.h"
+#include "engine/frameat.h"
+#include "frameataction.h"
 #include "screensaver.h"
 #include "settingsdialog.h"
 #include "showproject.h"
@@ -55,6 +58,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 
     const std::wstring self = gf::ownProgramPath();
     const std::wstring title = fileName(self);
+    // A frame into a file is asked for by scripts: what goes wrong is said on stderr only.
+    const gf::FrameAtArguments frameAt = gf::parseFrameAtArguments(args);
+    if (frameAt.asked) {
+        try {
+            if (!frameAt.problem.empty())
+                throw gf::EngineError(frameAt.problem);
+            gf::WinFile file(self);
+            gf::ShowProject project(file, gf::narrow(title));
+            gf::writeFrameAt(project, frameAt.request);
+            return 0;
+        } catch (const gf::EngineError& e) {
+            std::fprintf(stderr, "%s\n", e.text().c_str());
+            return frameAt.problem.empty() ? 1 : 2;
+        }
+    }
     const gf::WindowsCommand command = gf::parseWindowsCommand(args);
     using Mode = gf::WindowsCommand::Mode;
     if (command.mode == Mode::Help) {

@@ -13,8 +13,10 @@
 //   SCREENSAVER.scr --list  list what the file carries
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 //   --stats (with a show)   print the frames and the scenes' times when the show ends
+//   SCREENSAVER.scr --frame-at MS --size WxH --out FILE.png   the show's frame at MS ms
 #include "engine/container.h"
 #include "engine/error.h"
+#include "engine/frameat.h"
 #include "engine/randomsource.h"
 #include "engine/sceneschema.h"
 #include "engine/show.h"
@@ -23,6 +25,7 @@
 #include "player/containerlisting.h"
 #include "player/containerpictures.h"
 #include "player/fontglyphs.h"
+#include "player/frameataction.h"
 #include "player/monotonicclock.h"
 #include "player/playercommandline.h"
 #include "player/posixfiles.h"
@@ -305,6 +308,14 @@ int main(int argc, char** argv)
 
     const std::string program = programName(argc > 0 ? argv[0] : nullptr);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const gf::FrameAtArguments frameAt = gf::parseFrameAtArguments(args);
+    if (frameAt.asked) {
+        if (!frameAt.problem.empty()) {
+            fail(frameAt.problem);
+            return Usage;
+        }
+        return gf::runFrameAt(gf::ownProgramPath(argc > 0 ? argv[0] : nullptr), frameAt.request);
+    }
     const gf::PlayerCommand command =
         gf::parsePlayerCommandLine(args, gf::environmentText("XSCREENSAVER_WINDOW"));
     const std::string own = gf::ownProgramPath(argc > 0 ? argv[0] : nullptr);

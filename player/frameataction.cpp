@@ -1,0 +1,48 @@
+#include "player/frameataction.h"
+
+#include "engine/error.h"
+#include "player/containerpictures.h"
+#include "player/fontglyphs.h"
+#include "player/pngfile.h"
+#include "player/posixfiles.h"
+#include "player/screensaverfile.h"
+
+#include <cstdio>
+
+namespace gf
+{
+
+namespace
+{
+
+// A picture the show leaves out is said on stderr.
+class SaidOnStderr : public ShowEvents
+{
+public:
+    void report(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
+};
+
+} // namespace
+
+int runFrameAt(const std::string& ownFile, const FrameAtRequest& request)
+{
+    try {
+        ScreenSaverFile file(ownFile, workingProjectFile());
+        ShowSetup setup = readShowSetup(file.ini());
+        setup.hasSplash = file.has(PieceRole::Splash, 0);
+        setup.hasBackground =
+            setup.options.backgroundMode == 2 && file.has(PieceRole::Background, 0);
+        ContainerPictures pictures(file);
+        FontGlyphs glyphs;
+        SaidOnStderr events;
+        const Picture frame =
+            frameAt(std::move(setup), request.size, request.ms, pictures, glyphs, &events);
+        writePngFile(frame, request.out);
+        return 0;
+    } catch (const EngineError& e) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
+        return 1;
+    }
+}
+
+} // namespace gf
