@@ -4,6 +4,7 @@
 #include "output/previewcustomizationdialog.h"
 #include "output/settingcustomizationdialog.h"
 #include "platform/prompts.h"
+#include "project/projecthistory.h"
 #include "project/scenelist.h"
 
 namespace gf
@@ -12,6 +13,7 @@ namespace gf
 // The settings window of the screen saver to be built: banner, names, readme text.
 void MainWindow::customizeSettingWindow()
 {
+    const ProjectEdit edit(m_project, QStringLiteral("Customize Setting Dialog"));
     SettingCustomizationDialog dialog(m_project, this);
     dialog.exec();
 }
@@ -19,6 +21,7 @@ void MainWindow::customizeSettingWindow()
 // The picture of the screen saver in the small preview of the desktop's settings.
 void MainWindow::customizePreviewMonitor()
 {
+    const ProjectEdit edit(m_project, QStringLiteral("Customize Preview Monitor"));
     PreviewCustomizationDialog dialog(m_project, this);
     dialog.exec();
 }
@@ -30,6 +33,8 @@ void MainWindow::showBuildingWizard()
         showInformation(QStringLiteral("Please add at least 2 images in the list!"));
         return;
     }
+    // The wizard writes the project's build settings (the system it builds for) as they change.
+    const ProjectEdit edit(m_project, QStringLiteral("Change Build Settings"));
     BuildingWizard wizard(m_project, this);
     wizard.exec();
 }

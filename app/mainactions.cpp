@@ -31,7 +31,10 @@ const ActionRow kActions[] = {
     {&MainActions::saveProject, "SaveCurrentScreenSaverProject1", "&Save Project", "Ctrl+S"},
     {&MainActions::saveProjectAs, "SaveScreenSaverProjectAs1", "Save Project As...", ""},
     {&MainActions::exit, "Exit1", "E&xit", "Alt+F4"},
+    {&MainActions::undo, "Undo1", "&Undo", "Ctrl+Z"},
+    {&MainActions::redo, "Redo1", "&Redo", "Ctrl+Shift+Z"},
     {&MainActions::addImages, "AddNewImage1", "&Add New Image", "Ctrl+A"},
+    {&MainActions::addFolder, "AddFolder1", "Add &Folder...", ""},
     {&MainActions::changeImageFile, "ChangeImageFile1", "&Change Image File", ""},
     {&MainActions::deleteSelectedImage, "DeleteSelectedImage1", "&Delete Seleted Image", "Del"},
     {&MainActions::removeAllImages, "RemoveAll2", "&Remove All", ""},
@@ -85,7 +88,26 @@ MainActions createMainActions(QObject* owner)
         a->setIconVisibleInMenu(false);
         actions.*row.action = a;
     }
+    // Redo answers both keys people know for it.
+    actions.redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    nameUndoActions(actions, QString(), QString());
     return actions;
+}
+
+void nameUndoActions(const MainActions& actions, const QString& undoLabel, const QString& redoLabel)
+{
+    actions.undo->setText(undoLabel.isEmpty() ? QStringLiteral("&Undo")
+                                              : QStringLiteral("&Undo ") + undoLabel);
+    actions.redo->setText(redoLabel.isEmpty() ? QStringLiteral("&Redo")
+                                              : QStringLiteral("&Redo ") + redoLabel);
+    actions.undo->setEnabled(!undoLabel.isEmpty());
+    actions.redo->setEnabled(!redoLabel.isEmpty());
+    // The toolbar buttons say what they would do when the mouse rests on them.
+    actions.undo->setToolTip(undoLabel.isEmpty() ? QStringLiteral("Nothing to undo")
+                                                 : QStringLiteral("Undo ") + undoLabel);
+    actions.redo->setToolTip(redoLabel.isEmpty() ? QStringLiteral("Nothing to redo")
+                                                 : QStringLiteral("Redo ") + redoLabel);
 }
 
 void addMainMenus(QMainWindow& window, const MainActions& actions)
@@ -98,9 +120,10 @@ void addMainMenus(QMainWindow& window, const MainActions& actions)
          "&Project",
          {&M::newProject, kSeparator, &M::openProject, &M::saveProject, &M::saveProjectAs,
           kSeparator, &M::exit}},
+        {"Edit1", "&Edit", {&M::undo, &M::redo}},
         {"Images1",
          "&Images",
-         {&M::addImages, kSeparator, &M::changeImageFile, &M::deleteSelectedImage,
+         {&M::addImages, &M::addFolder, kSeparator, &M::changeImageFile, &M::deleteSelectedImage,
           &M::removeAllImages, kSeparator, &M::moveToNextPosition, &M::moveToPreviousPosition,
           kSeparator, &M::reloadAllImages, kSeparator, &M::previewImageFullScreen,
           &M::sceneProperties}},
@@ -150,6 +173,8 @@ void addMainToolBar(QMainWindow& window, const MainActions& actions)
         {"DeleteToolButton", "&Delete", QStyle::SP_TrashIcon, actions.deleteSelectedImage, false},
         {"PropertiesToolButton", "&Properties", QStyle::SP_FileDialogDetailedView,
          actions.sceneProperties, false},
+        {"UndoToolButton", "&Undo", QStyle::SP_ArrowBack, actions.undo, true},
+        {"RedoToolButton", "&Redo", QStyle::SP_ArrowForward, actions.redo, false},
         {"OptionToolButton", "Op&tions", QStyle::SP_FileDialogListView, actions.options, true},
         {"PreviewToolButton", "Pre&view", QStyle::SP_MediaPlay, actions.previewScreenSaver, true},
         {"BuildingToolButton", "&Building", QStyle::SP_ComputerIcon, actions.buildingWizard, false},

@@ -19,8 +19,12 @@ struct MainActions {
     QAction* saveProject = nullptr;
     QAction* saveProjectAs = nullptr;
     QAction* exit = nullptr;
+    // Edit: their captions name the step they undo or redo ("Undo Delete Scene 4").
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
     // Images
     QAction* addImages = nullptr;
+    QAction* addFolder = nullptr;
     QAction* changeImageFile = nullptr;
     QAction* deleteSelectedImage = nullptr;
     QAction* removeAllImages = nullptr;
@@ -53,10 +57,15 @@ struct MainActions {
 // Makes every action, owned by owner, with its caption, shortcut and objectName.
 MainActions createMainActions(QObject* owner);
 
-// The menu bar ("MainMenu1") with its five menus.
+// The captions of Undo and Redo for the steps they would take ("Undo Delete Scene 4"; plain
+// "Undo" when there is none); the toolbar buttons keep their short captions.
+void nameUndoActions(const MainActions& actions, const QString& undoLabel,
+                     const QString& redoLabel);
+
+// The menu bar ("MainMenu1") with its six menus.
 void addMainMenus(QMainWindow& window, const MainActions& actions);
 
-// The toolbar: six of the actions as big buttons with their own short captions. Each button
+// The toolbar: eight of the actions as big buttons with their own short captions. Each button
 // is named after its component ("AddToolButton", ...).
 void addMainToolBar(QMainWindow& window, const MainActions& actions);
 

@@ -53,10 +53,13 @@ MainWindow::MainWindow(Project& project, const QString& commandLinePath, QWidget
     addMainToolBar(*this, m_actions);
     m_popup = createScenePopupMenu(this, m_actions);
     connectActions();
+    connectHistory();
     createStatusBar();
     m_progress = new ProgressWindow(this);
     m_properties = std::make_unique<PropertiesWindows>(project, m_selection, this);
     m_properties->setTransitionOptionsAction(m_actions.transitionOptions);
+    // Ctrl+Z and the redo keys also work while the properties dialog is the active window.
+    m_properties->dialog().addActions({m_actions.undo, m_actions.redo});
     m_sceneWindows = m_properties.get();
 
     resize(672, 534);
@@ -88,7 +91,10 @@ void MainWindow::connectActions()
         {a.openProject, &MainWindow::openProject},
         {a.saveProject, &MainWindow::saveProject},
         {a.saveProjectAs, &MainWindow::saveProjectAs},
+        {a.undo, &MainWindow::undo},
+        {a.redo, &MainWindow::redo},
         {a.addImages, &MainWindow::addImages},
+        {a.addFolder, &MainWindow::addFolder},
         {a.changeImageFile, &MainWindow::changeImageFile},
         {a.deleteSelectedImage, &MainWindow::deleteSelectedImage},
         {a.removeAllImages, &MainWindow::removeAllImages},

@@ -89,10 +89,19 @@ public:
     void saveProject();
     void saveProjectAs();
 
+    // Edit commands: the project's undo history.
+    void undo();
+    void redo();
+
     // Scene commands.
     void addImages();
-    // Adds scenes for these pictures at the end of the list, as dropping them does.
-    void addPictures(const QStringList& paths);
+    // Adds every picture below a folder chosen by the user, in the order they were taken.
+    void addFolder();
+    // The same for a folder given (a folder dropped on the window).
+    void addPicturesOfFolder(const QString& folder);
+    // Adds scenes for these pictures at the end of the list, as dropping them does; one step
+    // of the undo history, named by the label (by default "Add Scene 5" or "Add 3 Scenes").
+    void addPictures(const QStringList& paths, const QString& label = QString());
     void changeImageFile();
     void deleteSelectedImage();
     void removeAllImages();
@@ -139,6 +148,10 @@ protected:
 
 private:
     void createListView();
+    void connectHistory();
+    // After an undo or redo: the list, the properties dialog and the status bar show the
+    // project as it now is.
+    void showUndoneOrRedone();
     void createStatusBar();
     void connectActions();
     void setStatusPanel(int index, const QString& text);

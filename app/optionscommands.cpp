@@ -3,6 +3,7 @@
 #include "app/modalrunner.h"
 #include "options/optionsdialog.h"
 #include "platform/qtmusicplayer.h"
+#include "project/projecthistory.h"
 
 namespace gf
 {
@@ -11,6 +12,8 @@ namespace gf
 // whether it closed with OK or Cancel, also when the properties dialog opened it.
 void MainWindow::showOptions(OptionsPage page)
 {
+    // Whatever the dialog writes when it closes with OK is one step of the undo history.
+    const ProjectEdit edit(m_project, QStringLiteral("Change Options"));
     QtMusicPlayer player;
     OptionsDialog dialog(m_project, player, this);
     dialog.setPage(OptionsDialog::Page(int(page)));

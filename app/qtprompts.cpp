@@ -74,6 +74,10 @@ QStringList QtPrompts::openFiles(const FileDialog& d)
     dlg.setFileMode(d.multiSelect
                         ? QFileDialog::ExistingFiles
                         : (d.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (d.folder) {
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+    }
     if (dlg.exec() != QDialog::Accepted)
         return {};
     return dlg.selectedFiles();

@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "project/inistore.h"
 #include "project/project.h"
+#include "project/projecthistory.h"
 #include "project/scenelist.h"
 #include "scenes/scenelistview.h"
 #include "scenes/scenetexts.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
@@ -107,15 +109,19 @@ void MainWindow::addImages()
     addPictures(files);
 }
 
-void MainWindow::addPictures(const QStringList& paths)
+void MainWindow::addPictures(const QStringList& paths, const QString& label)
 {
     if (paths.isEmpty())
         return;
-    if (deferWhileLoading([this, paths]() { addPictures(paths); }))
+    if (deferWhileLoading([this, paths, label]() { addPictures(paths, label); }))
         return;
     SceneBatch building(*this);
     m_project.setModified();
     SceneList& list = scenes();
+    const ProjectEdit edit(m_project, !label.isEmpty() ? label
+                                      : paths.size() == 1
+                                          ? QStringLiteral("Add Scene %1").arg(list.count() + 1)
+                                          : QStringLiteral("Add %1 Scenes").arg(paths.size()));
     bool missing = false;
     {
         IniBatch batch;
@@ -161,14 +167,29 @@ void MainWindow::dropEvent(QDropEvent* event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
+    // A folder dropped adds the pictures below it, as Add Folder does; files are added as
+    // they are.
+    QStringList files;
+    QStringList folders;
+    for (const QString& path : paths)
+        (QFileInfo(path).isDir() ? folders : files) << path;
     // The drop completes first; the pictures load right after, with the progress window.
     QMetaObject::invokeMethod(
-        this, [this, paths]() { runCommand([&]() { addPictures(paths); }); }, Qt::QueuedConnection);
+        this,
+        [this, files, folders]() {
+            runCommand([&]() { addPictures(files); });
+            for (const QString& folder : folders)
+                runCommand([&]() { addPicturesOfFolder(folder); });
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::moveScene(int from, int to)
 {
-    scenes().move(from, to);
+    {
+        const ProjectEdit edit(m_project, QStringLiteral("Move Scene %1").arg(from + 1));
+        scenes().move(from, to);
+    }
     m_listView->setSelectedIndex(to);
     m_listView->update();
     // An open properties dialog shows the moved scene under its new number.
@@ -209,7 +230,10 @@ void MainWindow::deleteSelectedImage()
     m_project.setModified();
     m_listView->setUpdatesEnabled(false);
     m_listView->setSelectedIndex(-1);
-    list.remove(k);
+    {
+        const ProjectEdit edit(m_project, QStringLiteral("Delete Scene %1").arg(k + 1));
+        list.remove(k);
+    }
     const int next = k == list.count() ? k - 1 : k;
     if (next >= 0)
         m_listView->setSelectedIndex(next);
@@ -226,7 +250,10 @@ void MainWindow::removeAllImages()
     m_project.setModified();
     m_listView->setSelectedIndex(-1);
     m_sceneWindows->hideProperties();
-    scenes().removeAll();
+    {
+        const ProjectEdit edit(m_project, QStringLiteral("Remove All Scenes"));
+        scenes().removeAll();
+    }
     scenesChanged();
 }
 
@@ -250,6 +277,7 @@ void MainWindow::changeImageFile()
         showInformation(scenetext::cannotOpen(path));
         return;
     }
+    const ProjectEdit edit(m_project, QStringLiteral("Change Picture of Scene %1").arg(s + 1));
     scenes().replacePicture(s, path, thumbnail);
 }
 

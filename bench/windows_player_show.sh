@@ -73,26 +73,68 @@ mkdir -p "$media"
 
 wine "$work/Measure.scr" /s --stats >"$work/stats.txt" 2>"$work/show.err" &
 wine_pid=$!
-# The player's processes: Wine runs the program in the process it started, under its loader.
+# Only processes this script started are measured, found by their process ids, never by a name
+# another program may share. The player: Wine runs the program in the process started here,
+# under its loader; any process of it that process starts in turn (their command lines name
+# the screen saver) counts too, Wine's own helpers (services, explorer) do not.
+descendants() {
+  echo "$1"
+  local child
+  for child in $(pgrep -P "$1" || true); do
+    descendants "$child"
+  done
+}
+player_pids() {
+  local p
+  for p in $(descendants "$wine_pid"); do
+    tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q 'Measure\.scr' && echo "$p"
+  done
+  return 0
+}
+# The wineserver of this script's Wine folder: it works in a folder named after the device and
+# inode of that folder.
+wineserver_pid() {
+  local dir p
+  dir="/tmp/.wine-$(id -u)/server-$(printf '%x' "$(stat -c %d "$WINEPREFIX")")-$(printf '%x' "$(stat -c %i "$WINEPREFIX")")"
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/cwd" 2>/dev/null)" = "$dir" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
 cpu_ticks() {
-  local sum=0
+  if [ "$#" -eq 0 ]; then
+    echo "windows_player_show.sh: no process to measure" >&2
+    return 1
+  fi
+  local sum=0 p
   for p in "$@"; do
+    if ! [[ "$p" =~ ^[0-9]+$ ]] || [ ! -r "/proc/$p/stat" ]; then
+      echo "windows_player_show.sh: process $p is gone" >&2
+      return 1
+    fi
     # utime and stime: fields 14 and 15, counted after the name in brackets, which may hold
     # blanks.
-    [ -r "/proc/$p/stat" ] && sum=$((sum + $(sed 's/.*) //' "/proc/$p/stat" | awk '{print $12 + $13}')))
+    sum=$((sum + $(sed 's/.*) //' "/proc/$p/stat" | awk '{print $12 + $13}')))
   done
   echo "$sum"
 }
 sleep 3 # the first scene's decoding is not part of the steady show
-pid=$(pgrep -f 'Measure.scr' | paste -sd' ')
-echo "Player processes: $pid ($(ps -o comm= -p "${pid// /,}" | paste -sd' '))"
-before=$(cpu_ticks $pid)
-server_before=$(cpu_ticks "$(pgrep -f wineserver | head -1)")
+read -r -a pid <<<"$(player_pids | paste -sd' ')"
+read -r -a server <<<"$(wineserver_pid | paste -sd' ')"
+if [ "${#pid[@]}" -eq 0 ] || [ "${#server[@]}" -ne 1 ]; then
+  echo "windows_player_show.sh: the player (${pid[*]:-none}) or its wineserver" \
+    "(${server[*]:-none}) is not running; see $work/show.err" >&2
+  exit 1
+fi
+echo "Player processes: ${pid[*]} ($(ps -o comm= -p "$(IFS=,; echo "${pid[*]}")" | paste -sd' '))," \
+  "wineserver ${server[0]}, Xvfb $xvfb"
+before=$(cpu_ticks "${pid[@]}")
+server_before=$(cpu_ticks "${server[0]}")
 xvfb_before=$(cpu_ticks "$xvfb")
 sleep "$seconds"
 xwd -root -silent | /usr/bin/convert xwd:- "$work/screenshot.png"
-after=$(cpu_ticks $pid)
-server_after=$(cpu_ticks "$(pgrep -f wineserver | head -1)")
+after=$(cpu_ticks "${pid[@]}")
+server_after=$(cpu_ticks "${server[0]}")
 xvfb_after=$(cpu_ticks "$xvfb")
 xdotool key Escape
 wait "$wine_pid" || true

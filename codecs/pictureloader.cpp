@@ -1,5 +1,6 @@
 #include "codecs/pictureloader.h"
 
+#include "engine/decoders/exiforientation.h"
 #include "engine/decoders/heifdecoder.h"
 #include "engine/error.h"
 #include "platform/error.h"
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gf
@@ -97,6 +99,14 @@ QImage readWithQt(ReadableFile& file, PictureKind kind, Size* fullSize, bool hea
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     QSize size = reader.size();
+    // Qt's TIFF reader turns a picture by its orientation tag; its WebP reader does not look
+    // at the file's EXIF chunk, so that is read here (unless a reader that does has turned it).
+    const int orientation =
+        kind == PictureKind::WebP && reader.transformation() == QImageIOHandler::TransformationNone
+            ? webpExifOrientation(bytes.data(), bytes.size())
+            : 1;
+    if (size.isValid() && orientationSwapsSides(orientation))
+        size.transpose();
     if (!size.isValid()) {
         if (!reader.canRead())
             throw EngineError(reader.errorString().toStdString());
@@ -121,6 +131,14 @@ QImage readWithQt(ReadableFile& file, PictureKind kind, Size* fullSize, bool hea
         throw EngineError(reader.errorString().toStdString());
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                           : QImage::Format_RGB32);
+    if (orientation != 1) {
+        const bool alpha = image.hasAlphaChannel();
+        image = imageView(orientedPicture(pictureView(std::as_const(image)), orientation));
+        if (image.isNull())
+            throw EngineError("Not enough memory to turn the picture upright");
+        if (alpha)
+            image.reinterpretAsFormat(QImage::Format_ARGB32);
+    }
     if (fullSize)
         *fullSize = toSize(image.size());
     return image;
@@ -202,8 +220,10 @@ QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize
     return load(path, QSize(boxWidth, boxHeight), fullSize);
 }
 
-QSize checkPictureFile(const QString& path)
+QSize checkPictureFile(const QString& path, bool* cutShort)
 {
+    if (cutShort)
+        *cutShort = false;
     QtReadableFile file(path, describeFileError);
     const PictureKind kind = pictureKindOf(path);
     try {
@@ -217,7 +237,7 @@ QSize checkPictureFile(const QString& path)
             return toQSize(readHeifSize(
                 file, kind == PictureKind::Avif ? HeifFlavour::Avif : HeifFlavour::Heic,
                 kMaxPictureBytes));
-        return toQSize(checkPicture(file, kind));
+        return toQSize(checkPicture(file, kind, cutShort));
     } catch (const EngineError& e) {
         throwUndecodable(path, QString::fromStdString(e.text()));
     }

@@ -20,7 +20,8 @@ PictureKind pictureKindOf(const QString& path);
 // transparency. (The decoders give plain 32-bit pixels: see the engine's *DecodingCost.)
 qint64 pictureCost(const QSize& size, QImage::Format decoded);
 
-// Decodes a picture by its extension (any case): ".jpg" and ".jpeg" through libjpeg-turbo,
+// Decodes a picture by its extension (any case): ".jpg", ".jpeg", ".jpe" and ".jfif" through
+// libjpeg-turbo,
 // ".gif" (its first image) through giflib, ".png" through libpng (the engine's decoders),
 // ".webp", ".tif" and ".tiff" through Qt's image plugins, ".heic", ".heif" and ".avif" through
 // libheif, anything else as a Windows bitmap; each turned upright by its EXIF or its
@@ -44,7 +45,8 @@ QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize
 // Whether the file is a picture of the kind its extension names, found as cheaply as the kind
 // allows (a JPEG or PNG by its header, WebP and TIFF by what Qt reads for their size, HEIC and
 // AVIF by their structure); throws gf::Error as loadPicture() does when it is not.
-// Returns its size.
-QSize checkPictureFile(const QString& path);
+// Returns its size. *cutShort (when not null) receives whether the file ends before its
+// picture does although it decodes (a JPEG cut short shows grey where its data is missing).
+QSize checkPictureFile(const QString& path, bool* cutShort = nullptr);
 
 } // namespace gf

@@ -106,11 +106,15 @@ std::string pieceRoleText(PieceRole role)
 
 std::string pieceLabelText(PieceRole role, int index)
 {
-    std::string label = pieceRoleText(role);
-    if (role == PieceRole::ScenePicture || role == PieceRole::SceneSound ||
-        role == PieceRole::Music)
-        label += ' ' + std::to_string(index);
-    return label;
+    // Scenes are counted from 1, as the tool shows them and error messages name them; music
+    // entries are numbered from 1 already.
+    if (role == PieceRole::ScenePicture)
+        return "picture of scene " + std::to_string(index + 1);
+    if (role == PieceRole::SceneSound)
+        return "sound of scene " + std::to_string(index + 1);
+    if (role == PieceRole::Music)
+        return "music " + std::to_string(index);
+    return pieceRoleText(role);
 }
 
 Container::Container(ReadableFile& file, std::string name, std::int64_t begin, std::int64_t length)

@@ -51,8 +51,9 @@ ContainerKeys containerKeys(PieceRole role, int index);
 // "scene picture", "scene sound", "splash", "background", "music", "readme", "banner",
 // "preview picture".
 std::string pieceRoleText(PieceRole role);
-// The role's name with the scene or music number where there is one: "scene picture 0",
-// "music 2", "splash".
+// What the piece is to the project, as the build's progress, its messages and a listing of a
+// screen saver name it, with scenes counted from 1: "picture of scene 1" (the picture of scene
+// index 0), "sound of scene 3", "music 2", "splash".
 std::string pieceLabelText(PieceRole role, int index);
 
 // One embedded file of a screen saver.

@@ -133,47 +133,4 @@ std::optional<Size> parseFrameSize(const std::string& text)
     return Size{int(*w), int(*h)};
 }
 
-FrameAtArguments parseFrameAtArguments(const std::vector<std::string>& args)
-{
-    FrameAtArguments a;
-    for (const std::string& arg : args)
-        a.asked = a.asked || arg == "--frame-at";
-    if (!a.asked)
-        return a;
-    bool hasMs = false;
-    bool hasSize = false;
-    for (std::size_t i = 0; i < args.size() && a.problem.empty(); ++i) {
-        const std::string& arg = args[i];
-        if (arg != "--frame-at" && arg != "--size" && arg != "--out") {
-            a.problem = "Unexpected argument " + arg + ".";
-        } else if (i + 1 >= args.size()) {
-            a.problem = arg + " needs a value.";
-        } else if (arg == "--frame-at") {
-            const std::optional<std::int64_t> ms = parseFrameAtMs(args[++i]);
-            if (!ms || hasMs)
-                a.problem = hasMs ? "--frame-at is given twice."
-                                  : "--frame-at takes a time in milliseconds, not " + args[i] + ".";
-            a.request.ms = ms.value_or(0);
-            hasMs = true;
-        } else if (arg == "--size") {
-            const std::optional<Size> size = parseFrameSize(args[++i]);
-            if (!size || hasSize)
-                a.problem = hasSize
-                                ? "--size is given twice."
-                                : "--size takes WIDTHxHEIGHT from 1x1 to " +
-                                      std::to_string(kFrameAtMaxSide) + "x" +
-                                      std::to_string(kFrameAtMaxSide) + ", not " + args[i] + ".";
-            a.request.size = size.value_or(Size{});
-            hasSize = true;
-        } else {
-            if (!a.request.out.empty())
-                a.problem = "--out is given twice.";
-            a.request.out = args[++i];
-        }
-    }
-    if (a.problem.empty() && (!hasMs || !hasSize || a.request.out.empty()))
-        a.problem = "--frame-at needs a time, --size and --out.";
-    return a;
-}
-
 } // namespace gf

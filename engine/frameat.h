@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace gf
 {
@@ -82,14 +81,5 @@ inline constexpr int kFrameAtMaxSide = 16384;
 std::optional<std::int64_t> parseFrameAtMs(const std::string& text);
 // A size as `--size` takes it: "WxH", each side 1..kFrameAtMaxSide; nullopt otherwise.
 std::optional<Size> parseFrameSize(const std::string& text);
-
-// A player's command line read for `--frame-at MS --size WxH --out FILE` (the three in any
-// order, each once, and nothing else).
-struct FrameAtArguments {
-    bool asked = false; // "--frame-at" stands among the arguments
-    FrameAtRequest request;
-    std::string problem; // when asked: what is wrong with the arguments, for the user
-};
-FrameAtArguments parseFrameAtArguments(const std::vector<std::string>& args);
 
 } // namespace gf

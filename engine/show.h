@@ -1,11 +1,17 @@
 #pragma once
 
 #include "engine/geometry.h"
+#include "engine/movingscene.h"
 #include "engine/picture.h"
+#include "engine/readyscene.h"
+#include "engine/sceneorder.h"
 #include "engine/sceneschema.h"
+#include "engine/sceneworker.h"
 #include "engine/showoptions.h"
 #include "engine/showstats.h"
-#include "engine/transitionrenderer.h"
+#include "engine/showstatsrecorder.h"
+#include "engine/splashphase.h"
+#include "engine/transitioninprogress.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +22,6 @@ namespace gf
 {
 
 class GlyphSource;
-struct Caption;
 class ProfileIni;
 class RandomSource;
 
@@ -82,6 +87,13 @@ extern const char kNoPictureCanBeShown[];
 // The player makes the frame (its size is the screen's) and calls advance() at its display's
 // rate while animating() says frames change, and otherwise at the latest by wakeAtMs(); after
 // each advance() it puts the changed box of the frame on the screen.
+//
+// Show itself is the phase machine (the splash, a scene due and waiting for its picture, its
+// transition, the scene holding) over the parts that do the work: SplashPhase (the splash),
+// SceneOrder (which scene comes next), SceneWorker and makeSceneReady (a scene's new image, made
+// ready off the screen's thread), MovingScene and CaptionLayers (a picture that pans or zooms,
+// and its caption drawn again over it), TransitionInProgress (the frames from one scene to the
+// next) and ShowStatsRecorder (what --stats reports).
 class Show
 {
 public:
@@ -132,28 +144,25 @@ public:
     int currentScene() const { return m_currentScene; }
     bool showingSplash() const { return m_phase == Phase::Splash; }
     // The frames drawn, their intervals and each scene's times, for --stats.
-    const ShowStats& stats() const { return m_stats; }
+    const ShowStats& stats() const { return m_stats.stats(); }
 
 private:
-    struct Prepared;
-    struct Moving;
-    class Worker;
+    // The phases a show goes through: not started, the splash, a scene due and waiting for its
+    // picture, a transition, a scene holding (still or moving in place), and the end.
     enum class Phase { Idle, Splash, Waiting, Transition, Holding, Over };
 
+    void startSplash(double nowMs);
     void requestNext();
-    bool takePrepared(double nowMs);
+    bool takeReady(double nowMs);
     void beginTransition(double nowMs);
-    void startFrames(const Picture& target, std::unique_ptr<Moving> moving, double nowMs);
+    void startFrames(const Picture& target, std::unique_ptr<MovingScene> moving, Picture spare,
+                     double nowMs);
     Box drawTransitionFrame(double nowMs);
     Box drawMovingFrame(double nowMs);
     double transitionMs(int style) const;
-    Box drawSplashFrame(double nowMs);
+    double sceneMs(int scene) const;
     void endSplash(double nowMs);
-    void countFrame(double nowMs);
     void end(double nowMs, int exitCode);
-    // Scene `scene` made ready; with `spare`, also the memory for the next old image.
-    Prepared prepare(int scene, bool spare) const;
-    void makeCaptionLayers(Moving& moving, const Caption& caption, Size screen) const;
 
     ShowSetup m_setup;
     Picture m_frame;
@@ -161,54 +170,36 @@ private:
     GlyphSource& m_glyphs;
     RandomSource& m_random;
     ShowEvents* m_events;
-    std::unique_ptr<Worker> m_worker;
 
     Phase m_phase = Phase::Idle;
     bool m_over = false;
     int m_exitCode = 0;
     bool m_wholeFrame = true; // the next advance() returns the whole frame
-
+    double m_startMs = 0;
     Picture m_background; // the colour and background picture, screen-sized
-    Picture m_splash;     // scaled to where it goes
-    Box m_splashBox;
-    double m_splashStart = 0;
-    double m_splashMs = 0;
 
-    std::vector<int> m_order;
-    std::size_t m_next = 0;
-    int m_lastChosen = -1;
-    int m_failuresInRow = 0;
-    int m_currentScene = -1;
-    int m_requested = -1; // the scene being prepared, -1 when none
-
-    Picture m_oldImage;
-    Picture m_newImage;
-    Picture m_spare;        // the memory for the next old image, already written
-    Picture m_pendingImage; // after the clearing transition, the scene's own
-    // The scene on screen or coming in, and the scene going out, while their pictures move
-    // (null for a picture that holds still); the scene that comes after the clearing transition.
-    std::unique_ptr<Moving> m_moving;
-    std::unique_ptr<Moving> m_leaving;
-    std::unique_ptr<Moving> m_pendingMoving;
-    double m_movedAtMs = -1; // when the moving scene was last drawn into the frame
-    std::unique_ptr<Prepared> m_ready;
-    int m_style = 0;
-    double m_transitionStart = 0;
-    double m_transitionMs = 0;
-    double m_dueMs = 0; // when the scene on its way was due on screen
-    double m_holdEnd = 0;
-    int m_lastProgress = -1;
-    Box m_lastChanged; // what the frame before changed
-    // Where the frame shows the new image over the old one, when it is known (a frame drawn
-    // after it then changes only where the two differ), and the next frame's.
-    RevealedArea m_shown;
-    RevealedArea m_built;
+    SplashPhase m_splash;
     bool m_splashShown = false;
 
-    ShowStats m_stats;
-    double m_lastFrameMs = -1; // the frame before, while frames change; -1 when still
-    double m_heldSince = -1;
-    double m_startMs = 0;
+    SceneOrder m_order;
+    int m_failuresInRow = 0;
+    int m_currentScene = -1;
+    double m_dueMs = 0; // when the scene on its way was due on screen
+    double m_holdEnd = 0;
+
+    // The scene made ready, waiting for its transition.
+    std::unique_ptr<ReadyScene> m_ready;
+    TransitionInProgress m_transition;
+    // The scene on screen or coming in while its picture moves (null for a picture that holds
+    // still), and when it was last drawn into the frame.
+    std::unique_ptr<MovingScene> m_moving;
+    double m_movedAtMs = -1;
+    // The scene that comes after the clearing transition (its image null when none does).
+    ReadyScene m_afterClearing;
+
+    ShowStatsRecorder m_stats;
+    // Last: it may be making a scene ready from the members above, and goes first.
+    SceneWorker m_worker;
 };
 
 } // namespace gf

@@ -66,8 +66,13 @@ public:
     virtual bool play(const std::string& path) = 0;
     // Ends the sound; nothing when none plays.
     virtual void stop() = 0;
-    // Whether the sound started last is still playing; false once it has ended by itself.
+    // Whether the sound started last is still playing; false once it has ended by itself or
+    // failed.
     virtual bool playing() const = 0;
+    // Why the sound started last failed (at play(), or once it had started: a file that does
+    // not decode, a desktop without a sound server), once; empty when it did not fail, when
+    // the output cannot tell, or when the reason was taken already.
+    virtual std::string takeFailure() { return {}; }
 };
 
 } // namespace gf

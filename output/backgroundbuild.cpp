@@ -14,12 +14,19 @@ namespace
 class SignalProgress : public BuildProgress
 {
 public:
-    explicit SignalProgress(BackgroundBuild& build) : m_build(build) {}
+    SignalProgress(BackgroundBuild& build, QStringList& warnings)
+        : m_build(build), m_warnings(warnings)
+    {
+    }
     void setMaximum(int maximum) override { emit m_build.maximumChanged(maximum); }
     void setPosition(int position) override { emit m_build.positionChanged(position); }
+    // Kept for the end of the build: a box in the middle of it would stand over a progress
+    // bar that goes on.
+    void warning(const QString& text) override { m_warnings.append(text); }
 
 private:
     BackgroundBuild& m_build;
+    QStringList& m_warnings;
 };
 
 class SignalVideoProgress : public VideoProgress
@@ -57,8 +64,8 @@ BackgroundBuild::~BackgroundBuild()
 void BackgroundBuild::start(const BuildRequest& request)
 {
     run(
-        [this, request](Outcome&) {
-            SignalProgress progress(*this);
+        [this, request](Outcome& outcome) {
+            SignalProgress progress(*this, outcome.warnings);
             return buildOutput(request, progress);
         },
         request.outputPath);
@@ -113,6 +120,8 @@ void BackgroundBuild::threadEnded()
     delete m_thread;
     m_thread = nullptr;
     const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
+    for (const QString& text : outcome->warnings)
+        emit warned(text);
     if (outcome->ok && outcome->cancelled)
         emit cancelled();
     else if (outcome->ok)

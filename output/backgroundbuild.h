@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ public:
 signals:
     void maximumChanged(int maximum);
     void positionChanged(int position);
+    // Something the user should know about the build, such as a damaged picture it embedded
+    // all the same: emitted once the build has ended, before succeeded() or failed().
+    void warned(const QString& text);
     // The build wrote `path`.
     void succeeded(const QString& path);
     // The build stopped; `message` names the file and the cause. It removed what it wrote.
@@ -51,6 +55,7 @@ private:
         bool ok = false;
         bool cancelled = false;
         QString text;
+        QStringList warnings;
     };
     void run(const std::function<QString(Outcome&)>& work, const QString& outputPath);
     std::shared_ptr<Outcome> m_outcome;

@@ -4,6 +4,7 @@
 #include "output/buildtarget.h"
 #include "output/installertexts.h"
 #include "output/showvideo.h"
+#include "output/stopsignals.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -58,11 +59,11 @@ private:
     int m_tenth = -1;
 };
 
-// Prints one line per appended file and the progress count.
+// Prints one line per appended file and the progress count, and warnings to the error stream.
 class TerminalProgress : public BuildProgress
 {
 public:
-    explicit TerminalProgress(QTextStream& out) : m_out(out) {}
+    TerminalProgress(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
     void setMaximum(int maximum) override { m_maximum = maximum; }
     void setPosition(int position) override { m_position = position; }
     // Called once the build is done.
@@ -87,9 +88,15 @@ public:
             << QStringLiteral("[%1%] %2: %3\n").arg(percent, 3).arg(pieceLabel(role, index), path);
         m_out.flush();
     }
+    void warning(const QString& text) override
+    {
+        m_err << "Warning: " << text << "\n";
+        m_err.flush();
+    }
 
 private:
     QTextStream& m_out;
+    QTextStream& m_err;
     int m_maximum = 0;
     int m_position = 0;
 };
@@ -173,7 +180,7 @@ bool parse(const QStringList& args, Options* o, QString* problem)
     return true;
 }
 
-int runVideoBuild(CliContext& cli, const Options& o)
+int makeVideo(CliContext& cli, const Options& o)
 {
     try {
         QTemporaryDir work(folders().temp + QStringLiteral("glimmerfold-video-XXXXXX"));
@@ -195,8 +202,12 @@ int runVideoBuild(CliContext& cli, const Options& o)
         TerminalVideoProgress progress(cli.out);
         QElapsedTimer clock;
         clock.start();
-        makeShowVideo(r, progress);
+        const bool made = makeShowVideo(r, progress);
         IniStore::removeFile(r.workingProjectFile);
+        if (!made) {
+            cli.err << "Build stopped: no video was made.\n";
+            return CliFailed;
+        }
         cli.out << QStringLiteral("[100%] wrote %1 (%2 bytes) in %3 s\n")
                        .arg(r.outputPath)
                        .arg(QFileInfo(r.outputPath).size())
@@ -206,6 +217,18 @@ int runVideoBuild(CliContext& cli, const Options& o)
         cli.err << "Build failed: " << e.text() << "\n";
         return CliFailed;
     }
+}
+
+int runVideoBuild(CliContext& cli, const Options& o)
+{
+    // SIGINT, SIGTERM or SIGHUP end the program only once the part of the video and the private
+    // copy of the project are removed.
+    StopSignals stop;
+    const int code = makeVideo(cli, o);
+    cli.out.flush();
+    cli.err.flush();
+    stop.passOn();
+    return code;
 }
 
 } // namespace
@@ -257,7 +280,7 @@ int runBuild(CliContext& cli)
 
         cli.out << "Building " << r.outputPath << " from " << o.project << "\n";
         cli.out.flush();
-        TerminalProgress progress(cli.out);
+        TerminalProgress progress(cli.out, cli.err);
         const QString written = buildOutput(r, progress);
         IniStore::removeFile(r.workingProjectFile);
         progress.done(written);

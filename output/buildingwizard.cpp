@@ -135,6 +135,8 @@ BuildingWizard::BuildingWizard(Project& project, QWidget* parent)
     connect(m_build, &BackgroundBuild::positionChanged, m_progress, &QProgressBar::setValue);
     connect(m_build, &BackgroundBuild::succeeded, this, &BuildingWizard::buildSucceeded);
     connect(m_build, &BackgroundBuild::failed, this, &BuildingWizard::buildFailed);
+    connect(m_build, &BackgroundBuild::warned, this,
+            [](const QString& text) { showWarning(text); });
     connect(m_build, &BackgroundBuild::cancelled, this, [this] {
         // Nothing of the video is left; the output can be chosen again.
         m_cancelButton->setEnabled(true);

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <map>
 
 namespace gf
 {
@@ -96,17 +97,11 @@ void checkSizes(const std::vector<EmbedStep>& steps, std::int64_t* total)
     }
 }
 
-// What an embedded file is to the project, as messages name it: "picture of scene 2", "sound
-// of scene 1", "music 3", "splash", ...
+// What an embedded file is to the project, as messages, the progress and the listing of a
+// built screen saver name it: "picture of scene 2", "sound of scene 1", "music 3", "splash", ...
 QString pieceWhat(const EmbedStep& s)
 {
-    if (s.role == PieceRole::ScenePicture)
-        return QStringLiteral("picture of scene %1").arg(s.index + 1);
-    if (s.role == PieceRole::SceneSound)
-        return QStringLiteral("sound of scene %1").arg(s.index + 1);
-    if (s.role == PieceRole::Music)
-        return pieceRoleName(s.role) + QStringLiteral(" %1").arg(s.index);
-    return pieceRoleName(s.role);
+    return pieceLabel(s.role, s.index);
 }
 
 // Refuses, before anything is written, a file that is not what the project uses it as. A
@@ -114,8 +109,9 @@ QString pieceWhat(const EmbedStep& s)
 // a picture only when it reads as one by its extension's rule (a JPEG by its header, which
 // keeps a build of many photos at the pace of copying them), and a sound or a piece of music only
 // when its first bytes are those of a sound the players play, whatever its name. A file that
-// cannot be opened is left to the copying, which says so.
-void checkMediaContent(const std::vector<EmbedStep>& steps)
+// cannot be opened is left to the copying, which says so. A picture that decodes although its
+// file is damaged (a JPEG cut short) is built, with a warning.
+void checkMediaContent(const std::vector<EmbedStep>& steps, BuildProgress& progress)
 {
     for (const EmbedStep& s : steps) {
         if (s.path.isEmpty() || s.role == PieceRole::Readme)
@@ -132,13 +128,19 @@ void checkMediaContent(const std::vector<EmbedStep>& steps)
             continue;
         }
         file.close();
+        bool cutShort = false;
         try {
-            checkPictureFile(s.path);
+            checkPictureFile(s.path, &cutShort);
         } catch (const Error& e) {
             throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
                                        "picture it can show. %3")
                             .arg(pieceWhat(s), s.path, e.text()));
         }
+        if (cutShort)
+            progress.warning(QStringLiteral("The %1, %2, is damaged: its file ends before the "
+                                            "picture does. The screen saver shows the part it "
+                                            "holds and grey below.")
+                                 .arg(pieceWhat(s), s.path));
     }
 }
 
@@ -291,8 +293,31 @@ QString conversionFolder(const BuildRequest& r)
     return folder;
 }
 
+// The steps in the order a person counts them: scenes from the first to the last (each picture
+// before its sound), splash, background, music from the first entry, read-me text, banner,
+// preview picture. The file holds them in the order embedSteps() gives.
+std::vector<const EmbedStep*> countingOrder(const std::vector<EmbedStep>& steps)
+{
+    std::vector<const EmbedStep*> order;
+    for (const EmbedStep& s : steps)
+        order.push_back(&s);
+    const auto reverseRun = [&](auto belongs) {
+        auto first = std::find_if(order.begin(), order.end(), belongs);
+        auto last = std::find_if_not(first, order.end(), belongs);
+        std::reverse(first, last);
+    };
+    reverseRun([](const EmbedStep* s) {
+        return s->role == PieceRole::ScenePicture || s->role == PieceRole::SceneSound;
+    });
+    reverseRun([](const EmbedStep* s) { return s->role == PieceRole::Music; });
+    return order;
+}
+
 // Writes the screen saver: the player program, the media files, the edited project copy, its
-// length and the trailer 1.
+// length and the trailer 1. The media go into the file in the layout's order, which puts the
+// last scene first; they are converted and copied in the order people count them, each to the
+// place the layout gives it, so that the progress goes from the first scene to the last. A
+// picture used by several scenes is converted once.
 void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
                       const std::vector<EmbedStep>& steps, int total, BuildProgress& progress,
                       Leftovers& leftovers)
@@ -310,34 +335,62 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     OutputFile out(scrPath);
     out.write(player);
 
+    const std::vector<const EmbedStep*> order = countingOrder(steps);
+    // What each step appends (the file, or its converted copy) and how long that is.
+    std::map<const EmbedStep*, QString> appended;
+    std::map<QString, QString> conversions; // picture -> its copy for the players
+    for (const EmbedStep* s : order) {
+        if (s->path.isEmpty())
+            continue;
+        appended[s] = s->path;
+        if (!needsConversion(*s))
+            continue;
+        auto done = conversions.find(s->path);
+        if (done == conversions.end()) {
+            const ConvertedPicture converted = convertForPlayers(*s, conversionFolder(r));
+            leftovers.add(converted.path);
+            progress.converting(s->role, s->index, s->path, converted.format);
+            done = conversions.emplace(s->path, converted.path).first;
+        }
+        appended[s] = done->second;
+    }
+    // Where each piece goes. A file that cannot be examined counts as empty: copying it says
+    // what is wrong.
+    std::map<const EmbedStep*, std::int64_t> offset, length;
+    std::int64_t end = out.size();
+    for (const EmbedStep& s : steps) {
+        if (s.path.isEmpty())
+            continue;
+        offset[&s] = end;
+        length[&s] = std::max<std::int64_t>(fileSize(appended[&s]), 0);
+        end += length[&s];
+    }
+    for (const EmbedStep* s : order) {
+        if (!s->path.isEmpty()) {
+            progress.appending(s->role, s->index, s->path);
+            const std::int64_t size = out.placeFile(appended[s], offset[s]);
+            if (size != length[s])
+                throw Error(QStringLiteral("Cannot embed file %1: it changed from %2 to %3 bytes "
+                                           "while it was copied.")
+                                .arg(appended[s])
+                                .arg(length[s])
+                                .arg(size));
+        }
+        if (s->advances)
+            counter.advance();
+    }
+    out.skipTo(end);
+    for (const auto& c : conversions) {
+        QFile::remove(c.second);
+        leftovers.forget(c.second);
+    }
+
     {
         IniBatch batch;
         IniStore copy(r.projectCopyFile);
-        for (const EmbedStep& s : steps) {
-            if (!s.path.isEmpty()) {
-                QString appended = s.path;
-                if (needsConversion(s)) {
-                    const ConvertedPicture converted = convertForPlayers(s, conversionFolder(r));
-                    leftovers.add(converted.path);
-                    progress.converting(s.role, s.index, s.path, converted.format);
-                    appended = converted.path;
-                }
-                progress.appending(s.role, s.index, s.path);
-                const std::int64_t size = out.appendFile(appended);
-                if (size > kMaxEmbeddedSize)
-                    throw Error(QStringLiteral("Cannot embed file %1: it grew to %2 bytes while "
-                                               "it was copied.")
-                                    .arg(appended)
-                                    .arg(size));
-                recordPiece(copy, s, appended, size);
-                if (appended != s.path) {
-                    QFile::remove(appended);
-                    leftovers.forget(appended);
-                }
-            }
-            if (s.advances)
-                counter.advance();
-        }
+        for (const EmbedStep& s : steps)
+            if (!s.path.isEmpty())
+                recordPiece(copy, s, appended[&s], length[&s]);
         copy.writeString(section::Identify, key::Id, buildTimeStamp());
         batch.commit();
     }
@@ -503,8 +556,12 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         std::int64_t mediaTotal = 0;
         checkSizes(steps, &mediaTotal);
         checkOutputIsNotAnInput(steps, selfInstaller ? exePath : scrPath);
-        if (r.checkMediaContent)
-            checkMediaContent(steps);
+        if (r.checkMediaContent) {
+            std::vector<EmbedStep> counted;
+            for (const EmbedStep* s : countingOrder(steps))
+                counted.push_back(*s);
+            checkMediaContent(counted, progress);
+        }
         if (selfInstaller && mediaTotal > kMaxEmbeddedSize)
             throw Error(QStringLiteral("Cannot build %1: the media files come to %2 bytes, and "
                                        "an installer can hold a screen saver of at most %3 "

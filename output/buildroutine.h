@@ -26,6 +26,8 @@ public:
         (void)index;
         (void)path;
     }
+    // Something the user should know about a build that goes on: a picture that is damaged.
+    virtual void warning(const QString& text) { (void)text; }
     // The picture at `path` is of a kind the players do not decode (WebP, TIFF, HEIC, AVIF): a
     // copy of it as `format` ("PNG" or "JPEG") is embedded instead. Called before appending().
     virtual void converting(PieceRole role, int index, const QString& path, const QString& format)
@@ -68,7 +70,9 @@ struct EmbedStep {
 // The embedding steps of the project in `store`, in the order the files go into the screen
 // saver: scenes from the last down to the first, each sound before its picture; splash;
 // background in picture mode; music from the last entry down; read-me text; banner; preview
-// picture. Throws gf::Error for scene or music counts that cannot be right.
+// picture. Throws gf::Error for scene or music counts that cannot be right. (The build
+// converts, copies and reports them from the first scene and the first music entry on, each
+// copied to its place in this order.)
 std::vector<EmbedStep> embedSteps(const IniStore& store, const QString& readmeTextFile);
 
 // The progress total: scenes + music entries + 1, plus one for each of splash, background
@@ -77,8 +81,10 @@ int progressTotal(const IniStore& store);
 
 // Builds the output. Returns the path of the written file (.scr or .exe). The players decode
 // JPEG, GIF, bitmaps and PNG; a picture of another kind (WebP, TIFF, HEIC, AVIF) is converted
-// once, upright, into a PNG when it has transparent pixels and otherwise a JPEG of quality 92,
-// and that copy is embedded with its type (".png", ".jpg"), as the progress is told. Throws
+// once, upright, into a PNG when it has transparent pixels and otherwise a JPEG of quality 92
+// (once for all the scenes that use it), and that copy is embedded with its type (".png",
+// ".jpg"), as the progress is told. A damaged picture that still decodes (a JPEG cut short) is
+// embedded, and the progress is warned. Throws
 // gf::Error naming the file and the cause on any failure, after removing what the build wrote so
 // far (its output and the setup INI file). A picture that does not decode and a sound or music file
 // that holds no sound the players play is refused before anything is written, naming the scene

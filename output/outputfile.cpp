@@ -47,10 +47,10 @@ OutputFile::~OutputFile()
         ::close(m_fd);
 }
 
-void OutputFile::writeRaw(const char* data, std::int64_t length)
+void OutputFile::writeRaw(const char* data, std::int64_t length, std::int64_t* offset)
 {
     while (length > 0) {
-        ssize_t n = ::write(m_fd, data, std::size_t(length));
+        ssize_t n = ::pwrite(m_fd, data, std::size_t(length), off_t(*offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -58,13 +58,13 @@ void OutputFile::writeRaw(const char* data, std::int64_t length)
         }
         data += n;
         length -= n;
-        m_size += n;
+        *offset += n;
     }
 }
 
 void OutputFile::write(const QByteArray& bytes)
 {
-    writeRaw(bytes.constData(), bytes.size());
+    writeRaw(bytes.constData(), bytes.size(), &m_size);
 }
 
 void OutputFile::writeInt32(std::int32_t value)
@@ -74,6 +74,14 @@ void OutputFile::writeInt32(std::int32_t value)
 
 std::int64_t OutputFile::appendFile(const QString& source)
 {
+    const std::int64_t copied = placeFile(source, m_size);
+    m_size += copied;
+    return copied;
+}
+
+std::int64_t OutputFile::placeFile(const QString& source, std::int64_t offset)
+{
+    std::int64_t at = offset;
     const QByteArray local = QFile::encodeName(source);
     SourceFd in{::open(local.constData(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0)
@@ -96,7 +104,7 @@ std::int64_t OutputFile::appendFile(const QString& source)
     // and shares the blocks where the file system can (Btrfs, XFS, NFS). Where it cannot (two
     // file systems on an old kernel, a file system without the call), the buffered copy
     // below goes on from where it stopped.
-    if (regular && copyInKernel(in.fd, source, &total))
+    if (regular && copyInKernel(in.fd, source, &total, &at))
         return total;
 
     ::posix_fadvise(in.fd, total, 0, POSIX_FADV_SEQUENTIAL);
@@ -111,22 +119,22 @@ std::int64_t OutputFile::appendFile(const QString& source)
         }
         if (n == 0)
             break;
-        writeRaw(m_buffer.data(), n);
+        writeRaw(m_buffer.data(), n, &at);
         total += n;
     }
     return total;
 }
 
-bool OutputFile::copyInKernel(int sourceFd, const QString& source, std::int64_t* copied)
+bool OutputFile::copyInKernel(int sourceFd, const QString& source, std::int64_t* copied,
+                              std::int64_t* offset)
 {
-    // The source is read from its start; the output is written at its own position, as
-    // writeRaw() leaves it.
+    // The source is read from its start, the output written from *offset.
     off_t from = 0;
     for (;;) {
-        const ssize_t n =
-            ::copy_file_range(sourceFd, &from, m_fd, nullptr, std::size_t(1) << 30, 0);
+        off_t to = off_t(*offset);
+        const ssize_t n = ::copy_file_range(sourceFd, &from, m_fd, &to, std::size_t(1) << 30, 0);
         if (n > 0) {
-            m_size += n;
+            *offset += n;
             *copied += n;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "output/showvideo.h"
 
 #include "output/showframes.h"
+#include "output/stopsignals.h"
 
 #include "engine/error.h"
 #include "platform/error.h"
@@ -16,18 +17,6 @@
 namespace gf
 {
 
-namespace
-{
-
-QString ffconcatLine(const QString& path)
-{
-    QString quoted = path;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QStringLiteral("file '%1'\n").arg(quoted);
-}
-
-} // namespace
-
 QString ffmpegMissingText()
 {
     return QStringLiteral(
@@ -35,7 +24,46 @@ QString ffmpegMissingText()
         "Install it (on Debian or Ubuntu: sudo apt install ffmpeg) and try again.");
 }
 
-QStringList ffmpegArguments(QSize size, int fps, const QString& playlist, bool loop,
+QString videoSizeProblem(QSize size, int fps)
+{
+    const qint64 blocks = qint64((size.width() + 15) / 16) * ((size.height() + 15) / 16);
+    if (size.width() >= 16 && size.height() >= 16 && size.width() % 2 == 0 &&
+        size.height() % 2 == 0 && size.width() <= kVideoMaxSide && size.height() <= kVideoMaxSide &&
+        blocks <= kVideoMaxBlocks && fps >= 1 && fps <= 120)
+        return QString();
+    return QStringLiteral("A video is made at an even size of at least 16 x 16 and 1 to 120 frames "
+                          "a second, not %1x%2 at %3. H.264 takes a frame of at most %4 blocks of "
+                          "16 x 16 pixels (such as 8192x4352) and at most %5 pixels a side.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(fps)
+        .arg(kVideoMaxBlocks)
+        .arg(kVideoMaxSide);
+}
+
+QStringList musicJoinArguments(const QStringList& files, double seconds, const QString& joined)
+{
+    QStringList a = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                     QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
+    QString graph;
+    for (int n = 0; n < files.size(); ++n) {
+        a << QStringLiteral("-i") << files[n];
+        // Pieces of different rates and channels join at one.
+        graph += QStringLiteral("[%1:a]aresample=48000,aformat=sample_fmts=s16:channel_layouts="
+                                "stereo[a%1];")
+                     .arg(n);
+    }
+    for (int n = 0; n < files.size(); ++n)
+        graph += QStringLiteral("[a%1]").arg(n);
+    graph += QStringLiteral("concat=n=%1:v=0:a=1[music]").arg(files.size());
+    a << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+      << QStringLiteral("[music]") << QStringLiteral("-t") << QString::number(seconds, 'f', 3)
+      << QStringLiteral("-c:a") << QStringLiteral("flac") << QStringLiteral("-f")
+      << QStringLiteral("flac") << joined;
+    return a;
+}
+
+QStringList ffmpegArguments(QSize size, int fps, const QString& music, bool loop,
                             const QString& output)
 {
     QStringList a = {QStringLiteral("-hide_banner"),
@@ -52,25 +80,92 @@ QStringList ffmpegArguments(QSize size, int fps, const QString& playlist, bool l
                      QString::number(fps),
                      QStringLiteral("-i"),
                      QStringLiteral("-")};
-    if (!playlist.isEmpty()) {
+    if (!music.isEmpty()) {
         if (loop)
             a << QStringLiteral("-stream_loop") << QStringLiteral("-1");
-        a << QStringLiteral("-f") << QStringLiteral("concat") << QStringLiteral("-safe")
-          << QStringLiteral("0") << QStringLiteral("-i") << playlist;
+        a << QStringLiteral("-i") << music;
     }
     a << QStringLiteral("-map") << QStringLiteral("0:v");
-    if (!playlist.isEmpty())
+    if (!music.isEmpty()) {
         a << QStringLiteral("-map") << QStringLiteral("1:a") << QStringLiteral("-c:a")
           << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("160k");
+        // Music that ends before the pictures is followed by silence: the sound never runs out
+        // first, and the video ends with the pictures.
+        if (!loop)
+            a << QStringLiteral("-af") << QStringLiteral("apad");
+        a << QStringLiteral("-shortest");
+    }
     a << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
       << QStringLiteral("veryfast") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
       << QStringLiteral("-movflags") << QStringLiteral("+faststart");
-    // The music ends with the pictures.
-    if (!playlist.isEmpty())
-        a << QStringLiteral("-shortest");
     a << QStringLiteral("-f") << QStringLiteral("mp4") << output;
     return a;
 }
+
+namespace
+{
+
+// Waits for a program to end, giving up when the user or a signal stops the video.
+bool waitUnlessStopped(QProcess& process, VideoProgress& progress, const StopSignals& stop)
+{
+    while (!process.waitForFinished(100)) {
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        if (stop.caught() || progress.cancelled())
+            return false;
+    }
+    return true;
+}
+
+QString standardError(QProcess& process)
+{
+    return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+}
+
+// The background music joined into one file of at most `seconds`, or an empty text when the
+// show has none. Notes each entry left out.
+QString joinedMusic(const QString& ffmpeg, const MusicList& music, double seconds,
+                    const QString& folder, VideoProgress& progress, const StopSignals& stop)
+{
+    QStringList files;
+    for (const QString& entry : music.entries) {
+        if (QFileInfo(entry).isFile())
+            files << QFileInfo(entry).absoluteFilePath();
+        else if (!entry.isEmpty())
+            progress.note(QStringLiteral("Music left out, no such file: %1").arg(entry));
+    }
+    if (files.isEmpty())
+        return QString();
+    const QString joined = folder + QStringLiteral("/music.flac");
+    QProcess join;
+    join.setProcessChannelMode(QProcess::SeparateChannels);
+    join.setStandardInputFile(QProcess::nullDevice());
+    join.start(ffmpeg, musicJoinArguments(files, seconds, joined));
+    if (!join.waitForStarted(10000))
+        throw Error(ffmpegMissingText());
+    if (!waitUnlessStopped(join, progress, stop)) {
+        join.kill();
+        join.waitForFinished(5000);
+        return QString();
+    }
+    if (join.exitStatus() != QProcess::NormalExit || join.exitCode() != 0)
+        throw Error(QStringLiteral("ffmpeg could not read the music (%1): %2")
+                        .arg(files.join(QStringLiteral(", ")), standardError(join)));
+    return joined;
+}
+
+// Can a file be made at `path`? Throws "Cannot create file" naming `shown` with the cause when
+// not, before anything is rendered.
+void checkCanCreate(const QString& path, const QString& shown)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Error(QStringLiteral("Cannot create file %1: %2").arg(shown, probe.errorString()));
+    probe.close();
+    probe.remove();
+}
+
+} // namespace
 
 bool makeShowVideo(const VideoRequest& request, VideoProgress& progress)
 {
@@ -79,43 +174,38 @@ bool makeShowVideo(const VideoRequest& request, VideoProgress& progress)
         throw Error(ffmpegMissingText());
     const QSize size = request.size;
     const int fps = request.fps;
-    if (size.width() < 16 || size.height() < 16 || size.width() % 2 || size.height() % 2 ||
-        fps < 1 || fps > 120)
-        throw Error(QStringLiteral("A video is made at an even size of at least 16 x 16 and 1 "
-                                   "to 120 frames a second, not %1x%2 at %3.")
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(fps));
+    const QString sizeProblem = videoSizeProblem(size, fps);
+    if (!sizeProblem.isEmpty())
+        throw Error(sizeProblem);
 
+    // Made beside the target under another name, and renamed only when complete.
+    const QString part = request.outputPath + QStringLiteral(".part");
+    QFile::remove(part);
+    checkCanCreate(part, request.outputPath);
+
+    // Stopped by the user or a signal: the video is not made and no part of it is left.
+    StopSignals stop;
     ShowFrames frames(request.workingProjectFile, size, fps, &progress);
     const int expected = frames.expectedFrames();
     progress.setMaximum(expected);
+    // The show plays until a scene comes round again (or something is wrong: four times as long
+    // as expected).
+    const int limit = expected * 4 + fps * 60;
 
-    // The background music in playing order.
     QTemporaryDir work;
     if (!work.isValid())
         throw Error(QStringLiteral("Cannot create a temporary folder: %1").arg(work.errorString()));
     const MusicList music = readMusicList(IniStore(request.workingProjectFile));
-    QString playlist;
-    QString lines = QStringLiteral("ffconcat version 1.0\n");
-    int pieces = 0;
-    for (const QString& entry : music.entries) {
-        if (QFileInfo(entry).isFile()) {
-            lines += ffconcatLine(QFileInfo(entry).absoluteFilePath());
-            ++pieces;
-        } else if (!entry.isEmpty()) {
-            progress.note(QStringLiteral("Music left out, no such file: %1").arg(entry));
-        }
-    }
-    if (pieces > 0) {
-        playlist = work.path() + QStringLiteral("/music.ffconcat");
-        QFile list(playlist);
-        if (!list.open(QIODevice::WriteOnly) || list.write(lines.toUtf8()) < 0)
-            throw Error(QStringLiteral("Cannot create file %1").arg(playlist));
-    }
+    const QString joined =
+        joinedMusic(ffmpeg, music, double(limit) / fps, work.path(), progress, stop);
+    auto stopped = [&] {
+        QFile::remove(part);
+        stop.passOn();
+        return false;
+    };
+    if (stop.caught() || progress.cancelled())
+        return stopped();
 
-    // Made beside the target under another name, and renamed only when complete.
-    const QString part = request.outputPath + QStringLiteral(".part");
     QProcess encoder;
     encoder.setProcessChannelMode(QProcess::SeparateChannels);
     auto abandon = [&] {
@@ -127,38 +217,39 @@ bool makeShowVideo(const VideoRequest& request, VideoProgress& progress)
     };
 
     const qint64 frameBytes = qint64(size.width()) * size.height() * 4;
-    encoder.start(ffmpeg, ffmpegArguments(size, fps, playlist, music.loop, part));
+    encoder.start(ffmpeg, ffmpegArguments(size, fps, joined, music.loop, part));
     if (!encoder.waitForStarted(10000)) {
         abandon();
         throw Error(ffmpegMissingText());
     }
-    // The show plays until a scene comes round again (or something is wrong: four times as long
-    // as expected).
-    const int limit = expected * 4 + fps * 60;
     for (int n = 0; n < limit && frames.next(); ++n) {
         const Picture& frame = frames.frame();
         for (int y = 0; y < frame.height(); ++y)
             encoder.write(reinterpret_cast<const char*>(frame.row(y)), frame.width() * 4);
-        while (encoder.bytesToWrite() > 4 * frameBytes) {
-            if (!encoder.waitForBytesWritten(30000) || encoder.state() == QProcess::NotRunning)
+        while (encoder.bytesToWrite() > 4 * frameBytes && !stop.caught() && !progress.cancelled()) {
+            if (!encoder.waitForBytesWritten(1000) && encoder.state() == QProcess::NotRunning)
                 break;
         }
+        // A signal to the whole process group stops ffmpeg too: that is a stop, not a failure.
+        if (stop.caught() || progress.cancelled()) {
+            abandon();
+            return stopped();
+        }
         if (encoder.state() == QProcess::NotRunning) {
-            const QString why = QString::fromLocal8Bit(encoder.readAllStandardError()).trimmed();
+            const QString why = standardError(encoder);
             abandon();
             throw Error(QStringLiteral("ffmpeg stopped: %1").arg(why));
         }
         progress.setPosition(std::min(n + 1, expected));
-        if (progress.cancelled()) {
-            abandon();
-            return false;
-        }
     }
     progress.setPosition(expected);
     encoder.closeWriteChannel();
-    if (!encoder.waitForFinished(-1) || encoder.exitStatus() != QProcess::NormalExit ||
-        encoder.exitCode() != 0) {
-        const QString why = QString::fromLocal8Bit(encoder.readAllStandardError()).trimmed();
+    if (!waitUnlessStopped(encoder, progress, stop)) {
+        abandon();
+        return stopped();
+    }
+    if (encoder.exitStatus() != QProcess::NormalExit || encoder.exitCode() != 0) {
+        const QString why = standardError(encoder);
         abandon();
         throw Error(QStringLiteral("ffmpeg could not make the video: %1").arg(why));
     }

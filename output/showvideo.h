@@ -35,18 +35,32 @@ public:
 // The text shown when the ffmpeg program is missing.
 QString ffmpegMissingText();
 
+// The largest frame H.264 takes (its highest level): at most this many blocks of 16 x 16
+// pixels, and a side of at most this many pixels.
+constexpr int kVideoMaxBlocks = 139264;
+constexpr int kVideoMaxSide = 16880;
+
+// Why a video cannot be made at `size` and `fps`, or an empty text when it can.
+QString videoSizeProblem(QSize size, int fps);
+
+// The arguments for ffmpeg that join the music `files` in order, each at one rate and in
+// stereo, into the FLAC file `joined`, cut at `seconds`.
+QStringList musicJoinArguments(const QStringList& files, double seconds, const QString& joined);
+
 // The arguments for ffmpeg that encode raw frames from its standard input (BGRA, `size`, `fps`)
-// into `output` as H.264 (veryfast, yuv420p, fast start), with `music` played in order after
-// each other (again from the first when `loop`) and cut at `seconds`. `playlist` is the ffconcat
-// file naming the music, written by the caller.
-QStringList ffmpegArguments(QSize size, int fps, double seconds, const QString& playlist, bool loop,
+// into `output` as H.264 (veryfast, yuv420p, fast start), with the sound file `music` (may be
+// empty) played again from the start when `loop`, else followed by silence, and ended with
+// the pictures.
+QStringList ffmpegArguments(QSize size, int fps, const QString& music, bool loop,
                             const QString& output);
 
 // Plays the show once through (until its first scene would come again) at `fps` frames a second, as
 // the screen saver shows it (the splash, every scene with its transition, caption and motion, on
 // the background), and encodes the frames with the background music into the video. Returns false
-// when cancelled (no file is left then). Throws gf::Error when ffmpeg is missing or fails, or no
-// picture can be shown; no partial file is left then either.
+// when cancelled (no file is left then). Stopped by SIGINT, SIGTERM or SIGHUP, it removes what it
+// made and passes the signal on. Throws gf::Error when ffmpeg is missing or fails, the size is
+// beyond H.264, the output cannot be created, or no picture can be shown; no partial file is
+// left then either.
 bool makeShowVideo(const VideoRequest& request, VideoProgress& progress);
 
 } // namespace gf

@@ -40,6 +40,12 @@ void showError(const QString& text, const QString& title)
                       Prompts::Ok);
 }
 
+void showWarning(const QString& text, const QString& title)
+{
+    prompts().message(Prompts::Kind::Warning, title.isEmpty() ? applicationTitle() : title, text,
+                      Prompts::Ok);
+}
+
 bool confirmOkCancel(const QString& text)
 {
     return prompts().message(Prompts::Kind::Question, QStringLiteral("Confirm"), text,

@@ -32,6 +32,7 @@ public:
         bool mustExist = true;        // open dialogs
         bool confirmOverwrite = true; // save dialogs
         QString defaultSuffix;        // save dialogs, without the dot
+        bool folder = false;          // open dialogs: choose one folder (the list holds it)
     };
 
     virtual ~Prompts() = default;
@@ -59,6 +60,7 @@ Prompts* setPrompts(Prompts* p);
 // Short forms for the boxes the tool shows most.
 void showInformation(const QString& text, const QString& title = QString());
 void showError(const QString& text, const QString& title = QString());
+void showWarning(const QString& text, const QString& title = QString());
 // An OK/Cancel box titled "Confirm"; true for OK.
 bool confirmOkCancel(const QString& text);
 

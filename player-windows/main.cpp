@@ -6,12 +6,12 @@
 //   SCREENSAVER.scr /p HWND     the picture inside the display settings' monitor
 //   --stats (with /s)           print the frames and the scenes' times when the show ends
 //   SCREENSAVER.scr --frame-at MS --size WxH --out FILE.png|FILE.bmp   the show's frame at MS ms
+// The command line is the engine's, the same as the Linux player's.
 // <windows.h> comes before the other Windows headers, which need its types.
 #include <windows.h>
 
-#include "commandline.h"
 #include "engine/error.h"
-#include "engine/frameat.h"
+#include "engine/screensavercommand.h"
 #include "frameataction.h"
 #include "screensaver.h"
 #include "settingsdialog.h"
@@ -24,11 +24,6 @@
 
 namespace
 {
-
-const char kUsage[] = "Usage: SCREENSAVER.scr /s | /c[:HWND] | /p HWND [--stats]\n"
-                      "  /s          show the screen saver full screen\n"
-                      "  /c[:HWND]   the settings dialog (also with no argument)\n"
-                      "  /p HWND     the preview inside window HWND\n";
 
 // The file's name as the user knows it: "Beach.scr".
 std::wstring fileName(const std::wstring& path)
@@ -58,30 +53,40 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 
     const std::wstring self = gf::ownProgramPath();
     const std::wstring title = fileName(self);
-    // A frame into a file is asked for by scripts: what goes wrong is said on stderr only.
-    const gf::FrameAtArguments frameAt = gf::parseFrameAtArguments(args);
-    if (frameAt.asked) {
-        try {
-            if (!frameAt.problem.empty())
-                throw gf::EngineError(frameAt.problem);
-            gf::WinFile file(self);
-            gf::ShowProject project(file, gf::narrow(title));
-            gf::writeFrameAt(project, frameAt.request);
-            return 0;
-        } catch (const gf::EngineError& e) {
-            std::fprintf(stderr, "%s\n", e.text().c_str());
-            return frameAt.problem.empty() ? 1 : 2;
-        }
-    }
-    const gf::WindowsCommand command = gf::parseWindowsCommand(args);
-    using Mode = gf::WindowsCommand::Mode;
+    const gf::ScreenSaverCommand command = gf::parseScreenSaverCommand(args);
+    const std::string usage = gf::screenSaverUsage(gf::narrow(title), false);
+    using Mode = gf::ScreenSaverCommand::Mode;
     if (command.mode == Mode::Help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage.c_str(), stdout);
         return 0;
     }
     if (command.mode == Mode::Invalid) {
-        tellUser(title, command.problem + "\n\n" + kUsage);
+        tellUser(title, command.problem + "\n\n" + usage);
         return 2;
+    }
+    if (command.mode == Mode::Show && command.window != 0) {
+        tellUser(title,
+                 "This screen saver shows inside another window only on X11 desktops.\n\n" + usage);
+        return 2;
+    }
+    if (command.mode == Mode::List || command.mode == Mode::Extract) {
+        const char* option = command.mode == Mode::List ? "--list" : "--extract";
+        tellUser(title,
+                 std::string("This screen saver for Windows does not take ") + option + " yet.");
+        return 2;
+    }
+    if (command.mode == Mode::FrameAt) {
+        // Asked for by scripts: what goes wrong is said on stderr only.
+        try {
+            gf::WinFile file(self);
+            gf::ShowProject project(file, gf::narrow(title));
+            gf::writeFrameAt(project, gf::FrameAtRequest{command.frameAtMs, command.frameSize,
+                                                         command.frameOut});
+            return 0;
+        } catch (const gf::EngineError& e) {
+            std::fprintf(stderr, "%s\n", e.text().c_str());
+            return 1;
+        }
     }
     try {
         gf::WinFile file(self);
@@ -90,10 +95,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         case Mode::Show:
             return gf::runScreenSaver(project, command.stats);
         case Mode::Settings:
-            gf::runSettingsDialog(project, command.window);
+            gf::runSettingsDialog(project, std::uintptr_t(command.window));
             return 0;
         case Mode::Preview:
-            return gf::runPreview(project, command.window);
+            return gf::runPreview(project, std::uintptr_t(command.window));
         default:
             return 2;
         }

@@ -4,8 +4,11 @@
 #include "screensaver.h"
 
 #include "engine/error.h"
+#include "engine/exitrules.h"
+#include "engine/framepacer.h"
 #include "engine/randomsource.h"
 #include "engine/show.h"
+#include "engine/showsounds.h"
 #include "gdiglyphs.h"
 #include "showproject.h"
 #include "wicpictures.h"
@@ -27,9 +30,6 @@ namespace
 
 const wchar_t kWindowClass[] = L"GlimmerfoldScreenSaver";
 const wchar_t kSingleInstance[] = L"Local\\Glimmerfold.ScreenSaver.Showing";
-// The mouse may shake this far (pixels, either way) before a move ends the show.
-constexpr int kMouseTolerance = 8;
-constexpr double kFrameMs = 1000.0 / 60.0;
 
 // The player's clock: the performance counter, in ms since the show began.
 class Clock
@@ -70,10 +70,7 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
 
 // What the windows share: the exit rules and whether the show is to end.
 struct InputState {
-    bool exitOnMouseMove = true;
-    bool exitOnMouseClick = true;
-    bool exitOnKeyPress = true;
-    POINT start{};
+    ExitRules* rules = nullptr;
     bool ended = false;
     HWND show = nullptr; // the window with the frame
     HDC frameDc = nullptr;
@@ -100,22 +97,21 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l)
         return TRUE;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (s && (s->exitOnKeyPress || w == VK_ESCAPE))
+        if (s && s->rules->keyEnds(w == VK_ESCAPE))
             endShow();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_XBUTTONDOWN:
-        if (s && s->exitOnMouseClick)
+        if (s && s->rules->clickEnds())
             endShow();
         return 0;
     case WM_MOUSEMOVE:
-        if (s && s->exitOnMouseMove) {
+        if (s) {
             POINT p;
             GetCursorPos(&p);
-            if (std::abs(p.x - s->start.x) > kMouseTolerance ||
-                std::abs(p.y - s->start.y) > kMouseTolerance)
+            if (s->rules->moveEnds({int(p.x), int(p.y)}))
                 endShow();
         }
         return 0;
@@ -145,25 +141,22 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     return DefWindowProcW(window, message, w, l);
 }
 
-// The show's news: a scene's own sound, and lines for the user on stderr.
+void say(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The show's news: a scene's transition starts (its sounds take it from there), and lines for
+// the user on stderr.
 class PlayerEvents : public ShowEvents
 {
 public:
-    PlayerEvents(std::vector<std::string> sounds, SoundOutput& output)
-        : m_sounds(std::move(sounds)), m_output(output)
-    {
-    }
-    void sceneAppears(int scene) override
-    {
-        const std::size_t i = std::size_t(scene);
-        if (scene >= 0 && i < m_sounds.size() && !m_sounds[i].empty())
-            m_output.play(m_sounds[i]);
-    }
-    void report(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
+    explicit PlayerEvents(ShowSounds& sounds) : m_sounds(sounds) {}
+    void sceneAppears(int scene) override { m_sounds.sceneAppears(scene); }
+    void report(const std::string& line) override { say(line); }
 
 private:
-    std::vector<std::string> m_sounds;
-    SoundOutput& m_output;
+    ShowSounds& m_sounds;
 };
 
 // A private folder for the sound files MCI and PlaySound read, removed with its files at the
@@ -255,11 +248,12 @@ int runScreenSaver(ShowProject& project, bool stats)
             primary = i;
     }
 
+    ExitRules rules(setup.options);
+    POINT start{};
+    if (GetCursorPos(&start))
+        rules.pointerAt({int(start.x), int(start.y)});
     InputState state;
-    state.exitOnMouseMove = setup.options.exitOnMouseMove;
-    state.exitOnMouseClick = setup.options.exitOnMouseClick;
-    state.exitOnKeyPress = setup.options.exitOnKeyPress;
-    GetCursorPos(&state.start);
+    state.rules = &rules;
     g_state = &state;
     struct Forget {
         ~Forget() { g_state = nullptr; }
@@ -316,22 +310,33 @@ int runScreenSaver(ShowProject& project, bool stats)
     // Sounds: each scene's own, and the music list.
     SoundFolder folder;
     std::vector<std::string> sceneSounds;
-    for (std::size_t n = 0; n < setup.scenes.size(); ++n)
+    bool withSound = false;
+    for (std::size_t n = 0; n < setup.scenes.size(); ++n) {
         sceneSounds.push_back(folder.put(project, PieceRole::SceneSound, int(n)));
+        withSound = withSound || !sceneSounds.back().empty();
+    }
     std::vector<std::string> music;
-    for (int n : project.musicPieces())
-        music.push_back(folder.put(project, PieceRole::Music, n));
+    for (int n : project.musicPieces()) {
+        std::string file = folder.put(project, PieceRole::Music, n);
+        if (!file.empty())
+            music.push_back(std::move(file));
+    }
+    if ((withSound || !music.empty()) && !WinSound::systemHasSound())
+        say(kNoSoundText);
 
     RandomSource random{std::uint32_t(GetTickCount64() ^ GetCurrentProcessId())};
     RandomSource musicRandom{std::uint32_t(GetTickCount64() * 2654435761u)};
     WinSound sceneSound("glimmerfold_scene");
     WinSound musicSound("glimmerfold_music");
-    MusicDriver musicDriver(music,
-                            MusicPlayList(int(music.size()), setup.options.musicOrder == 2,
-                                          setup.options.musicLoop, setup.options.musicPause,
-                                          musicRandom),
-                            musicSound);
-    PlayerEvents events(sceneSounds, sceneSound);
+    ShowSounds sounds(
+        setup.options, std::move(music),
+        [&sceneSounds](int scene) {
+            return scene >= 0 && std::size_t(scene) < sceneSounds.size()
+                       ? sceneSounds[std::size_t(scene)]
+                       : std::string();
+        },
+        musicRandom, musicSound, sceneSound, say);
+    PlayerEvents events(sounds);
     WicPictures pictures(project);
     GdiGlyphs glyphs;
 
@@ -342,8 +347,7 @@ int runScreenSaver(ShowProject& project, bool stats)
     {
         Show show(std::move(setup), frame, pictures, glyphs, random, &events);
         show.start(clock.nowMs());
-        musicDriver.start(std::int64_t(clock.nowMs()));
-        double nextFrame = clock.nowMs();
+        FramePacer pacer;
         MSG msg;
         while (!state.ended) {
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -367,20 +371,10 @@ int runScreenSaver(ShowProject& project, bool stats)
                     failure = project.name() + ": " + kNoPictureCanBeShown;
                 break;
             }
-            const std::int64_t musicAt = musicDriver.tick(std::int64_t(now));
-            double wake;
-            if (show.animating()) {
-                // Frames at the display's rate, on a fixed grid so a late frame is not carried.
-                nextFrame += kFrameMs;
-                if (nextFrame < now)
-                    nextFrame = now + kFrameMs - std::fmod(now - nextFrame, kFrameMs);
-                wake = nextFrame;
-            } else {
-                wake = show.wakeAtMs();
-                nextFrame = now;
-            }
-            if (musicAt >= 0 && double(musicAt) < wake)
-                wake = double(musicAt);
+            double wake = pacer.frameDrawn(now, show.animating(), show.wakeAtMs());
+            const std::int64_t soundsAt = sounds.tick(std::int64_t(now));
+            if (soundsAt >= 0 && double(soundsAt) < wake)
+                wake = double(soundsAt);
             const double wait = wake - clock.nowMs();
             if (wait > 0) {
                 const DWORD ms = wait > 1e9 ? INFINITE : DWORD(std::ceil(wait));
@@ -395,8 +389,7 @@ int runScreenSaver(ShowProject& project, bool stats)
         }
     }
     timeEndPeriod(1);
-    musicDriver.stop();
-    sceneSound.stop();
+    sounds.stop();
 
     ReleaseDC(state.show, screenDc);
     for (HWND w : windows)

@@ -4,6 +4,7 @@
 #include "settingsdialog.h"
 
 #include "engine/error.h"
+#include "engine/previewmonitor.h"
 #include "engine/showoptions.h"
 #include "showproject.h"
 #include "wicpictures.h"
@@ -270,8 +271,8 @@ namespace
 {
 
 struct PreviewState {
-    Picture picture;
-    Pixel background = rgb(0, 0, 0);
+    Picture shown; // what the monitor shows (engine/previewmonitor.h)
+    ShowOptions options;
 };
 PreviewState* g_preview = nullptr;
 
@@ -285,31 +286,18 @@ LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM w, LPARAM l)
         HDC dc = BeginPaint(window, &paint);
         RECT r;
         GetClientRect(window, &r);
-        const Pixel b = g_preview ? g_preview->background : 0;
-        HBRUSH brush = CreateSolidBrush(RGB(redOf(b), greenOf(b), blueOf(b)));
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-        if (g_preview && !g_preview->picture.isNull()) {
-            const Picture& p = g_preview->picture;
+        Picture target(r.right - r.left, r.bottom - r.top);
+        if (g_preview && !target.isNull()) {
+            drawPreviewMonitor(g_preview->shown, g_preview->options, target);
             BITMAPINFO info{};
             info.bmiHeader.biSize = sizeof info.bmiHeader;
-            info.bmiHeader.biWidth = p.width();
-            info.bmiHeader.biHeight = -p.height();
+            info.bmiHeader.biWidth = target.width();
+            info.bmiHeader.biHeight = -target.height();
             info.bmiHeader.biPlanes = 1;
             info.bmiHeader.biBitCount = 32;
             info.bmiHeader.biCompression = BI_RGB;
-            // Fitted into the monitor keeping its ratio, in the middle.
-            const int rw = r.right - r.left;
-            const int rh = r.bottom - r.top;
-            int w = rw;
-            int h = int(std::int64_t(p.height()) * rw / p.width());
-            if (h > rh) {
-                h = rh;
-                w = int(std::int64_t(p.width()) * rh / p.height());
-            }
-            SetStretchBltMode(dc, HALFTONE);
-            StretchDIBits(dc, (rw - w) / 2, (rh - h) / 2, w, h, 0, 0, p.width(), p.height(),
-                          p.bits(), &info, DIB_RGB_COLORS, SRCCOPY);
+            SetDIBitsToDevice(dc, 0, 0, DWORD(target.width()), DWORD(target.height()), 0, 0, 0,
+                              UINT(target.height()), target.bits(), &info, DIB_RGB_COLORS);
         }
         EndPaint(window, &paint);
         return 0;
@@ -328,22 +316,11 @@ LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM w, LPARAM l)
 int runPreview(ShowProject& project, std::uintptr_t parentHandle)
 {
     PreviewState state;
-    const ShowOptions options = readShowOptions(project.ini());
-    const int c = options.backgroundColor; // a colour reference, 0x00BBGGRR
-    state.background = rgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
+    state.options = readShowOptions(project.ini());
     WicPictures pictures(project);
-    try {
-        state.picture = pictures.picture(PieceRole::PreviewPicture, 0);
-    } catch (const EngineError& e) {
-        std::fprintf(stderr, "%s\n", e.text().c_str());
-    }
-    for (int n = 0; state.picture.isNull() && n < options.imageCount; ++n) {
-        try {
-            state.picture = pictures.picture(PieceRole::ScenePicture, n);
-        } catch (const EngineError& e) {
-            std::fprintf(stderr, "%s\n", e.text().c_str());
-        }
-    }
+    state.shown = previewMonitorPicture(
+        [&pictures](PieceRole role, int index, Size) { return pictures.picture(role, index); },
+        state.options, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     g_preview = &state;
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -368,7 +345,7 @@ int runPreview(ShowProject& project, std::uintptr_t parentHandle)
                             r.bottom - r.top, parent, nullptr, instance, nullptr);
     } else {
         const std::wstring title = widen(readAboutScreenSaver(project).name) + L" - Preview";
-        RECT r{0, 0, 152, 112};
+        RECT r{0, 0, kPreviewMonitorSize.width, kPreviewMonitorSize.height};
         AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
         window = CreateWindowExW(0, kPreviewClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                  CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,

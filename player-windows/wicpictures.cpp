@@ -153,7 +153,7 @@ Picture decodeWithWic(const std::string& bytes)
     Com<IWICFormatConverter> converter;
     check("Converting the picture", factory->CreateFormatConverter(converter.put()));
     check("Converting the picture",
-          converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+          converter->Initialize(source, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                 nullptr, 0.0, WICBitmapPaletteTypeMedianCut));
     UINT width = 0;
     UINT height = 0;
@@ -167,12 +167,19 @@ Picture decodeWithWic(const std::string& bytes)
     check("Decoding the picture", converter->CopyPixels(nullptr, UINT(picture.stride()),
                                                         UINT(picture.stride() * picture.height()),
                                                         reinterpret_cast<BYTE*>(picture.bits())));
-    // Transparent parts show black, as premultiplied pixels without their alpha do.
-    for (int y = 0; y < picture.height(); ++y) {
-        Pixel* row = picture.row(y);
-        for (int x = 0; x < picture.width(); ++x)
-            row[x] |= 0xff000000u;
-    }
+    // Alpha is kept, not premultiplied, as the engine's decoders give it: transparent parts
+    // (a PNG's, a GIF's transparent colour) show the background, as they do on Linux. A picture
+    // whose alpha is zero everywhere (bitmaps whose writers left the channel empty) is opaque.
+    bool seen = false;
+    for (int y = 0; y < picture.height() && !seen; ++y)
+        for (int x = 0; x < picture.width() && !seen; ++x)
+            seen = alphaOf(picture.pixel(x, y)) != 0;
+    if (!seen)
+        for (int y = 0; y < picture.height(); ++y) {
+            Pixel* row = picture.row(y);
+            for (int x = 0; x < picture.width(); ++x)
+                row[x] |= 0xff000000u;
+        }
     return picture;
 }
 

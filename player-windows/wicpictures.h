@@ -12,7 +12,8 @@ namespace gf
 class ShowProject;
 
 // Decodes a picture file's bytes with Windows Imaging Component (JPEG, GIF, BMP, PNG, TIFF and
-// whatever codecs the system has), turned upright by its EXIF orientation, opaque. Throws
+// whatever codecs the system has), turned upright by its EXIF orientation, with its alpha (not
+// premultiplied; opaque where the file has none). Throws
 // gf::EngineError with the cause. COM is started on the calling thread when it is not yet.
 Picture decodeWithWic(const std::string& bytes);
 

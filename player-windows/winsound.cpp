@@ -3,6 +3,7 @@
 
 #include "winsound.h"
 
+#include "engine/showsounds.h"
 #include "engine/soundformat.h"
 #include "wintext.h"
 
@@ -21,9 +22,16 @@ std::uint32_t le32(const unsigned char* p)
            std::uint32_t(p[3]) << 24;
 }
 
-bool mci(const std::wstring& command)
+// Sends an MCI command; empty when it worked, else MCI's own words for what went wrong.
+std::string mci(const std::wstring& command)
 {
-    return mciSendStringW(command.c_str(), nullptr, 0, nullptr) == 0;
+    const MCIERROR error = mciSendStringW(command.c_str(), nullptr, 0, nullptr);
+    if (error == 0)
+        return std::string();
+    wchar_t text[256] = {};
+    if (!mciGetErrorStringW(error, text, 256) || text[0] == 0)
+        return "MCI error " + std::to_string(error);
+    return narrow(text);
 }
 
 // The first bytes of a file, for its kind and a WAV's length.
@@ -62,6 +70,11 @@ std::int64_t waveDurationMs(const std::string& header)
     return -1;
 }
 
+bool WinSound::systemHasSound()
+{
+    return waveOutGetNumDevs() > 0 || midiOutGetNumDevs() > 0;
+}
+
 WinSound::WinSound(std::string alias) : m_alias(std::move(alias)) {}
 
 WinSound::~WinSound()
@@ -69,36 +82,51 @@ WinSound::~WinSound()
     stop();
 }
 
+bool WinSound::fail(const std::string& why)
+{
+    m_failure = why;
+    return false;
+}
+
 bool WinSound::play(const std::string& path)
 {
     stop();
+    m_failure.clear();
+    if (!systemHasSound())
+        return fail(kNoSoundText);
     const std::wstring file = widen(path);
     const std::string start = fileStart(file, 4096);
-    switch (soundFormatOf(start)) {
+    const SoundFormat format = soundFormatOf(start);
+    switch (format) {
     case SoundFormat::Wave: {
         const std::int64_t length = waveDurationMs(start);
         if (!PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT))
-            return false;
+            return fail("Windows could not play the file " + path);
         m_wave = true;
         m_waveEnd = std::int64_t(GetTickCount64()) + (length >= 0 ? length : 0);
         return true;
     }
     case SoundFormat::Midi:
     case SoundFormat::Mpeg: {
-        const bool midi = soundFormatOf(start) == SoundFormat::Midi;
+        const bool midi = format == SoundFormat::Midi;
         const std::wstring alias = widen(m_alias);
-        if (!mci(L"open \"" + file + L"\" type " + (midi ? L"sequencer" : L"mpegvideo") +
-                 L" alias " + alias))
-            return false;
+        std::string error = mci(L"open \"" + file + L"\" type " +
+                                (midi ? L"sequencer" : L"mpegvideo") + L" alias " + alias);
+        if (!error.empty())
+            return fail(error);
         m_mci = true;
-        if (!mci(L"play " + alias)) {
+        error = mci(L"play " + alias);
+        if (!error.empty()) {
             stop();
-            return false;
+            return fail(error);
         }
         return true;
     }
+    case SoundFormat::None:
+        return fail(start.empty() ? "the file " + path + " cannot be read"
+                                  : "the file " + path + " is not a sound the player plays");
     default:
-        return false; // Ogg and FLAC: Windows' own players have no codec for them
+        return fail("Windows has no player for the sound in " + path + " (Ogg or FLAC)");
     }
 }
 
@@ -116,6 +144,13 @@ void WinSound::stop()
     }
 }
 
+std::string WinSound::takeFailure()
+{
+    std::string f;
+    f.swap(m_failure);
+    return f;
+}
+
 bool WinSound::playing() const
 {
     if (m_wave)
@@ -128,52 +163,6 @@ bool WinSound::playing() const
         return std::wcscmp(mode, L"playing") == 0 || std::wcscmp(mode, L"seeking") == 0;
     }
     return false;
-}
-
-MusicDriver::MusicDriver(std::vector<std::string> files, const MusicPlayList& list,
-                         SoundOutput& output)
-    : m_files(std::move(files)), m_list(list), m_output(output)
-{
-}
-
-void MusicDriver::start(std::int64_t nowMs)
-{
-    startNext(nowMs);
-}
-
-void MusicDriver::startNext(std::int64_t)
-{
-    m_playing = false;
-    for (;;) {
-        const int piece = m_list.next();
-        if (piece < 0 || std::size_t(piece) >= m_files.size())
-            return;
-        if (m_output.play(m_files[std::size_t(piece)])) {
-            m_playing = true;
-            return;
-        }
-        if (m_list.failed())
-            return;
-    }
-}
-
-std::int64_t MusicDriver::tick(std::int64_t nowMs)
-{
-    if (m_playing && !m_output.playing()) {
-        m_playing = false;
-        m_list.finished(nowMs);
-    }
-    if (!m_playing && m_list.due(nowMs))
-        startNext(nowMs);
-    if (m_playing)
-        return nowMs + 250; // looks for the end of the piece four times a second
-    return m_list.dueAtMs();
-}
-
-void MusicDriver::stop()
-{
-    m_output.stop();
-    m_playing = false;
 }
 
 } // namespace gf

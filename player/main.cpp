@@ -14,20 +14,23 @@
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 //   --stats (with a show)   print the frames and the scenes' times when the show ends
 //   SCREENSAVER.scr --frame-at MS --size WxH --out FILE.png   the show's frame at MS ms
+// (The command line, the sound policy, the exit rules and the frames' pace are the engine's,
+// shared with the Windows player; this program puts them on an X display.)
 #include "engine/container.h"
 #include "engine/error.h"
-#include "engine/frameat.h"
+#include "engine/previewmonitor.h"
 #include "engine/randomsource.h"
 #include "engine/sceneschema.h"
+#include "engine/screensavercommand.h"
 #include "engine/show.h"
 #include "engine/showoptions.h"
+#include "engine/showsounds.h"
 #include "engine/showsystem.h"
 #include "player/containerlisting.h"
 #include "player/containerpictures.h"
 #include "player/fontglyphs.h"
 #include "player/frameataction.h"
 #include "player/monotonicclock.h"
-#include "player/playercommandline.h"
 #include "player/posixfiles.h"
 #include "player/previewpicture.h"
 #include "player/screensaverfile.h"
@@ -36,11 +39,11 @@
 #include "player/soundlibrary.h"
 #include "player/stopsignals.h"
 #include "player/x11display.h"
+#include "player/xcbdialog.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -65,30 +68,20 @@ std::string programName(const char* argv0)
     return argv0 && *argv0 ? argv0 : "glimmerfold-player";
 }
 
-// What the show tells the player as it goes: a scene's sound starts with its transition, and
-// a picture the show skips is said on stderr.
+// What the show tells the player as it goes: a scene's transition starts (its sounds take it
+// from there), and a picture the show skips is said on stderr.
 class PlayerEvents : public gf::ShowEvents
 {
 public:
-    PlayerEvents(gf::ScreenSaverFile& file, gf::ShowSounds* sounds) : m_file(file), m_sounds(sounds)
-    {
-    }
+    explicit PlayerEvents(gf::ShowSounds* sounds) : m_sounds(sounds) {}
     void sceneAppears(int scene) override
     {
-        if (!m_sounds)
-            return;
-        try {
-            m_sounds->sceneAppears(m_file.has(gf::PieceRole::SceneSound, scene)
-                                       ? m_file.mediaFile(gf::PieceRole::SceneSound, scene)
-                                       : std::string());
-        } catch (const gf::EngineError& e) {
-            fail(e.text());
-        }
+        if (m_sounds)
+            m_sounds->sceneAppears(scene);
     }
     void report(const std::string& line) override { fail(line); }
 
 private:
-    gf::ScreenSaverFile& m_file;
     gf::ShowSounds* m_sounds;
 };
 
@@ -131,7 +124,8 @@ gf::ShowSetup showSetup(gf::ScreenSaverFile& file)
     return setup;
 }
 
-int runShow(const std::string& program, const std::string& own, const gf::PlayerCommand& command)
+int runShow(const std::string& program, const std::string& own,
+            const gf::ScreenSaverCommand& command)
 {
     // From the start, so that a desktop that ends the show at once still gets a clean end.
     gf::catchStopSignals();
@@ -153,42 +147,32 @@ int runShow(const std::string& program, const std::string& own, const gf::Player
         std::vector<std::string> music = musicFiles(file, options);
         const bool withSound = !music.empty() || hasSceneSounds(file, int(setup.scenes.size()));
         std::unique_ptr<gf::SoundSystem> soundSystem;
-        std::unique_ptr<gf::PlayerSoundOutput> musicOutput, sceneOutput;
+        std::unique_ptr<gf::SoundOutput> musicOutput, sceneOutput;
         std::unique_ptr<gf::ShowSounds> sounds;
         if (withSound) {
             soundSystem = std::make_unique<gf::SoundSystem>(fail);
             soundSystem->prepare();
             musicOutput = soundSystem->makeOutput();
             sceneOutput = soundSystem->makeOutput();
-            sounds = std::make_unique<gf::ShowSounds>(std::move(music), options.musicOrder == 2,
-                                                      options.musicLoop, options.musicPause, random,
+            auto sceneSound = [&file](int scene) {
+                return file.has(gf::PieceRole::SceneSound, scene)
+                           ? file.mediaFile(gf::PieceRole::SceneSound, scene)
+                           : std::string();
+            };
+            sounds = std::make_unique<gf::ShowSounds>(options, std::move(music), sceneSound, random,
                                                       *musicOutput, *sceneOutput, fail);
         }
 
-        PlayerEvents events(file, sounds.get());
+        PlayerEvents events(sounds.get());
         gf::ShowLoop::Setup loopSetup;
         loopSetup.show = std::move(setup);
         loopSetup.pictures = &pictures;
         loopSetup.glyphs = &glyphs;
         loopSetup.random = &random;
         loopSetup.events = &events;
-        loopSetup.hostWindow = command.windowId;
-        if (sounds) {
-            loopSetup.tick = [&sounds, started = false](double nowMs) mutable {
-                const auto now = std::int64_t(nowMs);
-                if (!started) {
-                    started = true;
-                    sounds->start(now);
-                } else {
-                    sounds->tick(now);
-                }
-                // The end of a piece is noticed within a quarter of a second.
-                const std::int64_t due = sounds->wakeAtMs();
-                if (sounds->musicOver() && due < 0)
-                    return std::numeric_limits<double>::infinity();
-                return due >= 0 ? std::min(double(due), nowMs + 250) : nowMs + 250;
-            };
-        }
+        loopSetup.hostWindow = command.window;
+        if (sounds)
+            loopSetup.tick = [&sounds](std::int64_t nowMs) { return sounds->tick(nowMs); };
         gf::ShowLoop loop(display, std::move(loopSetup));
         const int code = loop.run();
         if (sounds)
@@ -210,7 +194,8 @@ int runShow(const std::string& program, const std::string& own, const gf::Player
     }
 }
 
-int runPreview(const std::string& program, const std::string& own, const gf::PlayerCommand& command)
+int runPreview(const std::string& program, const std::string& own,
+               const gf::ScreenSaverCommand& command)
 {
     gf::catchStopSignals();
     try {
@@ -218,14 +203,13 @@ int runPreview(const std::string& program, const std::string& own, const gf::Pla
         gf::X11Display display(program);
         const gf::ShowOptions options = gf::readShowOptions(file.ini());
         gf::ContainerPictures pictures(file);
-        std::string report;
-        const gf::Picture picture = gf::previewMonitorPicture(pictures, options, &report);
-        if (!report.empty())
-            std::fprintf(stderr, "%s", report.c_str());
+        const gf::Picture shown = gf::previewMonitorPicture(
+            [&pictures](gf::PieceRole role, int index, gf::Size box) {
+                return pictures.decode(role, index, box);
+            },
+            options, fail);
         const std::string name = file.ini().readString("CustomizeSettingDlg", "ScreensaverName");
-        return gf::runPreviewWindow(display, picture,
-                                    gf::pixelOfColourReference(options.backgroundColor),
-                                    command.windowId, name + " - Preview");
+        return gf::runPreviewWindow(display, shown, options, command.window, name + " - Preview");
     } catch (const gf::NoDisplay& e) {
         fail(e.what());
         return Failed;
@@ -237,6 +221,8 @@ int runPreview(const std::string& program, const std::string& own, const gf::Pla
 
 int runSettings(const std::string& program, const std::string& own)
 {
+    // The desktop ending the program closes the window, as the show ends on the same signals.
+    gf::closeDialogsOn(gf::catchStopSignals());
     try {
         gf::ScreenSaverFile file(own, gf::workingProjectFile());
         gf::X11Display display(program);
@@ -256,8 +242,16 @@ int runSettings(const std::string& program, const std::string& own)
             }
         }
         gf::FontGlyphs glyphs;
-        const gf::SettingsContent content =
+        gf::SettingsContent content =
             gf::settingsContentFrom(file.ini(), std::move(banner), readme);
+        const gf::ShowOptions options = gf::readShowOptions(file.ini());
+        content.drawPreview = [&](gf::Picture& place) {
+            gf::drawPreviewScreenInside(
+                [&pictures](gf::PieceRole role, int index, gf::Size box) {
+                    return pictures.decode(role, index, box);
+                },
+                options, fail, place);
+        };
         return gf::runSettingsWindow(display.connection(), glyphs, content, [&own] {
             if (!gf::startDetachedProgram(own, {"/s"}))
                 fail("Cannot start " + own);
@@ -271,10 +265,10 @@ int runSettings(const std::string& program, const std::string& own)
     }
 }
 
-int runText(const std::string& own, const gf::PlayerCommand& command)
+int runText(const std::string& own, const gf::ScreenSaverCommand& command)
 {
     try {
-        if (command.mode == gf::PlayerCommand::Mode::List) {
+        if (command.mode == gf::ScreenSaverCommand::Mode::List) {
             // The preview player lists itself even when no project is open in the tool.
             gf::PosixFile probeFile(own);
             gf::Container probe(probeFile, own);
@@ -284,10 +278,10 @@ int runText(const std::string& own, const gf::PlayerCommand& command)
             }
         }
         gf::ScreenSaverFile file(own, gf::workingProjectFile());
-        if (command.mode == gf::PlayerCommand::Mode::List)
+        if (command.mode == gf::ScreenSaverCommand::Mode::List)
             gf::listScreenSaver(file, stdout);
         else
-            gf::extractScreenSaver(file, command.argument, stdout);
+            gf::extractScreenSaver(file, command.folder, stdout);
         std::fflush(stdout);
         return Ok;
     } catch (const gf::EngineError& e) {
@@ -308,35 +302,31 @@ int main(int argc, char** argv)
 
     const std::string program = programName(argc > 0 ? argv[0] : nullptr);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const gf::FrameAtArguments frameAt = gf::parseFrameAtArguments(args);
-    if (frameAt.asked) {
-        if (!frameAt.problem.empty()) {
-            fail(frameAt.problem);
-            return Usage;
-        }
-        return gf::runFrameAt(gf::ownProgramPath(argc > 0 ? argv[0] : nullptr), frameAt.request);
-    }
-    const gf::PlayerCommand command =
-        gf::parsePlayerCommandLine(args, gf::environmentText("XSCREENSAVER_WINDOW"));
+    const gf::ScreenSaverCommand command =
+        gf::parseScreenSaverCommand(args, gf::environmentText("XSCREENSAVER_WINDOW"));
     const std::string own = gf::ownProgramPath(argc > 0 ? argv[0] : nullptr);
 
-    using Mode = gf::PlayerCommand::Mode;
+    using Mode = gf::ScreenSaverCommand::Mode;
     switch (command.mode) {
     case Mode::Show:
         return runShow(program, own, command);
     case Mode::List:
     case Mode::Extract:
         return runText(own, command);
-    case Mode::Configure:
+    case Mode::Settings:
         return runSettings(program, own);
-    case Mode::PreviewMonitor:
+    case Mode::Preview:
         return runPreview(program, own, command);
+    case Mode::FrameAt:
+        return gf::runFrameAt(
+            own, gf::FrameAtRequest{command.frameAtMs, command.frameSize, command.frameOut});
     case Mode::Help:
-        std::fputs(gf::playerUsage(program).c_str(), stdout);
+        std::fputs(gf::screenSaverUsage(program, true).c_str(), stdout);
         return Ok;
     case Mode::Invalid:
         break;
     }
-    std::fprintf(stderr, "%s\n%s", command.argument.c_str(), gf::playerUsage(program).c_str());
+    std::fprintf(stderr, "%s\n%s", command.problem.c_str(),
+                 gf::screenSaverUsage(program, true).c_str());
     return Usage;
 }

@@ -93,9 +93,7 @@ QString PlayerProject::extract(const ContainerPiece& piece)
 PlayerProject::PictureSource PlayerProject::pictureSource(PieceRole role, int index)
 {
     PictureSource source;
-    source.what = pieceRoleName(role);
-    if (role == PieceRole::ScenePicture)
-        source.what = QStringLiteral("picture of scene %1").arg(index);
+    source.what = pieceLabel(role, index);
     if (!embedded()) {
         source.path = pathInProject(role, index);
         if (source.path.isEmpty())

@@ -1,11 +1,7 @@
 #include "player/previewpicture.h"
 
-#include "engine/container.h"
 #include "engine/error.h"
-#include "engine/rectcopy.h"
-#include "engine/scenelayout.h"
-#include "engine/showoptions.h"
-#include "player/containerpictures.h"
+#include "engine/previewmonitor.h"
 #include "player/stopsignals.h"
 #include "player/x11display.h"
 #include "player/x11frame.h"
@@ -19,59 +15,19 @@
 namespace gf
 {
 
-Pixel pixelOfColourReference(int c)
-{
-    return rgb(c & 255, (c >> 8) & 255, (c >> 16) & 255);
-}
-
-Picture previewMonitorPicture(ContainerPictures& pictures, const ShowOptions& options,
-                              std::string* report)
-{
-    const Size monitor = kPreviewMonitorSize;
-    try {
-        Picture own = pictures.decode(PieceRole::PreviewPicture, 0, {});
-        if (!own.isNull())
-            return own;
-    } catch (const EngineError& e) {
-        *report += e.text() + "\n";
-    }
-    for (int n = 0; n < options.imageCount; ++n) {
-        Picture scene;
-        try {
-            scene = pictures.decode(PieceRole::ScenePicture, n, monitor);
-        } catch (const EngineError& e) {
-            *report += e.text() + "\n";
-            continue;
-        }
-        if (scene.isNull())
-            continue;
-        // The scene as the monitor's screen would show it: fitted over the background.
-        Picture shown(monitor.width, monitor.height,
-                      pixelOfColourReference(options.backgroundColor));
-        const Box fitted = fitRect({scene.width(), scene.height()},
-                                   Box::fromSize(0, 0, monitor.width, monitor.height));
-        stretchCopy(scene, Box::fromSize(0, 0, scene.width(), scene.height()), shown, fitted);
-        return shown;
-    }
-    return Picture();
-}
-
 namespace
 {
 
-void drawStretched(const Picture& picture, Pixel background, X11Frame& frame)
+void drawStretched(const Picture& shown, const ShowOptions& options, X11Frame& frame)
 {
     Picture target = frame.picture();
-    target.fill(background);
-    if (!picture.isNull())
-        stretchCopy(picture, Box::fromSize(0, 0, picture.width(), picture.height()), target,
-                    Box::fromSize(0, 0, target.width(), target.height()));
+    drawPreviewMonitor(shown, options, target);
     frame.put(Box::fromSize(0, 0, target.width(), target.height()));
 }
 
 } // namespace
 
-int runPreviewWindow(X11Display& display, const Picture& picture, Pixel background,
+int runPreviewWindow(X11Display& display, const Picture& shown, const ShowOptions& options,
                      unsigned long long hostWindow, const std::string& title)
 {
     xcb_connection_t* c = display.connection();
@@ -109,7 +65,7 @@ int runPreviewWindow(X11Display& display, const Picture& picture, Pixel backgrou
                             &deleteWindow);
     }
     auto frame = std::make_unique<X11Frame>(display, window, size);
-    drawStretched(picture, background, *frame);
+    drawStretched(shown, options, *frame);
     display.flush();
 
     const int stopFd = catchStopSignals();
@@ -128,7 +84,7 @@ int runPreviewWindow(X11Display& display, const Picture& picture, Pixel backgrou
                     if (host != XCB_NONE)
                         display.resize(window, now);
                     frame = std::make_unique<X11Frame>(display, window, now);
-                    drawStretched(picture, background, *frame);
+                    drawStretched(shown, options, *frame);
                 }
                 break;
             }

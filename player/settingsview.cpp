@@ -212,6 +212,15 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
     // Keyboard focus: 0 Preview, 1 Close, 2 the web site (when it is a link).
     int focus = 1;
     int pressed = -1;
+    // Without a readme, its place shows what the screen saver shows.
+    const Box inside{l.readme.l + 1, l.readme.t + 1, l.readme.r - 1, l.readme.b - 1};
+    Picture screenSaver;
+    const bool noReadme = content.readme.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (noReadme && content.drawPreview) {
+        screenSaver = Picture(inside.width(), inside.height(), kField);
+        if (!screenSaver.isNull())
+            content.drawPreview(screenSaver);
+    }
     Picture banner;
     if (!l.banner.isEmpty()) {
         banner = Picture(l.banner.width(), l.banner.height(), kFace);
@@ -253,6 +262,9 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
 
         fillBox(c, l.readme, kField);
         frameBox(c, l.readme, kEdge);
+        if (!screenSaver.isNull())
+            stretchCopy(screenSaver, Box::fromSize(0, 0, screenSaver.width(), screenSaver.height()),
+                        c, inside);
         for (int i = 0; i < visible + 1 && top + i < int(lines.size()); ++i)
             drawText(c, glyphs, Point{text.l, text.t + i * line}, lines[std::size_t(top + i)], font,
                      kText, text);

@@ -25,6 +25,9 @@ struct SettingsContent {
     std::string company;
     std::string website;
     std::string readme;
+    // Draws the screen saver's picture into the readme's place, of the picture's size, when
+    // there is no readme text to show there. May be empty.
+    std::function<void(Picture& place)> drawPreview;
 };
 
 // The keys of [CustomizeSettingDlg] with the tool's defaults for missing ones: ScreensaverName,

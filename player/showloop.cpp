@@ -1,6 +1,7 @@
 #include "player/showloop.h"
 
 #include "engine/error.h"
+#include "engine/framepacer.h"
 #include "player/monotonicclock.h"
 #include "player/stopsignals.h"
 #include "player/x11display.h"
@@ -213,9 +214,7 @@ int ShowLoop::run()
             w.frame->put(changed);
             if (m_show->over())
                 return m_show->exitCode();
-            due = pacer.frameDrawn(now, m_show->animating());
-            if (!m_show->animating())
-                due = m_show->wakeAtMs();
+            due = pacer.frameDrawn(now, m_show->animating(), m_show->wakeAtMs());
         }
         if (!handleEvents() || stopSignalCame()) {
             ended = true;
@@ -229,8 +228,8 @@ int ShowLoop::run()
         xcb_flush(m_display.connection());
 
         now = clock.nowMs();
-        const double tickDue = m_setup.tick ? m_setup.tick(now) : due;
-        const double wake = std::min(due, tickDue);
+        const std::int64_t tickDue = m_setup.tick ? m_setup.tick(std::int64_t(now)) : -1;
+        const double wake = tickDue >= 0 ? std::min(due, double(tickDue)) : due;
         pollfd fds[3] = {{m_display.fileDescriptor(), POLLIN, 0},
                          {m_sceneReady.fileDescriptor(), POLLIN, 0},
                          {stopFd, POLLIN, 0}};

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/exitrules.h"
 #include "engine/show.h"
-#include "player/exitrules.h"
-#include "player/framepacer.h"
 #include "player/wakepipe.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,9 +31,9 @@ public:
         RandomSource* random = nullptr;
         ShowEvents* events = nullptr;      // may be null
         unsigned long long hostWindow = 0; // draw inside this window; 0 full screen
-        // Called on every turn of the loop with the time (the music's pieces and pauses);
-        // returns when it wants to be called again at the latest. May be empty.
-        std::function<double(double nowMs)> tick;
+        // Called on every turn of the loop with the time (the show's sounds); returns when it
+        // wants to be called again at the latest, -1 when it does not. May be empty.
+        std::function<std::int64_t(std::int64_t nowMs)> tick;
     };
 
     ShowLoop(X11Display& display, Setup setup);

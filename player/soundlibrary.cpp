@@ -1,6 +1,5 @@
 #include "player/soundlibrary.h"
 
-#include "engine/randomsource.h"
 #include "engine/soundformat.h"
 
 #include <dlfcn.h>
@@ -136,7 +135,7 @@ namespace
 // One sound at a time on a thread of its own: the desktop's playbin is made, run, watched and
 // taken down there, so a file that does not decode, or a sound server that is slow to answer,
 // never holds up the caller.
-class GstOutput : public PlayerSoundOutput
+class GstOutput : public SoundOutput
 {
 public:
     GstOutput(SoundSystem& system, const SoundSystem::Library& library)
@@ -157,7 +156,7 @@ public:
     {
         std::string problem = soundFileProblem(path);
         if (problem.empty() && !m_system.available())
-            problem = SoundSystem::unavailableText();
+            problem = kNoSoundText;
         std::lock_guard<std::mutex> hold(m_lock);
         ++m_requested;
         if (!problem.empty()) {
@@ -318,14 +317,14 @@ private:
 };
 
 // An output that plays nothing: every sound fails with the reason sound is missing.
-class SilentOutput : public PlayerSoundOutput
+class SilentOutput : public SoundOutput
 {
 public:
     bool play(const std::string& path) override
     {
         m_failure = soundFileProblem(path);
         if (m_failure.empty())
-            m_failure = SoundSystem::unavailableText();
+            m_failure = kNoSoundText;
         return false;
     }
     void stop() override {}
@@ -355,11 +354,6 @@ SoundSystem::~SoundSystem()
         m_state->loaded.wait();
 }
 
-const char* SoundSystem::unavailableText()
-{
-    return "Sound is not available on this desktop; the show goes on in silence.";
-}
-
 void SoundSystem::prepare()
 {
     std::call_once(m_state->begun, [this] {
@@ -376,13 +370,13 @@ bool SoundSystem::available()
     if (!ok) {
         std::call_once(m_state->said, [this] {
             if (m_report)
-                m_report(std::string(unavailableText()) + " (" + m_state->why + ")");
+                m_report(std::string(kNoSoundText) + " (" + m_state->why + ")");
         });
     }
     return ok;
 }
 
-std::unique_ptr<PlayerSoundOutput> SoundSystem::makeOutput()
+std::unique_ptr<SoundOutput> SoundSystem::makeOutput()
 {
     // The output's thread is only worth having where there is sound; the check waits for
     // loading, which prepare() began.
@@ -403,134 +397,6 @@ std::string soundFileProblem(const std::string& path)
         return "the file " + path +
                " is not a sound the player plays (WAV, MIDI, MPEG audio, Ogg or FLAC)";
     return {};
-}
-
-// --- ShowSounds -------------------------------------------------------------------------
-
-ShowSounds::ShowSounds(std::vector<std::string> music, bool shuffled, bool loop, int pauseSeconds,
-                       RandomSource& random, PlayerSoundOutput& musicOutput,
-                       PlayerSoundOutput& sceneOutput, SoundReport report)
-    : m_files(std::move(music)), m_music(musicOutput), m_scene(sceneOutput),
-      m_report(std::move(report)), m_list(int(m_files.size()), shuffled, loop, pauseSeconds, random)
-{
-}
-
-ShowSounds::~ShowSounds()
-{
-    stop();
-}
-
-namespace
-{
-
-// A failure worth a line of its own: the missing sound system is said once, elsewhere.
-bool worthSaying(const std::string& failure)
-{
-    return failure.rfind(SoundSystem::unavailableText(), 0) != 0;
-}
-
-} // namespace
-
-void ShowSounds::start(std::int64_t nowMs)
-{
-    if (m_started || m_stopped || m_files.empty())
-        return;
-    m_started = true;
-    playNext(nowMs);
-}
-
-void ShowSounds::playNext(std::int64_t nowMs)
-{
-    (void)nowMs;
-    m_waiting = false;
-    for (;;) {
-        const int piece = m_list.next();
-        if (piece < 0) {
-            m_current.clear();
-            return;
-        }
-        m_current = m_files[std::size_t(piece)];
-        if (m_music.play(m_current))
-            return;
-        const std::string failure = m_music.takeFailure();
-        if (worthSaying(failure) && m_report)
-            m_report("The music " + m_current + " cannot be played and is skipped: " + failure);
-        m_current.clear();
-        if (m_list.failed())
-            return;
-    }
-}
-
-void ShowSounds::tick(std::int64_t nowMs)
-{
-    if (m_stopped)
-        return;
-    if (!m_sceneSound.empty() && !m_scene.playing()) {
-        const std::string failure = m_scene.takeFailure();
-        if (!failure.empty() && worthSaying(failure) && m_report)
-            m_report("The scene's sound cannot be played: " + failure);
-        m_sceneSound.clear();
-    }
-    if (!m_started)
-        return;
-    if (m_waiting) {
-        if (m_list.due(nowMs))
-            playNext(nowMs);
-        return;
-    }
-    if (m_current.empty() || m_music.playing())
-        return;
-    const std::string failure = m_music.takeFailure();
-    if (failure.empty()) {
-        // The piece played to its end: the pause, then the next one.
-        m_current.clear();
-        m_list.finished(nowMs);
-        m_waiting = m_list.dueAtMs() >= 0;
-        if (m_waiting && m_list.due(nowMs))
-            playNext(nowMs);
-        return;
-    }
-    if (worthSaying(failure) && m_report)
-        m_report("The music " + m_current + " cannot be played and is skipped: " + failure);
-    m_current.clear();
-    if (m_list.failed()) {
-        m_music.stop();
-        return;
-    }
-    playNext(nowMs);
-}
-
-void ShowSounds::sceneAppears(const std::string& soundFile)
-{
-    if (m_stopped)
-        return;
-    m_scene.stop();
-    m_sceneSound.clear();
-    if (soundFile.empty())
-        return;
-    if (m_scene.play(soundFile)) {
-        m_sceneSound = soundFile;
-        return;
-    }
-    const std::string failure = m_scene.takeFailure();
-    if (worthSaying(failure) && m_report)
-        m_report("The scene's sound cannot be played: " + failure);
-}
-
-void ShowSounds::stop()
-{
-    if (m_stopped)
-        return;
-    m_stopped = true;
-    m_music.stop();
-    m_scene.stop();
-    m_current.clear();
-    m_waiting = false;
-}
-
-std::int64_t ShowSounds::wakeAtMs() const
-{
-    return m_waiting ? m_list.dueAtMs() : -1;
 }
 
 } // namespace gf

@@ -3,8 +3,11 @@
 #include "player/fontglyphs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
+#include <unistd.h>
 
 namespace gf
 {
@@ -21,7 +24,29 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return a;
 }
 
+// What closes every dialog besides its window manager; -1 when nothing does.
+int g_closeOn = -1;
+
+// Waits until the connection or g_closeOn can be read; false when g_closeOn can (or the wait
+// fails for good).
+bool waitForServer(xcb_connection_t* c)
+{
+    xcb_flush(c);
+    pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {g_closeOn, POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) >= 0)
+            return (fds[1].revents & (POLLIN | POLLHUP)) == 0;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 } // namespace
+
+void closeDialogsOn(int descriptor)
+{
+    g_closeOn = descriptor;
+}
 
 DialogWindow::DialogWindow(xcb_connection_t* connection, Size size, const std::string& title)
     : m_c(connection), m_canvas(std::max(size.width, 1), std::max(size.height, 1), dialog::kFace)
@@ -56,6 +81,15 @@ DialogWindow::DialogWindow(xcb_connection_t* connection, Size size, const std::s
     hints[6] = hints[8] = std::uint32_t(m_canvas.height());
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    // Which program the window belongs to, for the window manager (to end one that stops
+    // answering) and for the people who look.
+    const std::uint32_t pid = std::uint32_t(::getpid());
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, atom(m_c, "_NET_WM_PID"),
+                        XCB_ATOM_CARDINAL, 32, 1, &pid);
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0)
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLIENT_MACHINE,
+                            XCB_ATOM_STRING, 8, std::uint32_t(std::strlen(host)), host);
     const char wmClass[] = "glimmerfold\0Glimmerfold";
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         sizeof wmClass, wmClass);
@@ -147,7 +181,15 @@ DialogKey DialogWindow::keyOf(xcb_keycode_t code, bool* shift) const
 DialogEvent DialogWindow::next()
 {
     for (;;) {
-        xcb_generic_event_t* e = xcb_wait_for_event(m_c);
+        xcb_generic_event_t* e = nullptr;
+        if (g_closeOn < 0) {
+            e = xcb_wait_for_event(m_c);
+        } else {
+            while (!(e = xcb_poll_for_event(m_c)) && !xcb_connection_has_error(m_c)) {
+                if (!waitForServer(m_c))
+                    return DialogEvent{};
+            }
+        }
         if (!e)
             return DialogEvent{}; // the connection is gone
         DialogEvent out;

@@ -34,7 +34,8 @@ class DialogWindow
 {
 public:
     // A top-level window of `size` on the connection's first screen, titled `title`, closable
-    // by the window manager; not shown until map().
+    // by the window manager, which is told the program's process (_NET_WM_PID on this
+    // machine); not shown until map().
     DialogWindow(xcb_connection_t* connection, Size size, const std::string& title);
     ~DialogWindow();
     DialogWindow(const DialogWindow&) = delete;
@@ -45,8 +46,8 @@ public:
     void map();
     // Puts the canvas on the window.
     void present();
-    // Waits for the window's next event; Close when the window manager closes it or the
-    // connection ends.
+    // Waits for the window's next event; Close when the window manager closes it, the
+    // connection ends, or closeDialogsOn()'s descriptor can be read.
     DialogEvent next();
 
 private:
@@ -100,6 +101,11 @@ void drawButton(Picture& target, FontGlyphs& glyphs, const Button& button, bool 
 // The index of the button at `at`, or -1.
 int buttonAt(const std::vector<Button>& buttons, Point at);
 } // namespace dialog
+
+// Every dialog window closes, as when its window manager closes it, once `descriptor` can be
+// read (the player's stop signals: the desktop ending the program). -1, the default: nothing
+// but the window manager and the user close them.
+void closeDialogsOn(int descriptor);
 
 // A message box: the title, the text (broken into lines) and its buttons, "OK" alone or "OK"
 // and "Cancel". Enter answers with OK, Escape and closing the window with Cancel (OK when it is

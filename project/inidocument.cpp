@@ -331,17 +331,24 @@ int IniDocument::setLine(const QString& section, const QByteArray& keyLower, con
         m_sections.push_back(std::move(ns));
         sp = int(m_sections.size()) - 1;
         m_sectionIndex.insert(m_sections.back().nameLower, sp);
+        const Section& added = m_sections.back();
+        record({IniLineEdit::AddSection, sp, -1, added.header, added.nameLower, added.headerEol});
     }
     Section& s = m_sections[std::size_t(sp)];
     auto ki = s.index.find(keyLower);
     m_dirty = true;
     if (ki != s.index.end() && !ki->empty()) {
-        s.entries[std::size_t(ki->front())].raw = line;
+        QByteArray& raw = s.entries[std::size_t(ki->front())].raw;
+        if (m_recording && raw != line)
+            record({IniLineEdit::Rewrite, sp, ki->front(), raw, line, {}});
+        raw = line;
         return ki->front();
     }
     s.entries.push_back(Entry{line, keyLower, false, m_eol});
-    s.index[keyLower].push_back(int(s.entries.size()) - 1);
-    return int(s.entries.size()) - 1;
+    const int entry = int(s.entries.size()) - 1;
+    s.index[keyLower].push_back(entry);
+    record({IniLineEdit::Append, sp, entry, line, keyLower, m_eol});
+    return entry;
 }
 
 bool IniDocument::remove(const QString& section, const QString& key)
@@ -356,17 +363,23 @@ bool IniDocument::removeEntry(int sectionPos, const QByteArray& keyLower)
     auto ki = s.index.find(keyLower);
     if (ki == s.index.end() || ki->empty())
         return false;
-    s.entries[std::size_t(ki->front())].deleted = true;
+    const int entry = ki->front();
+    s.entries[std::size_t(entry)].deleted = true;
     const bool wasDuplicated = ki->count() == 2;
     ki->pop_front();
     if (wasDuplicated)
         --s.duplicatedKeys;
     if (ki->empty())
         s.index.erase(ki);
+    record({IniLineEdit::Drop, sectionPos, entry, {}, keyLower, {}});
     // Lines dropped at the end of a section (the set of a moving scene, say) go for good, so
     // that a long session of such changes does not pile them up.
-    while (!s.entries.empty() && s.entries.back().deleted)
+    while (!s.entries.empty() && s.entries.back().deleted) {
+        const Entry& last = s.entries.back();
+        record({IniLineEdit::Pop, sectionPos, int(s.entries.size()) - 1, last.raw, last.keyLower,
+                last.eol});
         s.entries.pop_back();
+    }
     m_dirty = true;
     return true;
 }
@@ -398,7 +411,15 @@ void IniDocument::copyGroup(const QString& section, const IniKeyGroup& group, co
                 scratch = value.toByteArray();
                 value = scratch;
             }
-            target.putLine(m_sections[std::size_t(sp)].entries[std::size_t(dst)].raw, k, value);
+            QByteArray& raw = m_sections[std::size_t(sp)].entries[std::size_t(dst)].raw;
+            if (m_recording) {
+                const QByteArray before = raw;
+                target.putLine(raw, k, value);
+                if (raw != before)
+                    record({IniLineEdit::Rewrite, sp, dst, before, raw, {}});
+            } else {
+                target.putLine(raw, k, value);
+            }
             m_dirty = true;
             continue;
         }
@@ -486,6 +507,126 @@ QByteArrayView IniDocument::copiedText(const Entry& entry, const IniKeyGroup::Pr
     return key.fallbackText;
 }
 
+void IniDocument::record(IniLineEdit edit)
+{
+    if (m_recording)
+        m_recorded.push_back(std::move(edit));
+}
+
+void IniDocument::setRecording(bool on)
+{
+    // Positions are recorded in the lines as read: read them first.
+    refresh();
+    m_recording = on;
+    if (!on)
+        m_recorded.clear();
+}
+
+IniChange IniDocument::takeRecorded()
+{
+    IniChange change;
+    change.m_edits.swap(m_recorded);
+    change.m_generation = m_generation;
+    return change;
+}
+
+void IniDocument::indexLine(Section& s, const QByteArray& keyLower, int entry, bool atFront)
+{
+    EntryIndices& lines = s.index[keyLower];
+    if (lines.count() == 1)
+        ++s.duplicatedKeys;
+    if (atFront)
+        lines.push_front(entry);
+    else
+        lines.push_back(entry);
+}
+
+void IniDocument::unindexLine(Section& s, const QByteArray& keyLower, bool atFront)
+{
+    auto ki = s.index.find(keyLower);
+    if (ki == s.index.end())
+        return;
+    if (ki->count() == 2)
+        --s.duplicatedKeys;
+    if (atFront)
+        ki->pop_front();
+    else
+        ki->pop_back();
+    if (ki->empty())
+        s.index.erase(ki);
+}
+
+void IniDocument::applyEdit(const IniLineEdit& e, bool forward)
+{
+    if (e.kind == IniLineEdit::AddSection) {
+        if (forward) {
+            Section ns;
+            ns.header = e.a;
+            ns.nameLower = e.b;
+            ns.headerEol = e.c;
+            m_sections.push_back(std::move(ns));
+            if (!m_sectionIndex.contains(e.b))
+                m_sectionIndex.insert(e.b, e.section);
+        } else {
+            m_sections.pop_back();
+            auto it = m_sectionIndex.find(e.b);
+            if (it != m_sectionIndex.end() && *it == e.section)
+                m_sectionIndex.erase(it);
+        }
+        return;
+    }
+    Section& s = m_sections[std::size_t(e.section)];
+    switch (e.kind) {
+    case IniLineEdit::Rewrite:
+        s.entries[std::size_t(e.entry)].raw = forward ? e.b : e.a;
+        break;
+    case IniLineEdit::Append:
+        if (forward) {
+            s.entries.push_back(Entry{e.a, e.b, false, e.c});
+            indexLine(s, e.b, e.entry, false);
+        } else {
+            s.entries.pop_back();
+            unindexLine(s, e.b, false);
+        }
+        break;
+    case IniLineEdit::Drop:
+        s.entries[std::size_t(e.entry)].deleted = forward;
+        if (forward)
+            unindexLine(s, e.b, true);
+        else
+            indexLine(s, e.b, e.entry, true);
+        break;
+    case IniLineEdit::Pop:
+        if (forward)
+            s.entries.pop_back();
+        else
+            s.entries.push_back(Entry{e.a, e.b, true, e.c});
+        break;
+    case IniLineEdit::AddSection:
+        break;
+    }
+}
+
+bool IniDocument::replay(const IniChange& change, bool forward)
+{
+    if (change.m_generation != m_generation)
+        return false;
+    if (change.m_edits.empty())
+        return true;
+    if (forward) {
+        for (const IniLineEdit& e : change.m_edits)
+            applyEdit(e, true);
+    } else {
+        for (auto it = change.m_edits.rbegin(); it != change.m_edits.rend(); ++it)
+            applyEdit(*it, false);
+    }
+    // A replay is not itself recorded: the history that holds the change moves along it.
+    m_lastSectionPos = -1;
+    m_setHintSection = -1;
+    m_dirty = true;
+    return true;
+}
+
 void IniDocument::save()
 {
     if (!m_dirty)
@@ -512,6 +653,8 @@ void IniDocument::save()
 
 void IniDocument::forget()
 {
+    ++m_generation;
+    m_recorded.clear();
     m_sections.clear();
     m_sectionIndex.clear();
     m_lastSectionPos = -1;
@@ -522,6 +665,8 @@ void IniDocument::forget()
 
 void IniDocument::load(const FileStamp& stamp)
 {
+    ++m_generation;
+    m_recorded.clear();
     m_sections.clear();
     m_sectionIndex.clear();
     m_lastSectionPos = -1;

@@ -14,6 +14,26 @@
 namespace gf
 {
 
+// One change to the lines of a document, as recorded for undo and redo. Lines are never moved:
+// a key written anew is a line rewritten in place or a line added at the end of its section,
+// a key deleted is a line marked deleted (and dropped when it stands last), so a line's
+// section and place identify it until the document is read again.
+struct IniLineEdit {
+    enum Kind : quint8 {
+        Rewrite,    // line `entry` changed from `a` to `b`
+        Append,     // line `entry` (raw `a`, key `b`, end `c`) was added at the section's end
+        Drop,       // line `entry` (key `b`) was marked deleted
+        Pop,        // the deleted line `entry` (raw `a`, key `b`, end `c`) was taken off the end
+        AddSection, // section `section` (header `a`, name `b`, end `c`) was added at the end
+    };
+    Kind kind;
+    int section;
+    int entry;
+    QByteArray a;
+    QByteArray b;
+    QByteArray c;
+};
+
 // One parsed INI file, shared by every store object on its path (see IniStore, which locks
 // around every call). Lines that are not keys (comments, blank lines, garbage) are kept byte for
 // byte so that rewriting the file does not change what the store does not understand.
@@ -47,6 +67,19 @@ public:
             }
             m_first = m_more.front();
             m_more.erase(m_more.begin());
+        }
+        void push_front(int i)
+        {
+            if (m_first >= 0)
+                m_more.insert(m_more.begin(), m_first);
+            m_first = i;
+        }
+        void pop_back()
+        {
+            if (m_more.empty())
+                m_first = -1;
+            else
+                m_more.pop_back();
         }
 
     private:
@@ -97,6 +130,15 @@ public:
     // Drops the lines of set `index` of a key group; false when none was there.
     bool removeGroup(const QString& section, const IniKeyGroup& group, const QString& index);
 
+    // While recording, every change to the lines is kept (see IniLineEdit) until taken.
+    void setRecording(bool on);
+    // Hands over what was recorded since the last call; recording goes on.
+    IniChange takeRecorded();
+    // Puts the lines back as they stood before the change (undo) or after it (redo). The
+    // change must be the one recorded last of those not undone, or the first undone of those
+    // after it; false (and nothing changed) when the file was read anew since it was recorded.
+    bool replay(const IniChange& change, bool forward);
+
     // Writes the whole document beside the file and renames it over the file, so a reader in
     // another process sees either the old or the new text, never half of it. Throws gf::Error.
     void save();
@@ -119,6 +161,11 @@ private:
     };
 
     class SetName;
+
+    void record(IniLineEdit edit);
+    void applyEdit(const IniLineEdit& edit, bool forward);
+    void indexLine(Section& s, const QByteArray& keyLower, int entry, bool atFront);
+    void unindexLine(Section& s, const QByteArray& keyLower, bool atFront);
 
     const Section* findSection(const QByteArray& nameLower) const;
     // The section's place in m_sections, or -1.
@@ -148,6 +195,11 @@ private:
     FileStamp m_stamp;
     bool m_loaded = false;
     bool m_dirty = false;
+    // Counts the times the lines were read anew or dropped: recorded positions hold only
+    // within one generation.
+    quint64 m_generation = 0;
+    bool m_recording = false;
+    std::vector<IniLineEdit> m_recorded;
     // The section looked up last, which the next call usually names again.
     mutable QString m_lastSection;
     mutable int m_lastSectionPos = -1;

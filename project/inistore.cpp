@@ -258,6 +258,87 @@ IniKeyGroup::IniKeyGroup(const QString& prefix, const std::vector<Key>& keys)
     }
 }
 
+IniChange::IniChange() = default;
+IniChange::~IniChange() = default;
+IniChange::IniChange(IniChange&&) noexcept = default;
+IniChange& IniChange::operator=(IniChange&&) noexcept = default;
+
+bool IniChange::isEmpty() const
+{
+    return m_edits.empty();
+}
+
+int IniChange::size() const
+{
+    return int(m_edits.size());
+}
+
+qint64 IniChange::bytes() const
+{
+    // Texts shared with the document or another edit are counted as if each held its own.
+    qint64 total = qint64(m_edits.capacity() * sizeof(IniLineEdit));
+    for (const IniLineEdit& e : m_edits)
+        total += e.a.capacity() + e.b.capacity() + e.c.capacity();
+    return total;
+}
+
+void IniChange::append(IniChange&& later)
+{
+    if (m_edits.empty()) {
+        *this = std::move(later);
+        return;
+    }
+    const std::size_t n = later.m_edits.size();
+    bool sameLines = later.m_generation == m_generation && n > 0 && n <= m_edits.size();
+    for (std::size_t i = 0; sameLines && i < n; ++i) {
+        const IniLineEdit& mine = m_edits[m_edits.size() - n + i];
+        const IniLineEdit& theirs = later.m_edits[i];
+        sameLines = mine.kind == IniLineEdit::Rewrite && theirs.kind == IniLineEdit::Rewrite &&
+                    mine.section == theirs.section && mine.entry == theirs.entry;
+    }
+    if (sameLines) {
+        for (std::size_t i = 0; i < n; ++i)
+            m_edits[m_edits.size() - n + i].b = later.m_edits[i].b;
+        return;
+    }
+    m_edits.reserve(m_edits.size() + n);
+    for (IniLineEdit& e : later.m_edits)
+        m_edits.push_back(std::move(e));
+    m_generation = later.m_generation;
+}
+
+void IniStore::setRecording(bool on)
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->setRecording(on);
+}
+
+IniChange IniStore::takeRecorded()
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    return m_doc->takeRecorded();
+}
+
+bool IniStore::undo(const IniChange& change)
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    if (!m_doc->replay(change, false))
+        return false;
+    afterWrite(m_doc);
+    return true;
+}
+
+bool IniStore::redo(const IniChange& change)
+{
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    m_doc->refresh();
+    if (!m_doc->replay(change, true))
+        return false;
+    afterWrite(m_doc);
+    return true;
+}
+
 void IniStore::flush()
 {
     std::lock_guard<std::recursive_mutex> lock(registry().mutex);

@@ -10,6 +10,36 @@ namespace gf
 {
 
 class IniDocument;
+struct IniLineEdit;
+
+// What a run of writes did to one store file: every line written, added or deleted, with what
+// stood there before, in the order it happened. Replaying it backwards undoes the writes,
+// forwards redoes them, giving back the file byte for byte.
+class IniChange
+{
+public:
+    IniChange();
+    ~IniChange();
+    IniChange(IniChange&&) noexcept;
+    IniChange& operator=(IniChange&&) noexcept;
+    IniChange(const IniChange&) = delete;
+    IniChange& operator=(const IniChange&) = delete;
+
+    bool isEmpty() const;
+    // The lines changed.
+    int size() const;
+    // About the memory the record holds, line texts included.
+    qint64 bytes() const;
+    // Appends a change recorded right after this one. A later change that only rewrites the
+    // lines this one rewrote last (a slider dragged writes its key again and again) keeps the
+    // first text before and the last after, instead of growing.
+    void append(IniChange&& later);
+
+private:
+    friend class IniDocument;
+    std::vector<IniLineEdit> m_edits;
+    quint64 m_generation = 0;
+};
 
 // How a key is read when it is copied: as readString(), readInteger() or readBool() read it.
 enum class IniValueType { String, Integer, Bool };
@@ -33,6 +63,36 @@ public:
 
 private:
     friend class IniDocument;
+    struct IniLineEdit;
+
+    // What a run of writes did to one store file: every line written, added or deleted, with what
+    // stood there before, in the order it happened. Replaying it backwards undoes the writes,
+    // forwards redoes them, giving back the file byte for byte.
+    class IniChange
+    {
+    public:
+        IniChange();
+        ~IniChange();
+        IniChange(IniChange&&) noexcept;
+        IniChange& operator=(IniChange&&) noexcept;
+        IniChange(const IniChange&) = delete;
+        IniChange& operator=(const IniChange&) = delete;
+
+        bool isEmpty() const;
+        // The lines changed.
+        int size() const;
+        // About the memory the record holds, line texts included.
+        qint64 bytes() const;
+        // Appends a change recorded right after this one. A later change that only rewrites the
+        // lines this one rewrote last (a slider dragged writes its key again and again) keeps the
+        // first text before and the last after, instead of growing.
+        void append(IniChange&& later);
+
+    private:
+        friend class IniDocument;
+        std::vector<IniLineEdit> m_edits;
+        quint64 m_generation = 0;
+    };
     struct Prepared {
         QByteArray suffix;      // as written
         QByteArray suffixLower; // as looked up
@@ -97,6 +157,17 @@ public:
                       const QString& to);
     // Deletes every key of the group's set `index`, as deleteKey() on each would, as one write.
     void deleteKeyGroup(const QString& section, const IniKeyGroup& group, const QString& index);
+
+    // Recording: while on, every change any store object makes to the file is kept, line by
+    // line, until takeRecorded() hands it over. Reading the file anew (another program changed
+    // it) or removing it drops what was recorded.
+    void setRecording(bool on);
+    IniChange takeRecorded();
+    // Undoes a recorded change (the latest one not undone yet) or redoes it (the earliest one
+    // undone), writing the file as any write does. False, and nothing changed, when the file was
+    // read anew since the change was recorded.
+    bool undo(const IniChange& change);
+    bool redo(const IniChange& change);
 
     // Writes pending changes now (outside a batch there are none).
     void flush();

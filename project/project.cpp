@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/wholefile.h"
 #include "project/projectcipher.h"
+#include "project/projecthistory.h"
 #include "project/projectkeys.h"
 #include "project/scenelist.h"
 #include "project/workingfiles.h"
@@ -18,7 +19,9 @@ namespace gf
 
 using namespace gf::ini;
 
-Project::Project(QObject* parent) : QObject(parent), m_scenes(std::make_unique<SceneList>(*this))
+Project::Project(QObject* parent)
+    : QObject(parent), m_scenes(std::make_unique<SceneList>(*this)),
+      m_history(std::make_unique<ProjectHistory>(*this))
 {
     createFreshWorkingProject(workingProjectFile());
     reopenStore();
@@ -39,6 +42,9 @@ Project::~Project()
 void Project::reopenStore()
 {
     m_store = std::make_unique<IniStore>(workingProjectFile());
+    // Every change from here on is recorded for the undo history, which starts anew.
+    m_store->setRecording(true);
+    m_history->clear();
 }
 
 void Project::setModified(bool modified)
@@ -149,6 +155,7 @@ void Project::saveTo(const QString& path)
     // failed save leaves the old project file whole.
     encipherFile(workingProjectFile(), path);
     m_path = path;
+    m_history->setClean();
     setModified(false);
     emit pathChanged(m_path);
 }

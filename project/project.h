@@ -9,6 +9,7 @@
 namespace gf
 {
 
+class ProjectHistory;
 class SceneList;
 
 // The project being edited: the working project store (plain INI text in the private working
@@ -29,8 +30,10 @@ public:
     const IniStore& store() const { return *m_store; }
     SceneList& scenes() { return *m_scenes; }
     const SceneList& scenes() const { return *m_scenes; }
+    // The undo history of the changes since the project was created or opened.
+    ProjectHistory& history() { return *m_history; }
 
-    // The project changed since it was created, opened or saved.
+    // The project changed since it was created, opened or saved (or an undo went back there).
     bool isModified() const { return m_modified; }
     void setModified(bool modified = true);
 
@@ -67,6 +70,7 @@ private:
 
     std::unique_ptr<IniStore> m_store;
     std::unique_ptr<SceneList> m_scenes;
+    std::unique_ptr<ProjectHistory> m_history;
     bool m_modified = false;
     QString m_path;
     QString m_readmeTextFile;

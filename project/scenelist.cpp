@@ -6,6 +6,7 @@
 #include "project/scenekeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gf
 {
@@ -51,6 +52,12 @@ void SceneList::append(const QString& path, const QImage& thumbnail)
     writeNewSceneKeys(m_project.store(), n, path);
     m_paths.append(path);
     m_thumbnails.append(thumbnail);
+    SceneListEdit edit;
+    edit.kind = SceneListEdit::Insert;
+    edit.n = n;
+    edit.path = path;
+    edit.thumbnail = m_thumbnails.kept(n);
+    m_recorded.push_back(std::move(edit));
     emit inserted(n);
 }
 
@@ -65,6 +72,11 @@ void SceneList::move(int from, int to)
         return;
     m_paths.move(from, to);
     m_thumbnails.move(from, to);
+    SceneListEdit edit;
+    edit.kind = SceneListEdit::Move;
+    edit.n = from;
+    edit.to = to;
+    m_recorded.push_back(std::move(edit));
     {
         IniStore& store = m_project.store();
         IniBatch batch;
@@ -97,6 +109,12 @@ void SceneList::remove(int n)
         deleteSceneKeys(store, count() - 1);
         batch.commit();
     }
+    SceneListEdit edit;
+    edit.kind = SceneListEdit::Remove;
+    edit.n = n;
+    edit.path = m_paths[n];
+    edit.thumbnail = m_thumbnails.kept(n);
+    m_recorded.push_back(std::move(edit));
     m_paths.removeAt(n);
     m_thumbnails.removeAt(n);
     emit removed(n);
@@ -105,6 +123,11 @@ void SceneList::remove(int n)
 
 void SceneList::removeAll()
 {
+    SceneListEdit edit;
+    edit.kind = SceneListEdit::Clear;
+    edit.paths = m_paths;
+    edit.thumbnails = m_thumbnails;
+    m_recorded.push_back(std::move(edit));
     clearLoaded();
     m_project.store().writeInteger(section::Picture, key::ImageCount, 0);
 }
@@ -114,9 +137,74 @@ void SceneList::replacePicture(int n, const QString& path, const QImage& thumbna
     if (n < 0 || n >= count())
         return;
     m_project.store().writeString(section::Pictures, sceneKey(n, SceneKey::Path), path);
+    SceneListEdit edit;
+    edit.kind = SceneListEdit::Replace;
+    edit.n = n;
+    edit.path = m_paths[n];
+    edit.thumbnail = m_thumbnails.kept(n);
     m_paths[n] = path;
     m_thumbnails.replace(n, thumbnail);
+    edit.newPath = path;
+    edit.newThumbnail = m_thumbnails.kept(n);
+    m_recorded.push_back(std::move(edit));
     emit changed(n);
+}
+
+SceneListChange SceneList::takeRecorded()
+{
+    return std::exchange(m_recorded, {});
+}
+
+void SceneList::replay(const SceneListChange& change, bool forward)
+{
+    if (forward) {
+        for (const SceneListEdit& e : change)
+            applyEdit(e, true);
+    } else {
+        for (auto it = change.rbegin(); it != change.rend(); ++it)
+            applyEdit(*it, false);
+    }
+}
+
+void SceneList::applyEdit(const SceneListEdit& e, bool forward)
+{
+    switch (e.kind) {
+    case SceneListEdit::Insert:
+    case SceneListEdit::Remove:
+        if ((e.kind == SceneListEdit::Insert) == forward) {
+            m_paths.insert(e.n, e.path);
+            m_thumbnails.insert(e.n, e.thumbnail);
+            emit inserted(e.n);
+        } else {
+            m_paths.removeAt(e.n);
+            m_thumbnails.removeAt(e.n);
+            emit removed(e.n);
+        }
+        break;
+    case SceneListEdit::Move: {
+        const int from = forward ? e.n : e.to;
+        const int to = forward ? e.to : e.n;
+        m_paths.move(from, to);
+        m_thumbnails.move(from, to);
+        emit moved(from, to);
+        break;
+    }
+    case SceneListEdit::Replace:
+        m_paths[e.n] = forward ? e.newPath : e.path;
+        m_thumbnails.replace(e.n, forward ? e.newThumbnail : e.thumbnail);
+        emit changed(e.n);
+        break;
+    case SceneListEdit::Clear:
+        if (forward) {
+            m_paths.clear();
+            m_thumbnails.clear();
+        } else {
+            m_paths = e.paths;
+            m_thumbnails = e.thumbnails;
+        }
+        emit reset();
+        break;
+    }
 }
 
 QStringList SceneList::storedPaths() const

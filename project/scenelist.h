@@ -7,11 +7,31 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <vector>
 
 namespace gf
 {
 
 class Project;
+
+// One change to the scene list's pictures (paths and thumbnails), recorded for undo and redo;
+// the scenes' keys are recorded by the store.
+struct SceneListEdit {
+    enum Kind { Insert, Remove, Move, Replace, Clear };
+    Kind kind = Insert;
+    int n = 0;  // the scene (Move: from)
+    int to = 0; // Move: to
+    // Insert, Remove: the scene's picture; Replace: the picture before.
+    QString path;
+    ThumbnailStore::Kept thumbnail;
+    // Replace: the picture after.
+    QString newPath;
+    ThumbnailStore::Kept newThumbnail;
+    // Clear: the whole list before.
+    QStringList paths;
+    ThumbnailStore thumbnails;
+};
+using SceneListChange = std::vector<SceneListEdit>;
 
 // The scenes of the project in show order. Scene N is path N, thumbnail N and key set N of the
 // working project store ("File" + N keys of [Pictures]); every change goes through here, so the
@@ -56,6 +76,11 @@ public:
     // Scene n shows another picture: File{N}, the path and the thumbnail change together.
     void replacePicture(int n, const QString& path, const QImage& thumbnail);
 
+    // What the changes above did to the pictures since the last call (loading is not a change).
+    SceneListChange takeRecorded();
+    // Undoes (forward false) or redoes a recorded change, with the signals a change gives.
+    void replay(const SceneListChange& change, bool forward);
+
     // Loading from the store (New, Open, Reload): nothing is written.
     // The pictures the store names: ImageCount paths from the File{N} keys.
     QStringList storedPaths() const;
@@ -74,9 +99,12 @@ signals:
     void changed(int n);
 
 private:
+    void applyEdit(const SceneListEdit& edit, bool forward);
+
     Project& m_project;
     QStringList m_paths;
     ThumbnailStore m_thumbnails;
+    SceneListChange m_recorded;
 };
 
 } // namespace gf

@@ -108,6 +108,43 @@ QImage ThumbnailStore::at(int n) const
     return image;
 }
 
+ThumbnailStore::Kept ThumbnailStore::kept(int n) const
+{
+    Kept k;
+    k.entry = m_entries.value(n);
+    if (k.entry.reference >= 0)
+        k.reference = m_references[k.entry.reference];
+    return k;
+}
+
+ThumbnailStore::Entry ThumbnailStore::restored(const Kept& thumbnail)
+{
+    Entry e = thumbnail.entry;
+    if (e.reference < 0)
+        return e;
+    // The reference it was a patch on, found again by its pixels' identity (or kept anew).
+    const qint64 key = thumbnail.reference.cacheKey();
+    const auto found = std::find_if(m_references.cbegin(), m_references.cend(),
+                                    [&](const QImage& r) { return r.cacheKey() == key; });
+    if (found != m_references.cend()) {
+        e.reference = int(found - m_references.cbegin());
+    } else {
+        m_references.append(thumbnail.reference);
+        e.reference = int(m_references.size()) - 1;
+    }
+    return e;
+}
+
+void ThumbnailStore::insert(int n, const Kept& thumbnail)
+{
+    m_entries.insert(n, restored(thumbnail));
+}
+
+void ThumbnailStore::replace(int n, const Kept& thumbnail)
+{
+    m_entries[n] = restored(thumbnail);
+}
+
 void ThumbnailStore::append(const QImage& thumbnail)
 {
     m_entries.append(compact(thumbnail));

@@ -23,6 +23,13 @@ public:
     // The pixel memory held, the references counted apart from the thumbnails that share them.
     qint64 pixelBytes() const;
 
+    // One stored thumbnail taken out as it is kept (small), to be put back by insert(), also
+    // after the store was cleared and filled anew.
+    struct Kept;
+    Kept kept(int n) const;
+    void insert(int n, const Kept& thumbnail);
+    void replace(int n, const Kept& thumbnail);
+
     void append(const QImage& thumbnail);
     void replace(int n, const QImage& thumbnail);
     void move(int from, int to) { m_entries.move(from, to); }
@@ -37,9 +44,18 @@ private:
         int reference = -1; // in m_references, when not kept whole
     };
     Entry compact(const QImage& thumbnail);
+    Entry restored(const Kept& thumbnail);
 
     QList<Entry> m_entries;
     QList<QImage> m_references; // one for each size and format met
+
+public:
+    struct Kept {
+        Entry entry;
+        QImage reference; // the image the entry is a patch on, if any
+        // The pixel memory of the thumbnail's own part (the reference not counted).
+        qint64 pixelBytes() const { return entry.whole.sizeInBytes() + entry.patch.sizeInBytes(); }
+    };
 };
 
 } // namespace gf

@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "project/inistore.h"
 #include "project/project.h"
+#include "project/projecthistory.h"
 #include "project/projectkeys.h"
 #include "project/scene.h"
 #include "project/scenelist.h"
@@ -100,6 +101,16 @@ PropertiesDialog::PropertiesDialog(Project& project, SceneSelection& selection, 
     buildWindow();
     m_pageControl1->setCurrentIndex(0);
     m_pages->setCurrentWidget(m_pageControl1);
+    // A press on a control or a control taking the focus starts a new live edit.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+bool PropertiesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
+        m_project.history().endMerging();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PropertiesDialog::buildWindow()
@@ -173,6 +184,8 @@ void PropertiesDialog::buildWindow()
         page->writeSettings = [this](const ScenePage::Settings& s) { writeSettings(s); };
     m_displayPage->showingChanged = [this] { redrawPreview(); };
     m_transitionPage->writeSpeed = [this](int step) {
+        const ProjectEdit edit(m_project, QStringLiteral("Change Transition Speed"),
+                               QStringLiteral("speed"));
         m_project.store().writeInteger(section::Transition, key::TransitionStep, step);
         edited();
     };
@@ -368,6 +381,12 @@ void PropertiesDialog::loadSceneSettings()
 void PropertiesDialog::writeSettings(const ScenePage::Settings& settings)
 {
     IniStore& store = m_project.store();
+    // The writes of one live edit (a slider dragged, a caption typed) merge into one step.
+    QString mergeKey = QStringLiteral("scene %1:").arg(m_sceneIndex);
+    for (const auto& [id, value] : settings)
+        mergeKey += QStringLiteral(" %1").arg(int(id));
+    const ProjectEdit edit(m_project, QStringLiteral("Change Scene %1").arg(m_sceneIndex + 1),
+                           mergeKey);
     {
         IniBatch batch;
         for (const auto& [id, value] : settings) {
@@ -415,6 +434,8 @@ void PropertiesDialog::browseNewImage()
         return;
     }
     edited();
+    const ProjectEdit edit(m_project,
+                           QStringLiteral("Change Picture of Scene %1").arg(m_sceneIndex + 1));
     m_project.scenes().replacePicture(m_sceneIndex, path, thumbnail);
     loadScenePicture();
 }
@@ -448,6 +469,8 @@ void PropertiesDialog::saveAsDefault()
     if (!confirmOkCancel(QStringLiteral("Are you sure to save current settings as default?")))
         return;
     edited();
+    const ProjectEdit edit(m_project,
+                           QStringLiteral("Save Scene %1 as Default").arg(m_sceneIndex + 1));
     saveSceneAsDefault(m_project.store(), m_sceneIndex);
 }
 
@@ -456,7 +479,11 @@ void PropertiesDialog::applyDefault()
     if (!confirmOkCancel(QStringLiteral("Are you sure to apply default setting to current?")))
         return;
     edited();
-    applyDefaultToScene(m_project.store(), m_sceneIndex);
+    {
+        const ProjectEdit edit(m_project,
+                               QStringLiteral("Apply Default to Scene %1").arg(m_sceneIndex + 1));
+        applyDefaultToScene(m_project.store(), m_sceneIndex);
+    }
     m_project.scenes().sceneEdited(m_sceneIndex);
     refreshScene();
 }
@@ -467,7 +494,11 @@ void PropertiesDialog::applyToAll()
         return;
     edited();
     const int count = m_project.scenes().count();
-    applySceneToAll(m_project.store(), m_sceneIndex, count);
+    {
+        const ProjectEdit edit(m_project,
+                               QStringLiteral("Apply Scene %1 to All").arg(m_sceneIndex + 1));
+        applySceneToAll(m_project.store(), m_sceneIndex, count);
+    }
     for (int i = 0; i < count; ++i)
         m_project.scenes().sceneEdited(i);
 }

@@ -51,6 +51,9 @@ public:
     // has taken the picture by then.
     void showPreviewAt(double progress);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildWindow();
 

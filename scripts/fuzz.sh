@@ -2,15 +2,19 @@
 # Builds the fuzz targets of tests/fuzz with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang, libFuzzer) and runs each for SECONDS (default 60), as many at once as there are
 # cores. Prints each target's executions and coverage; fails on any finding, whose input is
-# kept in _build-sanitize/fuzz-findings/.
+# kept in _build-sanitize/fuzz-findings/. An input that takes longer than UNIT_SECONDS (default
+# 10, with the sanitizers' slowness counted) is a finding too: a picture or a project that
+# stalls the tool or a player for that long under the sanitizers is one a user waits for.
 #
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
+#   UNIT_SECONDS=5 scripts/fuzz.sh 600 picture
 #
 # Names after SECONDS run only those targets (and build only them), for example
 # `scripts/fuzz.sh 600 readme musiclist`; without names every target runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+unit_seconds="${UNIT_SECONDS:-10}"
 all=(inistore projectfile container stub picture showsettings readme musiclist)
 targets=("${all[@]}")
 if [ "$#" -gt 1 ]; then
@@ -32,7 +36,8 @@ run() {
   local t="$1"
   mkdir -p "$build/fuzz-corpus/$t"
   # The first folder gathers what the run finds; the seeds stay as committed.
-  "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
+  "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$unit_seconds" \
+    -report_slow_units="$(((unit_seconds + 1) / 2))" -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$t-" \
     "$build/fuzz-corpus/$t" "tests/fuzz/seeds/$t" >"$build/fuzz-logs/$t.log" 2>&1
 }

@@ -169,6 +169,15 @@ case "$installed" in
 esac
 wine reg query 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE | tr -d '\r' >"$work/reg.txt"
 grep -qi "SCRNSAVE.EXE.*REG_SZ.*\.scr" "$work/reg.txt" || { cat "$work/reg.txt"; fail "registry"; }
+# Windows starts the value as a command line without quoting it: it holds the short (8.3) form
+# of the installed path, which has no blanks where the long one has them ("Screen Savers"), and
+# names the same file.
+current=$(grep -i "SCRNSAVE.EXE" "$work/reg.txt" | sed 's/.*REG_SZ[[:space:]]*//')
+case "$current" in
+  *" "*) fail "the current screen saver is the long path, with blanks: $current" ;;
+esac
+[ "$(winepath -u "$current")" -ef "$(winepath -u "$installed")" ] ||
+  fail "the current screen saver $current is not the installed $installed"
 echo "installed and current: $(grep -i scrnsave "$work/reg.txt")"
 wine "$work/Setup.exe" --no | tr -d '\r' | grep -q "Nothing was installed." || fail "--no"
 # Started as a user starts it: the question box, OK (Return) installs, a box says so.

@@ -61,6 +61,16 @@ struct Channel {
         const std::uint32_t v = (p & mask) >> shift;
         return int(bits < 8 ? v << (8 - bits) : v >> (bits - 8));
     }
+    // The same spread over 0 to 255, so that the largest value is 255 (alpha: a one-bit
+    // alpha of 1 is opaque).
+    int fullValue(std::uint32_t p, int absent) const
+    {
+        if (!mask)
+            return absent;
+        const std::uint64_t v = (p & mask) >> shift;
+        const std::uint64_t top = (std::uint64_t(1) << bits) - 1;
+        return int((v * 255 + top / 2) / top);
+    }
 };
 
 struct Header {
@@ -148,6 +158,10 @@ Header readHeader(ReadableFile& file)
         h.masks[0] = 0xff0000;
         h.masks[1] = 0xff00;
         h.masks[2] = 0xff;
+        // A header of 56 bytes or more has an alpha mask even without colour masks; writers
+        // that store alpha in uncompressed 32-bit pixels name it there.
+        if (infoSize >= 56 && u32(info + 52) == 0xff000000u)
+            h.masks[3] = 0xff000000u;
     }
 
     if (bits <= 8) {
@@ -215,14 +229,9 @@ void decodeRows(ReadableFile& file, const Header& h, Picture& picture)
                         out[x] = 0xff000000u | (p & 0xffffff);
                         continue;
                     }
-                    int r = red.value(p, 0), g = green.value(p, 0), b = blue.value(p, 0);
-                    const int a = alpha.value(p, 255);
-                    if (a != 255) { // laid on white
-                        r = (r * a + 255 * (255 - a) + 127) / 255;
-                        g = (g * a + 255 * (255 - a) + 127) / 255;
-                        b = (b * a + 255 * (255 - a) + 127) / 255;
-                    }
-                    out[x] = rgb(r, g, b);
+                    const int r = red.value(p, 0), g = green.value(p, 0), b = blue.value(p, 0);
+                    const int a = alpha.fullValue(p, 255);
+                    out[x] = Pixel(a) << 24 | Pixel(r) << 16 | Pixel(g) << 8 | Pixel(b);
                 }
             }
             }
@@ -280,8 +289,10 @@ std::int64_t bitmapDecodingCost(Size size, std::int64_t encodedBytes)
 }
 
 Picture decodeBitmap(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
-                     const std::function<void(std::int64_t)>& reserve)
+                     const std::function<void(std::int64_t)>& reserve, bool* clear)
 {
+    if (clear)
+        *clear = false;
     const Header h = readHeader(file);
     const bool runLengths = h.compression == kRle8 || h.compression == kRle4;
     const std::int64_t fileSize = file.size();
@@ -314,6 +325,20 @@ Picture decodeBitmap(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
         if (picture.isNull())
             throw EngineError("Not enough memory for " + sizeText(h.width, h.height) + " pixels");
         decodeRows(file, h, picture);
+    }
+    if (h.masks[3] != 0 && (h.bits == 16 || h.bits == 32)) {
+        // Writers that fill the alpha channel with zeros mean no transparency at all, not a
+        // picture nobody can see.
+        bool seen = false;
+        for (int y = 0; y < picture.height() && !seen; ++y)
+            for (int x = 0; x < picture.width() && !seen; ++x)
+                seen = alphaOf(picture.pixel(x, y)) != 0;
+        if (!seen)
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.row(y)[x] |= 0xff000000u;
+        if (clear)
+            *clear = seen;
     }
     return picture;
 }

@@ -1,6 +1,7 @@
 #include "engine/decoders/exiforientation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <libexif/exif-data.h>
 #include <libexif/exif-loader.h>
@@ -75,6 +76,34 @@ int exifOrientation(const unsigned char* exif, std::size_t size)
         return 1;
     return orientationOf(exif_data_new_from_data(
         exif, static_cast<unsigned int>(std::min<std::size_t>(size, 0xffffff))));
+}
+
+int webpExifOrientation(const unsigned char* data, std::size_t size)
+{
+    // RIFF, the length, WEBP, then chunks: a four-letter type, a little-endian length and the
+    // payload, padded to an even length.
+    if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
+        std::memcmp(data + 8, "WEBP", 4) != 0)
+        return 1;
+    std::size_t at = 12;
+    while (at + 8 <= size) {
+        const std::size_t length = std::size_t(data[at + 4]) | std::size_t(data[at + 5]) << 8 |
+                                   std::size_t(data[at + 6]) << 16 |
+                                   std::size_t(data[at + 7]) << 24;
+        if (length > size - at - 8)
+            return 1;
+        const unsigned char* payload = data + at + 8;
+        if (std::memcmp(data + at, "EXIF", 4) == 0) {
+            if (length >= 6 && std::memcmp(payload, "Exif\0\0", 6) == 0)
+                return exifOrientation(payload, length);
+            // libexif reads EXIF as a JPEG's APP1 segment holds it: "Exif\0\0", then TIFF.
+            std::vector<unsigned char> exif = {'E', 'x', 'i', 'f', 0, 0};
+            exif.insert(exif.end(), payload, payload + length);
+            return exifOrientation(exif.data(), exif.size());
+        }
+        at += 8 + length + (length & 1);
+    }
+    return 1;
 }
 
 Picture orientedPicture(const Picture& picture, int orientation)

@@ -31,6 +31,10 @@ JpegExif readJpegExif(const unsigned char* data, std::size_t size);
 // it gives none.
 int exifOrientation(const unsigned char* exif, std::size_t size);
 
+// The orientation a WebP file's EXIF chunk gives (its TIFF data, with or without the "Exif"
+// header some writers put before it); 1 when the file has none or is no WebP file.
+int webpExifOrientation(const unsigned char* data, std::size_t size);
+
 // The picture turned upright for this orientation, as a picture of its own; other values give
 // the picture back as it is.
 Picture orientedPicture(const Picture& picture, int orientation);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace gf
 namespace
 {
 
-constexpr Pixel kWhite = rgb(255, 255, 255);
+// The transparent colour: what lies behind shows through it.
+constexpr Pixel kClear = 0;
 
 // giflib reads through this; an exception from the file cannot cross giflib's C code, so it
 // is kept and thrown again once giflib has returned.
@@ -72,8 +74,10 @@ std::int64_t gifDecodingCost(Size screen, Size image)
 }
 
 Picture decodeGif(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
-                  const std::function<void(std::int64_t)>& reserve)
+                  const std::function<void(std::int64_t)>& reserve, bool* clear)
 {
+    if (clear)
+        *clear = false;
     Source source{&file, 0, nullptr};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, readFromSource, &error));
@@ -108,23 +112,33 @@ Picture decodeGif(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
             fail(source, gif->Error);
         const GifImageDesc& desc = gif->Image;
         const Size image{desc.Width, desc.Height};
-        // A screen of no size is taken as the image's own.
-        Size screen{gif->SWidth, gif->SHeight};
-        if (screen.isEmpty())
-            screen = Size{desc.Left + desc.Width, desc.Top + desc.Height};
+        // The picture is what the image fills of the screen: a screen far larger than its
+        // image (a few bytes can claim 65535 x 65535) would otherwise cost its full size in
+        // memory and time for nothing but background. An image outside the screen, or a
+        // screen of no size, gives the image's own size.
+        const Box imageBox = Box::fromSize(desc.Left, desc.Top, image.width, image.height);
+        Box canvas = imageBox.clipped(gif->SWidth, gif->SHeight);
+        if (canvas.isEmpty())
+            canvas = imageBox;
+        const Size size{canvas.width(), canvas.height()};
         if (fullSize)
-            *fullSize = screen;
-        const std::int64_t cost = gifDecodingCost(screen, image);
-        if (cost > maxBytes)
-            throw EngineError("Picture of " + sizeText(screen) + " pixels is too large to decode");
+            *fullSize = size;
         if (image.isEmpty())
             throw EngineError("The GIF file's first image has no pixels");
+        const std::int64_t cost = gifDecodingCost(size, image);
+        if (cost > maxBytes)
+            throw EngineError("Picture of " + sizeText(image) + " pixels is too large to decode");
         if (reserve)
             reserve(cost);
 
-        std::vector<GifByteType> indices(std::size_t(image.width) * std::size_t(image.height));
+        // Left uninitialised: a file that ends early fails after touching only the rows its
+        // data reached.
+        const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
+        std::unique_ptr<GifByteType[]> indices(new (std::nothrow) GifByteType[count]);
+        if (!indices)
+            throw EngineError("Not enough memory for " + sizeText(image) + " pixels");
         auto line = [&](int y) {
-            if (DGifGetLine(gif.get(), indices.data() + std::size_t(y) * std::size_t(image.width),
+            if (DGifGetLine(gif.get(), indices.get() + std::size_t(y) * std::size_t(image.width),
                             image.width) != GIF_OK)
                 fail(source, gif->Error);
         };
@@ -147,19 +161,20 @@ Picture decodeGif(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
                 colours[i] = rgb(0, 0, 0);
         }
         if (transparent >= 0)
-            colours[transparent] = kWhite;
+            colours[transparent] = kClear;
+        if (clear)
+            *clear = transparent >= 0;
 
-        Picture picture(screen.width, screen.height, kWhite);
+        Picture picture(size.width, size.height);
         if (picture.isNull())
-            throw EngineError("Not enough memory for " + sizeText(screen) + " pixels");
-        const Box placed = Box::fromSize(desc.Left, desc.Top, image.width, image.height)
-                               .clipped(screen.width, screen.height);
-        for (int y = placed.t; y < placed.b; ++y) {
+            throw EngineError("Not enough memory for " + sizeText(size) + " pixels");
+        for (int y = 0; y < size.height; ++y) {
             const GifByteType* in =
-                indices.data() + std::size_t(y - desc.Top) * std::size_t(image.width);
+                indices.get() + std::size_t(canvas.t + y - desc.Top) * std::size_t(image.width) +
+                std::size_t(canvas.l - desc.Left);
             Pixel* out = picture.row(y);
-            for (int x = placed.l; x < placed.r; ++x)
-                out[x] = colours[in[x - desc.Left]];
+            for (int x = 0; x < size.width; ++x)
+                out[x] = colours[in[x]];
         }
         return picture;
     }

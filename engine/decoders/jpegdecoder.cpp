@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,51 @@ Size readJpegSize(const unsigned char* data, std::size_t size)
     Size full;
     decode(true, data, size, Size{}, &full, 0, {});
     return full;
+}
+
+bool jpegEndsWhole(const unsigned char* data, std::size_t size)
+{
+    if (!data || size < 2 || data[0] != 0xff || data[1] != 0xd8)
+        return false;
+    std::size_t at = 2;
+    for (;;) {
+        // The next marker, past any stray bytes and fill bytes before it.
+        while (at < size && data[at] != 0xff)
+            ++at;
+        while (at < size && data[at] == 0xff)
+            ++at;
+        if (at >= size)
+            return false;
+        const unsigned char marker = data[at++];
+        if (marker == 0xd9) // the end of the picture
+            return true;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue; // markers without a length
+        if (size - at < 2)
+            return false;
+        const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
+        if (length < 2 || length > size - at)
+            return false;
+        at += length;
+        if (marker != 0xda)
+            continue;
+        // A scan's image data: 0xff is followed by 0 (a stuffed byte) or a restart marker
+        // within the data; anything else is the marker after it.
+        for (;;) {
+            const void* found = std::memchr(data + at, 0xff, size - at);
+            if (!found)
+                return false;
+            at = std::size_t(static_cast<const unsigned char*>(found) - data);
+            if (at + 1 >= size)
+                return false;
+            const unsigned char next = data[at + 1];
+            if (next == 0x00 || (next >= 0xd0 && next <= 0xd7)) {
+                at += 2;
+                continue;
+            }
+            break;
+        }
+    }
 }
 
 } // namespace gf

@@ -31,6 +31,12 @@ Picture decodeJpeg(const unsigned char* data, std::size_t size, Size box, Size* 
 // no JPEG or whose header is damaged.
 Size readJpegSize(const unsigned char* data, std::size_t size);
 
+// Whether a JPEG's markers and image data run on to its end marker. A file cut short (a copy
+// or a download broken off) ends inside its image data: libjpeg decodes it with no more than a
+// warning and fills the rest grey, so this is how the damage is found before it is shown.
+// Data after the end marker (some cameras append more) is not looked at.
+bool jpegEndsWhole(const unsigned char* data, std::size_t size);
+
 // What decoding costs beyond the file: the 32-bit result of the output size and, for a
 // progressive file (several scans), libjpeg's buffer of every coefficient of the full picture.
 // Pictures costing more than maxBytes are refused, and libjpeg's own memory is held to what the

@@ -28,7 +28,7 @@ PictureKind pictureKindOfName(const std::string& path)
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-    if (ext == "jpg" || ext == "jpeg")
+    if (ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif")
         return PictureKind::Jpeg;
     if (ext == "gif")
         return PictureKind::Gif;
@@ -171,9 +171,9 @@ Picture decodePicture(ReadableFile& file, PictureKind kind, Size box, Size* full
     case PictureKind::Jpeg:
         return decodeJpegFile(file, box, fullSize, reservation);
     case PictureKind::Gif:
-        return decodeGif(file, fullSize, kMaxPictureBytes, reserve);
+        return decodeGif(file, fullSize, kMaxPictureBytes, reserve, transparent);
     case PictureKind::Bitmap:
-        return decodeBitmap(file, fullSize, kMaxPictureBytes, reserve);
+        return decodeBitmap(file, fullSize, kMaxPictureBytes, reserve, transparent);
     case PictureKind::Png:
         return decodePng(file, fullSize, kMaxPictureBytes, reserve, transparent);
     case PictureKind::WebP:
@@ -185,11 +185,16 @@ Picture decodePicture(ReadableFile& file, PictureKind kind, Size box, Size* full
     throw EngineError(std::string(pictureKindName(kind)) + " pictures are not decoded here");
 }
 
-Size checkPicture(ReadableFile& file, PictureKind kind)
+Size checkPicture(ReadableFile& file, PictureKind kind, bool* cutShort)
 {
+    if (cutShort)
+        *cutShort = false;
     if (kind == PictureKind::Jpeg) {
         const std::vector<unsigned char> bytes = readWholeFile(file, kMaxPictureBytes);
-        return readJpegSize(bytes.data(), bytes.size());
+        const Size size = readJpegSize(bytes.data(), bytes.size());
+        if (cutShort)
+            *cutShort = !jpegEndsWhole(bytes.data(), bytes.size());
+        return size;
     }
     if (kind == PictureKind::Png)
         return readPngSize(file);

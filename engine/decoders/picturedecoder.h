@@ -10,7 +10,8 @@ namespace gf
 {
 
 // The decoder a file goes to, chosen by the extension of its name compared without regard to
-// case: ".jpg" and ".jpeg" are JPEG, ".gif" is GIF, ".png" PNG, ".webp" WebP, ".tif" and
+// case: ".jpg", ".jpeg", ".jpe" and ".jfif" are JPEG, ".gif" is GIF, ".png" PNG, ".webp" WebP,
+// ".tif" and
 // ".tiff" TIFF, ".heic" and ".heif" HEIC, ".avif" AVIF, anything else (no extension too) is a
 // Windows bitmap. The content is never looked at to choose: a file whose content is another
 // kind is refused by its kind's decoder.
@@ -30,8 +31,9 @@ bool decodedByEngine(PictureKind kind);
 
 // Decodes a picture of this kind into 32-bit pixels: a JPEG through libjpeg-turbo,
 // turned upright by its EXIF orientation; a GIF's first image through giflib; a Windows
-// bitmap by our own reader; a PNG through libpng, keeping its transparency (alpha not
-// premultiplied; the other kinds are opaque). With a box of positive size (for thumbnails) a
+// bitmap by our own reader; a PNG through libpng. A PNG, a GIF with a transparent colour and a
+// bitmap with an alpha channel keep their transparency (alpha not premultiplied); the other
+// pictures are opaque. With a box of positive size (for thumbnails) a
 // JPEG whose EXIF data carries a thumbnail of the picture's proportions that covers the
 // picture fitted into the box gives that thumbnail, read from the head of the file without
 // decoding the picture; otherwise the JPEG is reduced by DCT scaling as far as its picture,
@@ -50,7 +52,9 @@ Picture decodePicture(ReadableFile& file, PictureKind kind, Size box = {}, Size*
 // Reads as much of a picture of this kind as shows that it is one, with the errors
 // decodePicture() would give: a JPEG's header (the markers up to its image data), a PNG's
 // signature and header chunk, a GIF or a bitmap decoded whole (they are small beside photos).
-// Returns the size the picture gives.
-Size checkPicture(ReadableFile& file, PictureKind kind);
+// Returns the size the picture gives. *cutShort (when not null) receives whether the file ends
+// before its picture does in a way the decoder goes past with a warning (a JPEG without its end:
+// jpegEndsWhole()); the other kinds refuse such a file.
+Size checkPicture(ReadableFile& file, PictureKind kind, bool* cutShort = nullptr);
 
 } // namespace gf

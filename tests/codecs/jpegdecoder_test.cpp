@@ -239,4 +239,37 @@ TEST(JpegLimits, AProgressiveFileCountsItsCoefficientsToo)
     EXPECT_THROW(decodeWithin(cost - 1), gf::EngineError);
 }
 
+// A file that stops before its end marker is found, wherever it stops: in a header, in image
+// data, between the scans of a progressive file. Data after the end marker does not count.
+TEST(JpegEnd, FoundOnlyInWholeFiles)
+{
+    const QImage photo = gf::test::photoLike(64, 48, 5);
+    const QByteArray baseline = encodeWithQt(photo, "jpg", 90);
+    const QByteArray progressive = encodeWithQt(photo, "jpg", 90, true);
+    ASSERT_GT(findJpegMarker(progressive, 0xc2), 0);
+    const int secondScan =
+        findJpegMarker(progressive.mid(findJpegMarker(progressive, 0xda) + 2), 0xda);
+    ASSERT_GT(secondScan, 0);
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"baseline", baseline, true},
+        {"progressive", progressive, true},
+        {"with data after its end", baseline + QByteArray(300, '\xff'), true},
+        {"cut in half", baseline.left(baseline.size() / 2), false},
+        {"without its end marker", baseline.left(baseline.size() - 2), false},
+        {"cut in its header", baseline.left(findJpegMarker(baseline, 0xda) + 4), false},
+        {"cut between scans", progressive.left(findJpegMarker(progressive, 0xda) + 2 + secondScan),
+         false},
+        {"not a JPEG", QByteArray("GIF89a"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gf::jpegEndsWhole(reinterpret_cast<const unsigned char*>(c.bytes.constData()),
+                                    std::size_t(c.bytes.size())),
+                  c.whole)
+            << c.name;
+}
+
 } // namespace

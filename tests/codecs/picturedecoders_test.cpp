@@ -227,6 +227,57 @@ INSTANTIATE_TEST_SUITE_P(
                                                     gf::test::solid(W, H, Qt::red)});
                     }}));
 
+// Bitmaps with an alpha channel keep it (not premultiplied) and load as images with alpha;
+// one whose alpha is zero everywhere means no transparency and is opaque.
+TEST(BitmapAlpha, IsKeptWhereTheBitmapHasOne)
+{
+    // Two pixels a row: the first as given, the second opaque blue.
+    auto pixels32 = [](std::uint32_t first) {
+        return rows(1, 8, [first](int x, int) {
+            const std::uint32_t p = x < 4 ? first : 0xff0000ffu;
+            return int((p >> (8 * (x % 4))) & 0xff);
+        });
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QRgb first; // the first pixel as loaded, alpha included
+        QImage::Format format;
+    } cases[] = {
+        {"v5 bit fields",
+         makeBitmap(BitmapSpec{124, 2, 1, 32, 3, {0xff0000, 0xff00, 0xff, 0xff000000u}, {}},
+                    pixels32(0x80102030u)),
+         qRgba(0x10, 0x20, 0x30, 0x80), QImage::Format_ARGB32},
+        {"v4 uncompressed with an alpha mask",
+         makeBitmap(BitmapSpec{108, 2, 1, 32, 0, {0xff0000, 0xff00, 0xff, 0xff000000u}, {}},
+                    pixels32(0x00102030u)),
+         qRgba(0x10, 0x20, 0x30, 0), QImage::Format_ARGB32},
+        {"one-bit alpha",
+         makeBitmap(BitmapSpec{56, 2, 1, 16, 3, {0x7c00, 0x03e0, 0x1f, 0x8000}, {}},
+                    rows(1, 4,
+                         [](int x, int) {
+                             // 0x801f: opaque blue; 0x7c00: clear red
+                             return x == 0 ? 0x1f : x == 1 ? 0x80 : x == 2 ? 0x00 : 0x7c;
+                         })),
+         qRgb(0, 0, 0xf8), QImage::Format_ARGB32},
+        {"alpha all zero",
+         makeBitmap(BitmapSpec{124, 2, 1, 32, 3, {0xff0000, 0xff00, 0xff, 0xff000000u}, {}},
+                    rows(1, 8, [](int x, int) { return x % 4 == 3 ? 0 : 0x40; })),
+         qRgb(0x40, 0x40, 0x40), QImage::Format_RGB32},
+        {"uncompressed without a mask",
+         makeBitmap(BitmapSpec{40, 2, 1, 32, 0, {}, {}}, pixels32(0x00102030u)),
+         qRgb(0x10, 0x20, 0x30), QImage::Format_RGB32},
+    };
+    gf::test::TestFolders dirs;
+    for (const Case& c : cases) {
+        const QString path = dirs.writeFile("alpha.bmp", c.bytes);
+        const QImage image = gf::loadPicture(path);
+        ASSERT_EQ(image.size(), QSize(2, 1)) << c.name;
+        EXPECT_EQ(image.format(), c.format) << c.name;
+        EXPECT_EQ(image.pixel(0, 0), c.first) << c.name << ": " << std::hex << image.pixel(0, 0);
+    }
+}
+
 TEST(DamagedBitmap, SaysWhatIsWrong)
 {
     struct Case {

@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"PHOTO.PNG", Content::Png, kSize, {32, 15}, kBluePixel, 0, nullptr},
         KindCase{"clear.png", Content::ClearPng, kSize, {8, 15}, qRgba(0, 0, 0, 0), 0, nullptr},
         KindCase{"clear2.png", Content::ClearPng, kSize, {32, 15}, kBluePixel, 0, nullptr},
+        KindCase{"photo.jfif", Content::Jpeg, kSize, {8, 15}, kRedPixel, 16, nullptr},
+        KindCase{"photo.JPE", Content::Jpeg, kSize, {32, 15}, kBluePixel, 16, nullptr},
         KindCase{"photo.webp", Content::WebP, kSize, {8, 15}, kRedPixel, 16, nullptr},
         KindCase{"clear.webp", Content::ClearWebP, kSize, {8, 15}, qRgba(0, 0, 0, 0), 0, nullptr},
         KindCase{"scan.tif", Content::Tiff, kSize, {32, 15}, kBluePixel, 0, nullptr},

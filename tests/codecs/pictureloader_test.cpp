@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"/p/a.tif", PictureKind::Tiff}, KindCase{"/p/a.TIFF", PictureKind::Tiff},
         KindCase{"/p/a.heic", PictureKind::Heic}, KindCase{"/p/a.HEIF", PictureKind::Heic},
         KindCase{"/p/a.avif", PictureKind::Avif}, KindCase{"/p/a.png.webp.x", PictureKind::Bitmap},
-        KindCase{"/p/a.jpe", PictureKind::Bitmap}, KindCase{"/p/noextension", PictureKind::Bitmap},
+        KindCase{"/p/a.jpe", PictureKind::Jpeg}, KindCase{"/p/a.JFIF", PictureKind::Jpeg},
+        KindCase{"/p/a.jfif.jif", PictureKind::Bitmap},
+        KindCase{"/p/noextension", PictureKind::Bitmap},
         KindCase{"/p.jpg/noextension", PictureKind::Bitmap}));
 
 // ---- Decoding by extension ----------------------------------------------------------------
@@ -150,7 +152,7 @@ TEST_F(LoadPicture, NotAJpegNamesTheFileAndLibjpegsReason)
     }
 }
 
-TEST_F(LoadPicture, TransparentGifPartsLieOnWhite)
+TEST_F(LoadPicture, TransparentGifPartsShowWhatLiesBelow)
 {
     QImage frame(4, 4, QImage::Format_Indexed8);
     frame.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 128, 0)});
@@ -162,9 +164,45 @@ TEST_F(LoadPicture, TransparentGifPartsLieOnWhite)
     gif.insert(image, QByteArray("\x21\xF9\x04\x01\x00\x00\x00\x00", 8));
     const QString path = dirs.writeFile("clear.gif", gif);
     const QImage loaded = gf::loadPicture(path);
-    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded.format(), QImage::Format_ARGB32);
     EXPECT_EQ(loaded.pixel(0, 0), qRgb(0, 128, 0));
-    EXPECT_EQ(loaded.pixel(3, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(qAlpha(loaded.pixel(3, 3)), 0);
+    // Without a transparent colour the same picture is opaque.
+    const QImage plain = gf::loadPicture(dirs.writeFile("plain.gif", encodeGif({frame})));
+    EXPECT_EQ(plain.format(), QImage::Format_RGB32);
+    EXPECT_EQ(plain.pixel(3, 3), qRgb(0, 0, 0));
+}
+
+// A GIF is the part of its screen its image fills: a screen of 65284 x 2560 claimed by a file of
+// a few bytes costs nothing but that image.
+TEST_F(LoadPicture, GifIsAsLargeAsWhatItsImageFillsOfItsScreen)
+{
+    struct Case {
+        const char* screen; // width and height, little-endian
+        const char* image;  // left, top, width, height
+        QSize size;
+    } cases[] = {
+        {"04ff000a", "0000000002000200", {2, 2}}, // 65284 x 2560, a 2 x 2 image
+        {"0a000a00", "0000000002000200", {2, 2}}, // 10 x 10, the image in the corner
+        {"0a000a00", "0900090002000200", {1, 1}}, // 10 x 10, the image half outside
+        {"0a000a00", "f0fff0ff02000200", {2, 2}}, // the image beyond the screen
+        {"00000000", "0300030002000200", {2, 2}}, // a screen of no size
+    };
+    for (const Case& c : cases) {
+        QByteArray gif = encodeGif({solid(2, 2, kRed)});
+        gif.replace(6, 4, QByteArray::fromHex(c.screen));
+        const int image = gif.indexOf(',', 13 + 768);
+        ASSERT_GT(image, 0);
+        gif.replace(image + 1, 8, QByteArray::fromHex(c.image));
+        const QString path = dirs.writeFile("screen.gif", gif);
+        gf::PictureBudget::shared().resetPeak();
+        QSize full;
+        const QImage image = gf::loadPictureForBox(path, 100, 75, &full);
+        EXPECT_EQ(image.size(), c.size) << c.screen << " " << c.image;
+        EXPECT_EQ(full, c.size) << c.screen << " " << c.image;
+        EXPECT_EQ(gf::checkPictureFile(path), c.size) << c.screen << " " << c.image;
+        EXPECT_LE(gf::PictureBudget::shared().peak(), 64) << c.screen << " " << c.image;
+    }
 }
 
 TEST_F(LoadPicture, MissingFileOrFolderCannotBeOpened)

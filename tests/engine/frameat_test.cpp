@@ -148,39 +148,4 @@ TEST(FrameAt, ReadsTimesAndSizes)
         EXPECT_FALSE(parseFrameSize(bad)) << bad;
 }
 
-TEST(FrameAt, ReadsAPlayersArguments)
-{
-    EXPECT_FALSE(parseFrameAtArguments({"/s"}).asked);
-    EXPECT_FALSE(parseFrameAtArguments({}).asked);
-
-    const FrameAtArguments a =
-        parseFrameAtArguments({"--size", "64x48", "--out", "f.png", "--frame-at", "2500"});
-    EXPECT_TRUE(a.asked);
-    EXPECT_EQ(a.problem, "");
-    EXPECT_EQ(a.request.ms, 2500);
-    EXPECT_EQ(a.request.size.width, 64);
-    EXPECT_EQ(a.request.size.height, 48);
-    EXPECT_EQ(a.request.out, "f.png");
-
-    const struct {
-        std::vector<std::string> args;
-        const char* problem;
-    } bad[] = {
-        {{"--frame-at", "1", "--size", "64x48"}, "--frame-at needs a time, --size and --out."},
-        {{"--frame-at", "1", "--size", "64x48", "--out", "f.png", "/s"}, "Unexpected argument /s."},
-        {{"--frame-at", "soon", "--size", "64x48", "--out", "f.png"},
-         "--frame-at takes a time in milliseconds, not soon."},
-        {{"--frame-at", "1", "--size", "64", "--out", "f.png"},
-         "--size takes WIDTHxHEIGHT from 1x1 to 16384x16384, not 64."},
-        {{"--frame-at", "1", "--frame-at", "2", "--size", "64x48", "--out", "f.png"},
-         "--frame-at is given twice."},
-        {{"--size", "64x48", "--out", "f.png", "--frame-at"}, "--frame-at needs a value."},
-    };
-    for (const auto& c : bad) {
-        const FrameAtArguments r = parseFrameAtArguments(c.args);
-        EXPECT_TRUE(r.asked);
-        EXPECT_EQ(r.problem, c.problem);
-    }
-}
-
 } // namespace

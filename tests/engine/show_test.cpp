@@ -2,6 +2,7 @@
 #include "engine/error.h"
 #include "engine/motion.h"
 #include "engine/randomsource.h"
+#include "engine/scenecaption.h"
 #include "engine/schedule.h"
 #include "engine/show.h"
 #include "engine/showsystem.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <iterator>
 #include <map>
 #include <set>
 #include <thread>
@@ -407,6 +409,100 @@ TEST(ShowTest, CaptionsAreDrawnOnTheScene)
     run.show.start(0);
     run.to(3000);
     EXPECT_EQ(run.show.frame().pixel(9, 9), rgb(255, 0, 0));
+}
+
+// Round after round of a shuffled show, for several sizes and seeds: each round is every scene
+// once, and no scene comes twice in a row, across the rounds included.
+TEST(ShowTest, AShuffledShowNeverOpensARoundWithTheSceneTheRoundBeforeEndedOn)
+{
+    constexpr int kRounds = 40;
+    for (int scenes : {2, 3, 5}) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(std::to_string(scenes) + " scenes, seed " + std::to_string(seed));
+            ShowSetup setup = setupWith(scenes, 0); // no time on screen: one scene a frame
+            setup.options.random = true;
+            for (EngineScene& scene : setup.scenes)
+                scene.transitionMode = 0; // the cut
+            ShowRun run(std::move(setup));
+            run.random.seed(seed);
+            run.show.start(0);
+            const std::size_t wanted = std::size_t(scenes * kRounds);
+            for (int frame = 0; frame < 100000 && run.events.appeared.size() < wanted; ++frame)
+                run.show.advance(run.now += kFrameMs);
+            const std::vector<int>& shown = run.events.appeared;
+            ASSERT_GE(shown.size(), wanted);
+            std::vector<int> every(std::size_t(scenes), 0);
+            for (int n = 0; n < scenes; ++n)
+                every[std::size_t(n)] = n;
+            for (std::size_t round = 0; round < std::size_t(kRounds); ++round) {
+                std::vector<int> order(shown.begin() + std::ptrdiff_t(round * std::size_t(scenes)),
+                                       shown.begin() +
+                                           std::ptrdiff_t((round + 1) * std::size_t(scenes)));
+                std::sort(order.begin(), order.end());
+                ASSERT_EQ(order, every) << "round " << round << " is every scene once";
+            }
+            for (std::size_t i = 1; i < wanted; ++i)
+                ASSERT_NE(shown[i], shown[i - 1]) << "scene number " << i << " came twice in a row";
+        }
+    }
+}
+
+// A show of still and moving scenes, captioned or not, each scene's caption at another place in
+// another colour. While each scene holds, the frame is the background, the scene's picture and
+// its own caption, and nothing else: no caption, picture or motion of the scene before stays.
+TEST(ShowTest, EverySceneShowsItsOwnCaptionAndNothingOfTheSceneBefore)
+{
+    struct Kind {
+        bool captioned;
+        Motion motion;
+        int position; // where its caption goes
+        int colour;   // its caption's colour reference
+    };
+    const Kind kinds[] = {
+        {true, Motion::None, 0, 0x0000ff},    // captioned, still
+        {false, Motion::None, 0, 0},          // still after a captioned still one
+        {true, Motion::ZoomIn, 2, 0x00ff00},  // captioned, moving
+        {false, Motion::None, 0, 0},          // still after a captioned moving one
+        {false, Motion::PanLeft, 0, 0},       // moving, no caption
+        {true, Motion::None, 5, 0xff0000},    // captioned still after a moving one
+        {true, Motion::PanUp, 3, 0x00ffff},   // captioned moving after a captioned still one
+        {true, Motion::ZoomOut, 1, 0xff00ff}, // captioned moving after a captioned moving one
+        {false, Motion::None, 0, 0},          // still after it
+    };
+    const int count = int(std::size(kinds));
+    for (bool clearing : {false, true}) {
+        SCOPED_TRACE(clearing ? "clearing the old picture first" : "straight to the next");
+        ShowSetup setup = setupWith(count, 2);
+        setup.options.clearOldImage = clearing;
+        for (int n = 0; n < count; ++n) {
+            EngineScene& scene = setup.scenes[std::size_t(n)];
+            scene.showCaption = kinds[n].captioned;
+            scene.caption = "Scene " + std::to_string(n);
+            scene.captionPosition = kinds[n].position;
+            scene.fontColor = kinds[n].colour;
+            scene.motion = int(kinds[n].motion);
+            scene.motionAmount = 20;
+        }
+        const std::vector<EngineScene> scenes = setup.scenes;
+        ShowRun run(std::move(setup));
+        run.show.start(0);
+        const double length = double(transitionLengthMs(5));
+        for (int n = 0; n < count; ++n) {
+            SCOPED_TRACE("scene " + std::to_string(n));
+            while (run.events.appeared.size() < std::size_t(n + 1) && run.now < 100000)
+                run.show.advance(run.now += kFrameMs);
+            ASSERT_EQ(run.show.currentScene(), n);
+            // Its transitions (two when the old picture is cleared first) are over; it holds.
+            run.to(run.now + 2 * length + 100);
+            // What the scene shows alone: its one-colour picture in the middle (a pan or zoom of
+            // one colour is that colour) and its caption.
+            Picture alone(100, 80, rgb(0, 0, 0));
+            drawPicture(alone, Picture(40, 30, FakePictures::colourOf(n)), Point{30, 25});
+            if (kinds[n].captioned)
+                drawCaption(alone, sceneCaption(scenes[std::size_t(n)], Size{100, 80}), run.glyphs);
+            EXPECT_TRUE(run.show.frame().samePixels(alone));
+        }
+    }
 }
 
 TEST(ShowTest, AFrameOfAnotherSizeIsDrawnWholeAndTheShowGoesOn)

@@ -22,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           fuzz::bytesOf(data + 1, size - 1));
     try {
         const QImage full = loadPicture(path);
-        if (full.isNull() || full.format() != QImage::Format_RGB32)
-            fuzz::fail("a loaded picture that is not a plain bitmap");
+        if (full.isNull() ||
+            (full.format() != QImage::Format_RGB32 && full.format() != QImage::Format_ARGB32))
+            fuzz::fail("a loaded picture that is not a 32-bit bitmap");
     } catch (const Error&) {
     }
     try {

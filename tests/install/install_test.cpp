@@ -118,7 +118,7 @@ TEST_F(InstallTest, TheInstalledToolBuildsFromItsDataFolderAndRegistersNothingPe
     // The screen saver starts from the installed player: it lists its one picture.
     const ProgramRun list = run(scr, {"--list"});
     EXPECT_EQ(list.code, 0) << list.err.toStdString();
-    EXPECT_TRUE(list.out.contains("scene picture 0")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("picture of scene 1")) << list.out.toStdString();
 
     EXPECT_TRUE(registerProjectFileType(tool()));
     EXPECT_TRUE(QDir(folders().userDesktop).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));

@@ -70,7 +70,7 @@ TEST_F(BuildCliTest, BuildsFromAProjectFileWithoutTouchingTheToolsFiles)
     const QByteArray media = readFile(p1) + readFile(p0) + "<readme>";
     EXPECT_EQ(bytes.mid(playerImage.size(), media.size()), media);
     EXPECT_EQ(le32At(bytes, bytes.size() - 4), 1);
-    EXPECT_TRUE(out.contains("scene picture 1: " + p1)) << out.toStdString();
+    EXPECT_TRUE(out.contains("picture of scene 2: " + p1)) << out.toStdString();
     EXPECT_TRUE(out.contains("[100%] wrote " + scr)) << out.toStdString();
     EXPECT_EQ(readFile(workingProjectFile()), QByteArray("[Picture]\nImageCount=0\n"));
     EXPECT_FALSE(QFileInfo::exists(setupIniFile()));
@@ -240,11 +240,11 @@ TEST_F(BuildCliTest, ListAndExtractReadBothSystemsAndBothKinds)
     };
     const Case cases[] = {
         {"windows", "w.scr", {"Screen saver for Windows", "player program", "Trailer: 1"}},
-        {"linux", "l.scr", {"Screen saver for Linux", "scene picture 0", "project INI"}},
+        {"linux", "l.scr", {"Screen saver for Linux", "picture of scene 1", "project INI"}},
         {"windows",
          "w.exe",
          {"Self-installing executable for Windows",
-          "The screen saver inside, for Windows:", "scene picture 0"}},
+          "The screen saver inside, for Windows:", "picture of scene 1"}},
         {"linux", "l.exe", {"Self-installing executable for Linux", "Trailer: 1"}},
     };
     for (const Case& c : cases) {

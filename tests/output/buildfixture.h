@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,9 @@ struct RecordingProgress : BuildProgress {
     int maximum = -1;
     std::vector<int> positions;
     std::vector<std::pair<PieceRole, int>> appended;
+    QStringList warnings;
     void setMaximum(int m) override { maximum = m; }
+    void warning(const QString& text) override { warnings << text; }
     void setPosition(int p) override { positions.push_back(p); }
     void appending(PieceRole role, int index, const QString&) override
     {

@@ -102,7 +102,8 @@ TEST_F(BuildRoutineTest, SceneSoundSitsDirectlyBeforeItsPicture)
     EXPECT_EQ(scr.mid(S, s1.size() + p1.size() + s0.size() + p0.size()), s1 + p1 + s0 + p0);
 }
 
-// Every kind of piece, in the order of the container, and the progress it reports.
+// Every kind of piece, in the order of the container, and the progress it reports: the
+// pieces are copied, each to its place, in the order people count them.
 TEST_F(BuildRoutineTest, AllPiecesInContainerOrderWithProgress)
 {
     addScene(0, media("p0.jpg", "<scene0>"));
@@ -159,9 +160,9 @@ TEST_F(BuildRoutineTest, AllPiecesInContainerOrderWithProgress)
     const std::vector<int> positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10};
     EXPECT_EQ(progress.positions, positions);
     const std::vector<std::pair<PieceRole, int>> appended = {
-        {PieceRole::SceneSound, 1},    {PieceRole::ScenePicture, 1}, {PieceRole::ScenePicture, 0},
-        {PieceRole::Splash, 0},        {PieceRole::Background, 0},   {PieceRole::Music, 3},
-        {PieceRole::Music, 1},         {PieceRole::Readme, 0},       {PieceRole::Banner, 0},
+        {PieceRole::ScenePicture, 0},  {PieceRole::ScenePicture, 1}, {PieceRole::SceneSound, 1},
+        {PieceRole::Splash, 0},        {PieceRole::Background, 0},   {PieceRole::Music, 1},
+        {PieceRole::Music, 3},         {PieceRole::Readme, 0},       {PieceRole::Banner, 0},
         {PieceRole::PreviewPicture, 0}};
     EXPECT_EQ(progress.appended, appended);
 }
@@ -379,7 +380,7 @@ TEST_F(BuildRoutineTest, TwoBuildsOfOneProjectAtOnceEachMakeTheirOwnWholeOutput)
 
 TEST_F(BuildRoutineTest, AFileThatGoesAwayDuringTheBuildStopsItWithItsName)
 {
-    // Scene one's picture is copied first; while it is, another file of the project goes away.
+    // Scene 1's picture is copied first; while it is, another file of the project goes away.
     const QString picture0 = media("p0.jpg", "<scene0>");
     const QString sound0 = media("s0.wav", "<sound0>");
     const QString music = media("m.mp3", "<music>");
@@ -741,6 +742,86 @@ TEST_F(MediaContentTest, PicturesThePlayersCannotDecodeAreEmbeddedConverted)
         // The converted copy is gone once it is embedded.
         EXPECT_TRUE(QDir(workingFolder()).entryList({"glimmerfold-picture-*"}).isEmpty());
     }
+}
+
+// A JPEG cut short decodes, grey where its data is missing: the build embeds it and says that
+// it is damaged. A whole JPEG, also one with data after its end, gives no warning.
+TEST_F(MediaContentTest, ADamagedJpegIsBuiltWithAWarning)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
+    QByteArray whole;
+    QBuffer buffer(&whole);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "jpg", 90));
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool warned;
+    } cases[] = {
+        {"whole.jpg", whole, false},
+        {"trailer.jpg", whole + QByteArray("camera data after the end"), false},
+        {"half.jpg", whole.left(whole.size() / 2), true},
+        {"endless.jpg", whole.left(whole.size() - 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = media(QString::fromUtf8(c.name), c.bytes);
+        name(PieceRole::ScenePicture, path);
+        RecordingProgress recording;
+        BuildRequest r = request(dirs.path("out/damaged.scr"));
+        r.checkMediaContent = true;
+        const QString out = buildOutput(r, recording);
+        EXPECT_TRUE(readFile(out).contains(c.bytes));
+        const QStringList expected =
+            c.warned ? QStringList{QStringLiteral("The picture of scene 1, %1, is damaged: its "
+                                                  "file ends before the picture does. The screen "
+                                                  "saver shows the part it holds and grey below.")
+                                       .arg(path)}
+                     : QStringList{};
+        EXPECT_EQ(recording.warnings, expected);
+    }
+}
+
+// A picture the players cannot decode that several scenes show is converted once; each scene
+// still has its own piece, as the layout of a screen saver gives every scene one.
+TEST_F(MediaContentTest, APictureOfSeveralScenesIsConvertedOnce)
+{
+    QImage opaque(40, 30, QImage::Format_RGB32);
+    opaque.fill(QColor(200, 40, 40));
+    QByteArray webp;
+    QBuffer buffer(&webp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(opaque.save(&buffer, "webp", 90));
+    const QString path = media("shared.webp", webp);
+    addScene(0, path);
+    addScene(1, media("other.bmp", bitmapBytes("BMP")));
+    addScene(2, path, QString(), 3);
+    struct ConversionProgress : RecordingProgress {
+        QStringList told;
+        void converting(PieceRole, int index, const QString&, const QString&) override
+        {
+            told << QString::number(index);
+        }
+    } recording;
+    BuildRequest r = request(dirs.path("out/shared.scr"));
+    r.checkMediaContent = true;
+    const QString out = buildOutput(r, recording);
+    EXPECT_EQ(recording.told, QStringList{"0"});
+    ContainerReader reader(out);
+    const IniStore ini = iniOf(reader.iniText());
+    QByteArray first, third;
+    for (const ContainerPiece& piece : reader.locatePieces(ini)) {
+        if (piece.role == PieceRole::ScenePicture && piece.index == 0)
+            first = reader.read(piece.offset, piece.size);
+        if (piece.role == PieceRole::ScenePicture && piece.index == 2)
+            third = reader.read(piece.offset, piece.size);
+    }
+    EXPECT_TRUE(first.startsWith("\xff\xd8\xff"));
+    EXPECT_EQ(first, third);
+    EXPECT_TRUE(QDir(workingFolder()).entryList({"glimmerfold-picture-*"}).isEmpty());
 }
 
 } // namespace

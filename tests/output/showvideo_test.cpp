@@ -14,7 +14,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace gf::test
 {
@@ -59,18 +61,41 @@ protected:
         const QString tone = dirs.path("media/tone.wav");
         output("ffmpeg",
                {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", tone});
-        const QByteArray ini =
-            "[Picture]\nImageCount=2\nShowImageRandomly=0\n[Pictures]\nFile0=" +
-            ramp("a.bmp", 0).toUtf8() +
-            "\nFile0SceneDuration=1\nFile0TransitionMode=-2\nFile0ShowCaption=0\nFile1=" +
-            ramp("b.bmp", 240).toUtf8() +
-            "\nFile1SceneDuration=2\nFile1TransitionMode=-2\nFile1ShowCaption=0\n"
-            "[Musics]\nMusic1=" +
-            tone.toUtf8() + "\n[Music]\nMusicCount=1\nPlayMusicLoop=1\n";
+        return project({tone}, true);
+    }
+
+    // The same show with `music` played in order, looped or not.
+    QString project(const QStringList& music, bool loop)
+    {
+        QByteArray ini = "[Picture]\nImageCount=2\nShowImageRandomly=0\n[Pictures]\nFile0=" +
+                         ramp("a.bmp", 0).toUtf8() +
+                         "\nFile0SceneDuration=1\nFile0TransitionMode=-2\nFile0ShowCaption=0\n"
+                         "File1=" +
+                         ramp("b.bmp", 240).toUtf8() +
+                         "\nFile1SceneDuration=2\nFile1TransitionMode=-2\nFile1ShowCaption=0\n"
+                         "[Musics]\n";
+        for (int n = 0; n < music.size(); ++n)
+            ini += "Music" + QByteArray::number(n + 1) + "=" + music[n].toUtf8() + "\n";
+        ini += "[Music]\nMusicCount=" + QByteArray::number(music.size()) +
+               "\nPlayMusicLoop=" + QByteArray(loop ? "1" : "0") + "\n";
         working = dirs.writeFile("proj/p.ini", ini);
         const QString sca = dirs.path("proj/p.sca");
         encipherFile(working, sca);
         return sca;
+    }
+
+    // A short sound made by ffmpeg: `seconds` of a tone in the given file (its format from the
+    // extension) at `rate` and `channels`.
+    QString sound(const QString& name, double seconds, int rate, int channels)
+    {
+        const QString path = dirs.path("media/" + name);
+        output(
+            "ffmpeg",
+            {"-v", "error", "-y", "-f", "lavfi", "-i",
+             QStringLiteral("sine=frequency=523:sample_rate=%1:duration=%2").arg(rate).arg(seconds),
+             "-ac", QString::number(channels), path});
+        EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
+        return path;
     }
 
     int build(const QStringList& args)
@@ -143,6 +168,96 @@ TEST_F(ShowVideoTest, AThreeSecondShowDecodesBackWithItsSizeFramesMusicAndPictur
     while (frames.next())
         ++more;
     EXPECT_EQ(more, 9);
+}
+
+// The loudness of a video's sound in tenths of a second (mono, 8000 samples a second).
+std::vector<double> loudnessByTenths(const QString& video)
+{
+    const QByteArray pcm = output("ffmpeg", {"-v", "error", "-i", video, "-vn", "-ac", "1", "-ar",
+                                             "8000", "-f", "s16le", "-"});
+    std::vector<double> tenths;
+    const auto* samples = reinterpret_cast<const qint16*>(pcm.constData());
+    const int count = int(pcm.size() / 2);
+    for (int start = 0; start + 800 <= count; start += 800) {
+        double sum = 0;
+        for (int i = start; i < start + 800; ++i)
+            sum += double(samples[i]) * samples[i];
+        tenths.push_back(std::sqrt(sum / 800));
+    }
+    return tenths;
+}
+
+// Music shorter than the show, in two formats at two rates: looped, it plays throughout; not
+// looped, it plays once and the rest of the video is silent. Either way the video has the whole
+// show.
+TEST_F(ShowVideoTest, MusicShorterThanTheShowLoopsOrEndsInSilence)
+{
+    const QString mp3 = sound("short.mp3", 0.6, 44100, 2);
+    const QString wav = sound("short.wav", 0.4, 22050, 1);
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looped" : "played once");
+        const QString sca = project({mp3, wav}, loop);
+        const QString mp4 = dirs.path(loop ? "out/looped.mp4" : "out/once.mp4");
+        ASSERT_EQ(build({sca, "--output", mp4, "--size", "160x120", "--fps", "10"}), CliOk)
+            << log.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mp4 + ".part"));
+        const double duration = output("ffprobe", {"-v", "error", "-show_entries",
+                                                   "format=duration", "-of", "csv=p=0", mp4})
+                                    .trimmed()
+                                    .toDouble();
+        EXPECT_NEAR(duration, 3.0, 0.1);
+        const std::vector<double> tenths = loudnessByTenths(mp4);
+        ASSERT_GE(tenths.size(), 29u);
+        // Both pieces are heard the first time through (0.0-0.6 s and 0.6-1.0 s).
+        EXPECT_GT(tenths[3], 1000.0);
+        EXPECT_GT(tenths[8], 1000.0);
+        // Later: the music again, or silence.
+        for (const int t : {13, 18, 23, 28}) {
+            if (loop)
+                EXPECT_GT(tenths[std::size_t(t)], 1000.0) << t;
+            else
+                EXPECT_LT(tenths[std::size_t(t)], 10.0) << t;
+        }
+    }
+}
+
+// A size H.264 cannot take, or an output folder that cannot hold the video, is refused before
+// a frame is drawn, and nothing is left behind.
+TEST_F(ShowVideoTest, ASizeBeyondH264OrAnOutputFolderThatCannotHoldItIsRefusedFirst)
+{
+    const QString sca = project();
+    QDir().mkpath(dirs.path("locked"));
+    QFile::setPermissions(dirs.path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool asRoot = QFileInfo(dirs.path("locked")).isWritable();
+    struct Case {
+        QString output;
+        QString size;
+        QString error;
+    };
+    const Case cases[] = {
+        {dirs.path("out/big.mp4"), "20000x20000", "H.264 takes a frame of at most 139264 blocks"},
+        {dirs.path("out/wide.mp4"), "16896x16", "at most 16880 pixels a side"},
+        {dirs.path("out/large.mp4"), "8192x4368", "at most 139264 blocks"},
+        {dirs.path("nothing-here") + "/show.mp4", "160x120",
+         "Cannot create file " + dirs.path("nothing-here") + "/show.mp4: "},
+        {dirs.path("locked") + "/show.mp4", "160x120",
+         "Cannot create file " + dirs.path("locked") + "/show.mp4: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.toStdString() + " " + c.size.toStdString());
+        if (asRoot && c.output.contains("locked"))
+            continue; // root writes into any folder
+        EXPECT_EQ(build({sca, "--output", c.output, "--size", c.size, "--fps", "10"}), CliFailed);
+        EXPECT_TRUE(log.contains(c.error)) << log.toStdString();
+        EXPECT_FALSE(log.contains("] frame ")) << log.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.output + ".part"));
+        EXPECT_FALSE(QFileInfo::exists(c.output));
+    }
+    // The largest frames H.264 takes pass.
+    EXPECT_TRUE(videoSizeProblem(QSize(8192, 4352), 30).isEmpty());
+    EXPECT_TRUE(videoSizeProblem(QSize(16880, 16), 30).isEmpty());
+    QFile::setPermissions(dirs.path("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 class CancelAfter : public VideoProgress

@@ -2,9 +2,9 @@
 // own preview picture, or its first scene fitted into the monitor over the background. (The
 // splash is the engine's Show's, tested with it; the settings window is the player's settings
 // view's.)
+#include "engine/previewmonitor.h"
 #include "engine/showoptions.h"
 #include "player/containerpictures.h"
-#include "player/previewpicture.h"
 #include "player/screensaverfile.h"
 #include "project/projectkeys.h"
 #include "tests/output/buildfixture.h"
@@ -42,7 +42,9 @@ protected:
         ScreenSaverFile file(scr.toStdString(), std::string());
         ContainerPictures pictures(file);
         std::string report;
-        Picture shown = previewMonitorPicture(pictures, readShowOptions(file.ini()), &report);
+        Picture shown = previewMonitorPicture(
+            [&](PieceRole role, int index, Size box) { return pictures.decode(role, index, box); },
+            readShowOptions(file.ini()), [&](const std::string& line) { report += line; });
         EXPECT_EQ(report, "");
         return shown;
     }

@@ -102,9 +102,9 @@ TEST_F(ProgramsTest, PlayerListsItsPieces)
                  QString::number(size).rightJustified(12), role.leftJustified(20), type);
     };
     const QString expected =
-        row(0, player, "player program", "") + row(player, 11, "scene picture 1", ".JPG") +
-        row(player + 11, 6, "scene sound 0", ".wav") +
-        row(player + 17, 12, "scene picture 0", ".jpg") + row(player + 29, 8, "splash", ".gif") +
+        row(0, player, "player program", "") + row(player, 11, "picture of scene 2", ".JPG") +
+        row(player + 11, 6, "sound of scene 1", ".wav") +
+        row(player + 17, 12, "picture of scene 1", ".jpg") + row(player + 29, 8, "splash", ".gif") +
         row(player + 37, 6, "music 1", ".mp3");
     EXPECT_TRUE(r.out.contains(expected)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("INI length: %1\nTrailer: 1\n").arg(M)))
@@ -199,7 +199,7 @@ TEST_F(ProgramsTest, SetupInstallsOnYesAndNothingOnNo)
     // The installed screen saver is a whole player: it lists its own pieces.
     const ProgramRun again = run(installed, {"--list"});
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains("scene picture 1")) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains("picture of scene 2")) << again.out.toStdString();
 
     const QByteArray bytes = readFile(exe);
     const ProgramRun cut = run(damagedCopy("cut.exe", bytes.left(bytes.size() - 3)), {"--yes"});

@@ -1,9 +1,11 @@
-// The player's sound without Qt: the show's music and scene sounds driven from the loop against
-// fake outputs, and the desktop's GStreamer, loaded at run time, playing on a private
-// PulseAudio server's null sink, with a piece that does not decode between two good ones.
+// The player's sound without Qt: the desktop's GStreamer, loaded at run time, playing the
+// show's music as the engine's ShowSounds drives it on a private PulseAudio server's null sink,
+// with a piece that does not decode between two good ones. (ShowSounds itself is tested with
+// the engine, against fake outputs.)
 #include "player/soundlibrary.h"
 
 #include "engine/randomsource.h"
+#include "engine/showoptions.h"
 #include "tests/support/privatesoundserver.h"
 #include "tests/support/testfolders.h"
 
@@ -11,166 +13,11 @@
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace gf::test
 {
 namespace
 {
-
-// Plays nothing: notes what it was told; the test ends or fails the sound.
-class FakeOutput : public PlayerSoundOutput
-{
-public:
-    bool play(const std::string& path) override
-    {
-        played.push_back(path);
-        if (refuse.count(path)) {
-            failure = refusal.empty() ? "refused " + path : refusal;
-            active = false;
-            return false;
-        }
-        active = true;
-        return true;
-    }
-    void stop() override { active = false; }
-    bool playing() const override { return active; }
-    std::string takeFailure() override
-    {
-        std::string f;
-        f.swap(failure);
-        return f;
-    }
-    void finish() { active = false; }
-    void fail(const std::string& why)
-    {
-        active = false;
-        failure = why;
-    }
-
-    std::vector<std::string> played;
-    std::set<std::string> refuse;
-    std::string refusal; // the failure's text for a refused sound, else "refused <file>"
-    bool active = false;
-    std::string failure;
-};
-
-struct Driven {
-    Driven(std::vector<std::string> files, bool loop, int pauseSeconds)
-        : sounds(std::move(files), false, loop, pauseSeconds, random, music, scene,
-                 [this](const std::string& line) { lines.push_back(line); })
-    {
-    }
-    RandomSource random{1};
-    FakeOutput music;
-    FakeOutput scene;
-    std::vector<std::string> lines;
-    ShowSounds sounds;
-};
-
-TEST(ShowSounds, MusicGoesOnAfterEndsPausesAndFailures)
-{
-    Driven d({"a.mp3", "bad.wav", "c.ogg"}, true, 2);
-    d.sounds.start(0);
-    ASSERT_EQ(d.music.played, (std::vector<std::string>{"a.mp3"}));
-    EXPECT_EQ(d.sounds.currentMusic(), "a.mp3");
-
-    // Playing: nothing changes however often the loop ticks.
-    d.sounds.tick(100);
-    d.sounds.tick(200);
-    EXPECT_EQ(d.music.played.size(), 1u);
-
-    // The end starts the 2-second pause.
-    d.music.finish();
-    d.sounds.tick(1000);
-    EXPECT_EQ(d.sounds.currentMusic(), "");
-    EXPECT_EQ(d.sounds.wakeAtMs(), 3000);
-    d.sounds.tick(2999);
-    EXPECT_EQ(d.music.played.size(), 1u);
-    d.sounds.tick(3000);
-    ASSERT_EQ(d.music.played.size(), 2u);
-    EXPECT_EQ(d.sounds.currentMusic(), "bad.wav");
-
-    // A piece that fails once it started is reported and skipped at once, without the pause.
-    d.music.fail("Internal data stream error.");
-    d.sounds.tick(3100);
-    ASSERT_EQ(d.music.played.size(), 3u);
-    EXPECT_EQ(d.music.played[2], "c.ogg");
-    ASSERT_EQ(d.lines.size(), 1u);
-    EXPECT_EQ(d.lines[0],
-              "The music bad.wav cannot be played and is skipped: Internal data stream error.");
-
-    // One refused at once is skipped the same way; the list loops.
-    d.music.refuse = {"a.mp3"};
-    d.music.finish();
-    d.sounds.tick(4000);
-    d.sounds.tick(6000);
-    ASSERT_EQ(d.music.played.size(), 5u);
-    EXPECT_EQ(d.music.played[3], "a.mp3");
-    EXPECT_EQ(d.music.played[4], "bad.wav");
-    EXPECT_EQ(d.lines.back(), "The music a.mp3 cannot be played and is skipped: refused a.mp3");
-    EXPECT_FALSE(d.sounds.musicOver());
-
-    d.sounds.stop();
-    EXPECT_FALSE(d.music.active);
-    d.sounds.tick(100000);
-    EXPECT_EQ(d.music.played.size(), 5u);
-}
-
-TEST(ShowSounds, WhenEveryPieceFailsTheMusicEndsAndMissingSoundIsNotRepeated)
-{
-    struct Case {
-        const char* name;
-        std::string failure;
-        std::size_t lines;
-    };
-    const Case cases[] = {
-        {"pieces that do not decode", "it does not decode", 2},
-        {"no sound on the desktop", std::string(SoundSystem::unavailableText()) + " (why)", 0},
-    };
-    for (const Case& c : cases) {
-        Driven d({"x.wav", "y.wav"}, true, 0);
-        d.music.refuse = {"x.wav", "y.wav"};
-        d.music.refusal = c.failure;
-        d.sounds.start(0);
-        EXPECT_TRUE(d.sounds.musicOver()) << c.name;
-        EXPECT_EQ(d.music.played.size(), 2u) << c.name;
-        d.sounds.tick(10000);
-        EXPECT_EQ(d.music.played.size(), 2u) << c.name;
-        EXPECT_EQ(d.lines.size(), c.lines) << c.name;
-    }
-    // Nor when the sound system fails a piece once it started.
-    Driven d({"x.wav"}, true, 0);
-    d.sounds.start(0);
-    d.music.fail(std::string(SoundSystem::unavailableText()) + " (no library)");
-    d.sounds.tick(1);
-    EXPECT_TRUE(d.lines.empty()) << d.lines.front();
-}
-
-TEST(ShowSounds, ASceneSoundPlaysOverTheMusicAndAShowWithoutSoundSaysNothing)
-{
-    Driven d({"tune.mp3"}, false, 0);
-    d.sounds.start(0);
-    d.sounds.sceneAppears("bell.wav");
-    EXPECT_EQ(d.scene.played, (std::vector<std::string>{"bell.wav"}));
-    EXPECT_TRUE(d.music.active);
-    // The next scene without a sound ends the bell.
-    d.sounds.sceneAppears("");
-    EXPECT_FALSE(d.scene.active);
-    d.sounds.sceneAppears("broken.wav");
-    d.scene.fail("it does not decode");
-    d.sounds.tick(50);
-    EXPECT_EQ(d.lines,
-              (std::vector<std::string>{"The scene's sound cannot be played: it does not decode"}));
-
-    Driven silent({}, true, 0);
-    silent.sounds.start(0);
-    silent.sounds.sceneAppears("");
-    silent.sounds.tick(1000);
-    EXPECT_TRUE(silent.music.played.empty());
-    EXPECT_TRUE(silent.lines.empty());
-    EXPECT_TRUE(silent.sounds.musicOver());
-}
 
 TEST(SoundSystem, WithoutTheLibraryEverySoundFailsAndItIsSaidOnce)
 {
@@ -182,9 +29,11 @@ TEST(SoundSystem, WithoutTheLibraryEverySoundFailsAndItIsSaidOnce)
     auto output = system.makeOutput();
     EXPECT_FALSE(output->play(good.toStdString()));
     EXPECT_FALSE(output->playing());
+    // Each failure says why, in the words the show's sounds say only once.
+    EXPECT_EQ(output->takeFailure().rfind(kNoSoundText, 0), 0u);
     EXPECT_FALSE(output->play(good.toStdString()));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind(SoundSystem::unavailableText(), 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind(kNoSoundText, 0), 0u) << lines[0];
 }
 
 TEST(SoundSystem, TheFileIsCheckedBeforeTheDesktopGetsIt)
@@ -242,12 +91,15 @@ TEST(SoundSystem, ABadPieceBetweenTwoGoodOnesIsSkippedAndTheGoodOnesPlay)
     auto music = system.makeOutput();
     auto scene = system.makeOutput();
     RandomSource random(1);
-    ShowSounds sounds({first, bad, last}, false, false, 0, random, *music, *scene,
+    ShowOptions once;
+    once.musicOrder = 1;
+    once.musicLoop = false;
+    once.musicPause = 0;
+    ShowSounds sounds(once, {first, bad, last}, {}, random, *music, *scene,
                       [&](const std::string& line) { lines.push_back(line); });
 
     QElapsedTimer clock;
     clock.start();
-    sounds.start(clock.elapsed());
     std::vector<std::string> heard; // pieces seen as a stream on the server
     while (clock.elapsed() < 60000 && heard.size() < 2) {
         sounds.tick(clock.elapsed());

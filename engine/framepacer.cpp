@@ -1,16 +1,15 @@
-#include "player/framepacer.h"
+#include "engine/framepacer.h"
 
 #include <cmath>
-#include <limits>
 
 namespace gf
 {
 
-double FramePacer::frameDrawn(double nowMs, bool moving)
+double FramePacer::frameDrawn(double nowMs, bool moving, double wakeWhenStill)
 {
     if (!moving) {
         m_moving = false;
-        return std::numeric_limits<double>::infinity();
+        return wakeWhenStill;
     }
     if (!m_moving) {
         m_moving = true;

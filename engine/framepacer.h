@@ -9,15 +9,17 @@ namespace gf
 inline constexpr double kFrameIntervalMs = 1000.0 / 60.0;
 
 // The times a frame is due while the picture moves: on a grid of kFrameIntervalMs from the
-// frame that started the movement, skipping the ticks that a slow frame missed (so a late
-// frame never makes the next ones come early to catch up). Pure, for the loop and its tests.
+// frame that started the movement. A frame drawn a little late keeps the grid (the next one is
+// due at the grid's next tick, not a whole interval after the late one, and not at once), and a
+// slow frame skips the ticks it missed (the next ones never come early to catch up). Every
+// player's loop paces its frames with it.
 class FramePacer
 {
 public:
     // A frame was drawn at `nowMs`; `moving` says whether the picture moves on. Returns when
-    // the next frame is due while it moves (the caller waits for the show's own wake time
-    // otherwise).
-    double frameDrawn(double nowMs, bool moving);
+    // the next frame is due while it moves, and `wakeWhenStill` (the show's own wake time)
+    // when it holds still.
+    double frameDrawn(double nowMs, bool moving, double wakeWhenStill);
 
 private:
     bool m_moving = false;

@@ -7,11 +7,13 @@ namespace gf
 {
 
 // Which inputs end a full-screen show, by the project's [ExitOption]: Escape always, any other
-// key, a click, a move of the mouse by more than a few pixels (a jitter of the desk does not).
+// key, a click, a move of the mouse away from where it was when the show began (a jitter of
+// the desk does not end it).
 class ExitRules
 {
 public:
-    // A mouse that moves further than this (in pixels, across plus down) ends the show.
+    // A mouse further than this from where it was when the show began (in pixels, the straight
+    // distance, the same in every direction) ends the show.
     static constexpr int kMouseMoveTolerance = 8;
 
     explicit ExitRules(const ShowOptions& options)
@@ -28,7 +30,7 @@ public:
     }
     bool keyEnds(bool escape) const { return escape || m_key; }
     bool clickEnds() const { return m_click; }
-    // The mouse is at `at` (root-window pixels).
+    // The mouse is at `at` (screen pixels, on the same origin as pointerAt()).
     bool moveEnds(Point at);
 
 private:

@@ -1,0 +1,62 @@
+#include "engine/movingscene.h"
+
+#include "engine/compose.h"
+
+#include <algorithm>
+
+namespace gf
+{
+
+double MovingScene::progressAt(double nowMs) const
+{
+    if (endMs <= fromMs || nowMs >= endMs)
+        return 1;
+    const double t = fromProgress + (1 - fromProgress) * (nowMs - fromMs) / (endMs - fromMs);
+    return std::clamp(t, 0.0, 1.0);
+}
+
+void MovingScene::runUntil(double nowMs, double untilMs)
+{
+    fromProgress = progressAt(nowMs);
+    fromMs = nowMs;
+    endMs = untilMs;
+}
+
+Box MovingScene::box(Size size) const
+{
+    return target.clipped(size.width, size.height).united(caption.box);
+}
+
+void MovingScene::draw(Picture& image, const Picture& background, double progress) const
+{
+    if (!caption.isEmpty())
+        copyBox(image, background, caption.box);
+    drawPictureWindow(
+        picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
+        image, target);
+    if (!caption.isEmpty())
+        caption.drawOver(image);
+}
+
+Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target)
+{
+    bool opaque = true;
+    for (int y = 0; y < picture.height() && opaque; ++y) {
+        const Pixel* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x)
+            opaque = opaque && alphaOf(row[x]) == 255;
+    }
+    if (opaque)
+        return picture;
+    Picture out(picture.width(), picture.height());
+    for (int y = 0; y < out.height(); ++y) {
+        const Pixel* under = background.row(std::clamp(target.t + y, 0, background.height() - 1));
+        Pixel* row = out.row(y);
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = under[std::clamp(target.l + x, 0, background.width() - 1)];
+    }
+    drawPicture(out, picture, Point{0, 0});
+    return out;
+}
+
+} // namespace gf

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/captionlayers.h"
+#include "engine/geometry.h"
+#include "engine/motion.h"
+#include "engine/picture.h"
+
+namespace gf
+{
+
+// A scene whose picture pans or zooms: what it takes to draw the scene again at any moment of
+// its time, into the image that shows it, touching only the picture's box and the caption's.
+struct MovingScene {
+    Picture picture; // the scene's picture at its box's size, opaque
+    Box target;      // where it goes in the image (it may reach past the screen's edges)
+    Motion motion = Motion::None;
+    int amount = kMotionAmountDefault;
+    CaptionLayers caption; // empty when the scene shows none
+    // The progress through the scene's time runs evenly from `fromProgress` at `fromMs` to 1
+    // at `endMs`.
+    double fromMs = 0;
+    double fromProgress = 0;
+    double endMs = 0;
+
+    double progressAt(double nowMs) const;
+    // From `nowMs` on, the picture moves on from where it is to its end at `untilMs`.
+    void runUntil(double nowMs, double untilMs);
+    // What a redraw changes in an image of `size`.
+    Box box(Size size) const;
+    // Draws the scene at `progress` into `image`, which shows it already at another moment
+    // over `background` (of the image's size).
+    void draw(Picture& image, const Picture& background, double progress) const;
+};
+
+// The picture drawn over what lies under its box in `background` (the nearest edge pixel
+// beyond the screen), where it is not opaque; the picture itself when it is.
+Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target);
+
+} // namespace gf

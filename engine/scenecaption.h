@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/picture.h"
+#include "engine/scenelayout.h"
+#include "engine/sceneschema.h"
+
+namespace gf
+{
+
+// A colour reference as the project stores it (0x00BBGGRR) as a pixel.
+Pixel pixelOfColorRef(int ref);
+
+// The caption a scene's settings describe, placed on a screen of `screen`: its text, font,
+// colour, shadow and place. Whether it shows at all is the scene's ShowCaption.
+Caption sceneCaption(const EngineScene& scene, Size screen);
+
+} // namespace gf

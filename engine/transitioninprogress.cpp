@@ -1,0 +1,140 @@
+#include "engine/transitioninprogress.h"
+
+#include "engine/compose.h"
+#include "engine/schedule.h"
+#include "engine/transitionstyles.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace gf
+{
+
+void TransitionInProgress::takeLeaving(std::unique_ptr<MovingScene> leaving, double nowMs,
+                                       double untilMs)
+{
+    m_leaving = std::move(leaving);
+    if (m_leaving)
+        m_leaving->runUntil(nowMs, untilMs);
+}
+
+void TransitionInProgress::begin(const Picture& frame, const Picture& background,
+                                 const Picture& target, Picture spare, double nowMs,
+                                 double lengthMs, int step)
+{
+    const bool fromBackground = m_oldImage.bits() == background.bits() && !m_oldImage.isNull();
+    if (!fromBackground) {
+        if (!m_oldImage.sameSize(frame))
+            m_oldImage =
+                spare.sameSize(frame) ? std::move(spare) : Picture(frame.width(), frame.height());
+        copyBox(m_oldImage, frame, Box::fromSize(0, 0, frame.width(), frame.height()));
+    }
+    m_newImage = target;
+    m_startMs = nowMs;
+    m_lengthMs = lengthMs;
+    m_step = step;
+    m_lastProgress = 0; // the frame shows the old image: progress 0
+    m_lastChanged = Box{};
+    // The frame holds the old image, the new image nowhere yet; when the old image is the
+    // background, the first frame is drawn whole, over whatever the frame holds.
+    m_shown.known = !fromBackground;
+    m_shown.area.reset(frame.width(), frame.height());
+    m_shown.boxesKnown = !fromBackground;
+    m_shown.boxCount = 0;
+    m_shown.spansKnown = false;
+}
+
+TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Picture& background,
+                                                       MovingScene* incoming, RandomSource& random,
+                                                       double nowMs)
+{
+    Frame result;
+    const int progress =
+        transitionProgress(std::int64_t(nowMs - m_startMs), std::int64_t(m_lengthMs));
+    bool cut = false;
+    if (progress != m_lastProgress || m_style == 0 || m_leaving || incoming) {
+        // A picture that moves is drawn at this moment into its image first; the frame then
+        // changes wherever it shows.
+        Box moved;
+        const Size size{frame.width(), frame.height()};
+        if (m_leaving) {
+            m_leaving->draw(m_oldImage, background, m_leaving->progressAt(nowMs));
+            moved = m_leaving->box(size);
+        }
+        if (incoming) {
+            incoming->draw(m_newImage, background, incoming->progressAt(nowMs));
+            moved = moved.united(incoming->box(size));
+        }
+        FrameInput input;
+        input.oldImage = &m_oldImage;
+        input.newImage = &m_newImage;
+        input.style = m_style;
+        input.progress = m_style == 0 ? 100 : progress;
+        input.step = m_step;
+        input.random = &random;
+        input.cutToNewImage = &cut;
+        // Moving pictures change both images on every frame: nothing of the frame before
+        // stays.
+        const bool still = !m_leaving && !incoming;
+        bool fromShown = false;
+        if (still) {
+            input.shown = &m_shown;
+            input.revealed = &m_built;
+            input.drewFromShown = &fromShown;
+        }
+        const Box drawn = renderTransitionFrame(frame, input);
+        if (fromShown) {
+            result.changed = drawn;
+            m_lastChanged = Box::fromSize(0, 0, frame.width(), frame.height());
+        } else {
+            // What the frame before changed may have been put back by this one.
+            result.changed = drawn.united(m_lastChanged).united(moved);
+            m_lastChanged = drawn;
+        }
+        if (still && (m_built.known || m_built.boxesKnown || m_built.spansKnown)) {
+            std::swap(m_shown, m_built);
+        } else {
+            forgetTheFrame();
+        }
+        m_lastProgress = input.progress;
+        result.drawn = true;
+    }
+    result.done = m_lastProgress >= 100 || cut;
+    return result;
+}
+
+bool TransitionInProgress::redrawsEveryPixelAt(double nowMs, bool incomingMoves) const
+{
+    if (m_leaving || incomingMoves || m_lastProgress >= 100)
+        return false;
+    if (transitionStyle(m_style).family != StyleFamily::Pixel)
+        return false;
+    // A frame is drawn only when the progress moves on.
+    return transitionProgress(std::int64_t(nowMs - m_startMs), std::int64_t(m_lengthMs)) !=
+           m_lastProgress;
+}
+
+void TransitionInProgress::finish(bool anotherFollows)
+{
+    m_leaving.reset();
+    if (anotherFollows)
+        return;
+    m_oldImage = Picture();
+    m_newImage = Picture();
+}
+
+void TransitionInProgress::forgetTheFrame()
+{
+    m_shown.known = false;
+    m_shown.boxesKnown = false;
+    m_shown.spansKnown = false;
+}
+
+void TransitionInProgress::clear()
+{
+    m_oldImage = Picture();
+    m_newImage = Picture();
+    m_leaving.reset();
+}
+
+} // namespace gf
