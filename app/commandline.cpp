@@ -2,6 +2,7 @@
 
 #include "glimmerfold/version.h"
 #include "output/buildcli.h"
+#include "output/frameatcli.h"
 #include "output/outputlisting.h"
 #include "picshow/transitioncli.h"
 #include "project/projectcli.h"
@@ -41,6 +42,9 @@ const CliCommand kCommands[] = {
      "build a screen saver (.scr) or a self-installing executable (.exe), for Linux (the "
      "default) or Windows, or the show as a video (.mp4)",
      true, &runBuild},
+    {"--frame-at", "--frame-at MS --size WxH --out FILE.png PROJECT.sca",
+     "draw the frame the show gives MS milliseconds after it starts, as the screen savers draw it",
+     true, &runFrameAt},
     {"--list", "--list FILE.scr|FILE.exe",
      "list what a screen saver or installer carries, for Linux or Windows", false, &runList},
     {"--extract", "--extract FILE.scr|FILE.exe DIR",

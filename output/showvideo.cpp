@@ -1,202 +1,22 @@
 #include "output/showvideo.h"
 
+#include "output/showframes.h"
 #include "output/stopsignals.h"
 
-#include "codecs/pictureloader.h"
 #include "engine/error.h"
-#include "engine/profileini.h"
-#include "engine/randomsource.h"
-#include "engine/schedule.h"
-#include "engine/show.h"
-#include "engine/showsystem.h"
 #include "platform/error.h"
-#include "platform/pictureadapter.h"
 #include "platform/soundcheck.h"
-#include "platform/wholefile.h"
 #include "project/inistore.h"
 #include "project/musiclist.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cmath>
-#include <set>
 
 namespace gf
 {
-
-namespace
-{
-
-// The project's pictures decoded with the tool's decoders.
-class ProjectPictures : public ShowPictures
-{
-public:
-    explicit ProjectPictures(ShowSetup setup) : m_setup(std::move(setup)) {}
-
-    Picture scenePicture(int scene, Size) override
-    {
-        const QString path = QString::fromStdString(m_setup.scenes[std::size_t(scene)].path);
-        return load(
-            path, QStringLiteral("Scene %1 (%2): ").arg(scene + 1).arg(QFileInfo(path).fileName()));
-    }
-    Picture splashPicture(Size) override
-    {
-        return load(QString::fromStdString(m_setup.options.splashImage),
-                    QStringLiteral("The splash picture: "));
-    }
-    Picture backgroundPicture(Size) override
-    {
-        return load(QString::fromStdString(m_setup.options.backgroundImage),
-                    QStringLiteral("The background picture: "));
-    }
-
-private:
-    static Picture load(const QString& path, const QString& what)
-    {
-        if (path.isEmpty())
-            return Picture();
-        try {
-            return toPicture(loadShowablePicture(path));
-        } catch (const Error& e) {
-            throw EngineError((what + e.text()).toStdString());
-        }
-    }
-    const ShowSetup m_setup;
-};
-
-// Caption text drawn with Qt's fonts, at the resolution of the frames.
-class FrameGlyphs : public GlyphSource
-{
-public:
-    TextExtent measure(const std::string& text, const CaptionFont& font) override
-    {
-        const QFontMetrics metrics(qtFont(font), &m_device);
-        return TextExtent{metrics.horizontalAdvance(QString::fromStdString(text)),
-                          metrics.ascent()};
-    }
-    void draw(Picture& target, Point origin, const std::string& text, const CaptionFont& font,
-              Pixel colour) override
-    {
-        QImage image = imageView(target);
-        if (image.isNull())
-            return;
-        QPainter painter(&image);
-        painter.setFont(qtFont(font));
-        painter.setPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)));
-        painter.drawText(QPoint(origin.x, origin.y + painter.fontMetrics().ascent()),
-                         QString::fromStdString(text));
-    }
-
-private:
-    static QFont qtFont(const CaptionFont& font)
-    {
-        QFont f(QString::fromStdString(font.family));
-        f.setPointSize(font.pointSize > 0 ? font.pointSize : 1);
-        f.setBold(font.bold);
-        f.setItalic(font.italic);
-        f.setUnderline(font.underline);
-        f.setStrikeOut(font.strikeOut);
-        return f;
-    }
-    QImage m_device{1, 1, QImage::Format_RGB32};
-};
-
-// Counts the scenes as they come in, and passes the show's notes on.
-class Appearances : public ShowEvents
-{
-public:
-    explicit Appearances(VideoProgress* progress) : m_progress(progress) {}
-    void sceneAppears(int scene) override
-    {
-        ++count;
-        repeated = repeated || !seen.insert(scene).second;
-    }
-    void report(const std::string& line) override
-    {
-        if (m_progress)
-            m_progress->note(QString::fromStdString(line));
-    }
-    int count = 0;
-    bool repeated = false; // a scene came a second time: a new round began
-    std::set<int> seen;
-
-private:
-    VideoProgress* m_progress;
-};
-
-bool fileExists(const std::string& path)
-{
-    return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
-}
-
-// How long one round of the show lasts, for the progress: the splash, then each scene's
-// transition and time on screen.
-double roundMs(const ShowSetup& setup)
-{
-    double ms = setup.hasSplash ? setup.options.splashSeconds * 1000.0 : 0.0;
-    for (const EngineScene& s : setup.scenes) {
-        const bool cut = s.transitionMode == -2 || s.transitionMode == 0;
-        ms += (cut ? 0.0 : double(transitionLengthMs(setup.options.speed))) +
-              sceneSeconds(s.duration) * 1000.0;
-    }
-    return ms;
-}
-
-} // namespace
-
-struct ShowFrames::Parts {
-    Parts(ShowSetup setup, QSize size, VideoProgress* notes)
-        : pictures(setup), events(notes),
-          show(std::move(setup), Picture(size.width(), size.height()), pictures, glyphs, random,
-               &events)
-    {
-    }
-    ProjectPictures pictures;
-    FrameGlyphs glyphs;
-    RandomSource random{1};
-    Appearances events;
-    Show show;
-};
-
-ShowFrames::ShowFrames(const QString& workingProjectFile, QSize size, int fps, VideoProgress* notes)
-    : m_fps(fps)
-{
-    ShowSetup setup = readShowSetup(ProfileIni(readWholeFile(workingProjectFile).toStdString()));
-    setup.hasSplash = fileExists(setup.options.splashImage);
-    setup.hasBackground =
-        setup.options.backgroundMode == 2 && fileExists(setup.options.backgroundImage);
-    // Every frame at its own moment, the same on every run.
-    setup.decodeOnWorker = false;
-    if (setup.scenes.empty())
-        throw Error(QStringLiteral("The project has no scenes to make a video of."));
-    m_expected = int(std::ceil(roundMs(setup) * fps / 1000.0));
-    m_parts = std::make_unique<Parts>(std::move(setup), size, notes);
-    m_parts->show.start(0);
-}
-
-ShowFrames::~ShowFrames() = default;
-
-bool ShowFrames::next()
-{
-    m_parts->show.advance(m_count * 1000.0 / m_fps);
-    if (m_parts->show.over() && m_parts->events.count == 0)
-        throw Error(QString::fromUtf8(kNoPictureCanBeShown));
-    if (m_parts->events.repeated || m_parts->show.over())
-        return false;
-    ++m_count;
-    return true;
-}
-
-const Picture& ShowFrames::frame() const
-{
-    return m_parts->show.frame();
-}
 
 QString ffmpegMissingText()
 {

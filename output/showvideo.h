@@ -32,32 +32,6 @@ public:
     virtual void note(const QString& line) { (void)line; }
 };
 
-// The frames of one round of a project's show at a size and rate: the splash, every scene with
-// its transition, caption and motion, on the background, as the screen saver plays them, until
-// a scene would come a second time.
-class ShowFrames
-{
-public:
-    // Throws gf::Error when the project cannot be read or has no scenes. `notes` (may be null)
-    // hears of pictures left out.
-    ShowFrames(const QString& workingProjectFile, QSize size, int fps, VideoProgress* notes);
-    ~ShowFrames();
-
-    // The frames one round is expected to take (for the progress).
-    int expectedFrames() const { return m_expected; }
-    // Draws the next frame; false when the round is over (nothing drawn). Throws gf::Error when
-    // no picture of the show can be shown.
-    bool next();
-    const Picture& frame() const;
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
-    int m_fps = 30;
-    int m_count = 0;
-    int m_expected = 0;
-};
-
 // The text shown when the ffmpeg program is missing.
 QString ffmpegMissingText();
 

@@ -1,20 +1,11 @@
 #include "picshow/captiondraw.h"
 
-#include "picshow/qtglyphs.h"
 #include "platform/pictureadapter.h"
 
 #include <QImage>
 
 namespace gf
 {
-
-int captionPointSize(const QFont& font, const QImage& image)
-{
-    if (font.pointSizeF() > 0)
-        return qRound(font.pointSizeF());
-    const int dpi = image.logicalDpiY() > 0 ? image.logicalDpiY() : 96;
-    return qRound(font.pixelSize() * 72.0 / dpi);
-}
 
 void drawCaption(QImage& image, const CaptionStyle& caption)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picshow/picturelayout.h"
+#include "picshow/qtglyphs.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,10 +21,6 @@ struct CaptionStyle {
     bool shadow = false;
     CaptionPlacement placement;
 };
-
-// The size of `font` in points on `image` (fonts given in pixels are converted with the image's
-// resolution).
-int captionPointSize(const QFont& font, const QImage& image);
 
 // Draws the caption onto `image` with a transparent background: first the shadow (if asked for)
 // in black at one pixel right and below, then the text in its colour. Parts outside the image

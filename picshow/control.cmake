@@ -8,6 +8,5 @@ gf_ui_library(gf_picshow_ui
   ${CMAKE_CURRENT_LIST_DIR}/newimage.cpp ${CMAKE_CURRENT_LIST_DIR}/newimage.h
   ${CMAKE_CURRENT_LIST_DIR}/picshowtypes.h
   ${CMAKE_CURRENT_LIST_DIR}/picturelayout.cpp ${CMAKE_CURRENT_LIST_DIR}/picturelayout.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtglyphs.cpp ${CMAKE_CURRENT_LIST_DIR}/qtglyphs.h
 )
 target_link_libraries(gf_picshow_ui PUBLIC gf_picshow_core gf_platform)

@@ -1,6 +1,5 @@
 #include "picshow/qtglyphs.h"
 
-#include "picshow/captiondraw.h"
 #include "platform/pictureadapter.h"
 
 #include <QFontMetrics>
@@ -19,6 +18,14 @@ bool sameFont(const CaptionFont& a, const CaptionFont& b)
 }
 
 } // namespace
+
+int captionPointSize(const QFont& font, const QImage& image)
+{
+    if (font.pointSizeF() > 0)
+        return qRound(font.pointSizeF());
+    const int dpi = image.logicalDpiY() > 0 ? image.logicalDpiY() : 96;
+    return qRound(font.pixelSize() * 72.0 / dpi);
+}
 
 QtGlyphs::QtGlyphs(const QFont& font, const QImage& device)
     : m_font(font), m_device(1, 1, QImage::Format_RGB32)

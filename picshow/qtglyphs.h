@@ -8,6 +8,10 @@
 namespace gf
 {
 
+// The size of `font` in points on `image` (fonts given in pixels are converted with the image's
+// resolution).
+int captionPointSize(const QFont& font, const QImage& image);
+
 // Caption text measured and drawn with Qt: the glyphs the engine's caption drawing uses in the
 // tool's previews and in the player.
 //

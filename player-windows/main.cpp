@@ -5,6 +5,7 @@
 //   SCREENSAVER.scr /c[:HWND]   the settings dialog (also with no argument at all)
 //   SCREENSAVER.scr /p HWND     the picture inside the display settings' monitor
 //   --stats (with /s)           print the frames and the scenes' times when the show ends
+//   SCREENSAVER.scr --frame-at MS --size WxH --out FILE.png|FILE.bmp   the show's frame at MS ms
 // The command line is the engine's, the same as the Linux player's.
 // <windows.h> comes before the other Windows headers, which need its types.
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/screensavercommand.h"
 #include "engine/screensaverreader.h"
+#include "frameataction.h"
 #include "screensaver.h"
 #include "settingsdialog.h"
 #include "winfile.h"
@@ -67,14 +69,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                  "This screen saver shows inside another window only on X11 desktops.\n\n" + usage);
         return 2;
     }
-    if (command.mode == Mode::List || command.mode == Mode::Extract ||
-        command.mode == Mode::FrameAt) {
-        const char* option = command.mode == Mode::List      ? "--list"
-                             : command.mode == Mode::Extract ? "--extract"
-                                                             : "--frame-at";
+    if (command.mode == Mode::List || command.mode == Mode::Extract) {
+        const char* option = command.mode == Mode::List ? "--list" : "--extract";
         tellUser(title,
                  std::string("This screen saver for Windows does not take ") + option + " yet.");
         return 2;
+    }
+    if (command.mode == Mode::FrameAt) {
+        // Asked for by scripts: what goes wrong is said on stderr only.
+        try {
+            gf::WinFile file(self);
+            gf::ScreenSaverReader project(file, gf::narrow(title));
+            project.requireProject();
+            gf::writeFrameAt(project, gf::FrameAtRequest{command.frameAtMs, command.frameSize,
+                                                         command.frameOut});
+            return 0;
+        } catch (const gf::EngineError& e) {
+            std::fprintf(stderr, "%s\n", e.text().c_str());
+            return 1;
+        }
     }
     try {
         gf::WinFile file(self);

@@ -5,10 +5,13 @@
 
 #include "engine/error.h"
 #include "engine/screensaverreader.h"
+#include "wintext.h"
 
+#include <cctype>
 #include <cstdio>
 #include <objbase.h>
 #include <propidl.h>
+#include <vector>
 #include <wincodec.h>
 
 namespace gf
@@ -178,6 +181,52 @@ Picture decodeWithWic(const std::string& bytes)
                 row[x] |= 0xff000000u;
         }
     return picture;
+}
+
+void encodeWithWic(const Picture& picture, const std::string& path)
+{
+    if (picture.isNull())
+        throw EngineError("there is no picture to write");
+    std::string suffix = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : suffix)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const GUID container = suffix == ".bmp" ? GUID_ContainerFormatBmp : GUID_ContainerFormatPng;
+    startCom();
+    Com<IWICImagingFactory> factory;
+    check("Starting the picture encoder",
+          CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(factory.put())));
+    Com<IWICStream> stream;
+    check("Opening the file", factory->CreateStream(stream.put()));
+    check("Opening the file", stream->InitializeFromFilename(widen(path).c_str(), GENERIC_WRITE));
+    Com<IWICBitmapEncoder> encoder;
+    check("Encoding the picture", factory->CreateEncoder(container, nullptr, encoder.put()));
+    check("Encoding the picture", encoder->Initialize(stream.get(), WICBitmapEncoderNoCache));
+    Com<IWICBitmapFrameEncode> frame;
+    Com<IPropertyBag2> options;
+    check("Encoding the picture", encoder->CreateNewFrame(frame.put(), options.put()));
+    check("Encoding the picture", frame->Initialize(options.get()));
+    check("Encoding the picture", frame->SetSize(UINT(picture.width()), UINT(picture.height())));
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    check("Encoding the picture", frame->SetPixelFormat(&format));
+    if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR))
+        throw EngineError("the encoder takes no 24-bit colour");
+    // Rows of blue, green, red, each padded to four bytes.
+    const std::size_t stride = (std::size_t(picture.width()) * 3 + 3) / 4 * 4;
+    std::vector<BYTE> rows(stride * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const Pixel* in = picture.row(y);
+        BYTE* out = rows.data() + stride * std::size_t(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            out[x * 3] = BYTE(blueOf(in[x]));
+            out[x * 3 + 1] = BYTE(greenOf(in[x]));
+            out[x * 3 + 2] = BYTE(redOf(in[x]));
+        }
+    }
+    check("Encoding the picture",
+          frame->WritePixels(UINT(picture.height()), UINT(stride), UINT(rows.size()), rows.data()));
+    check("Encoding the picture", frame->Commit());
+    check("Writing the file", encoder->Commit());
 }
 
 Picture WicPictures::picture(PieceRole role, int index)

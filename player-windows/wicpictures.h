@@ -17,6 +17,11 @@ class ScreenSaverReader;
 // gf::EngineError with the cause. COM is started on the calling thread when it is not yet.
 Picture decodeWithWic(const std::string& bytes);
 
+// Encodes the picture with WIC into the file at `path` (UTF-8), as a PNG file or, when the path
+// ends in ".bmp", a bitmap; 24-bit colour, its alpha left out. Throws gf::EngineError with the
+// cause.
+void encodeWithWic(const Picture& picture, const std::string& path);
+
 // The show's pictures, decoded by WIC from the screen saver's own file.
 class WicPictures : public ShowPictures
 {

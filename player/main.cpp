@@ -13,6 +13,7 @@
 //   SCREENSAVER.scr --list  list what the file carries
 //   SCREENSAVER.scr --extract DIR   write the project INI and every embedded file into DIR
 //   --stats (with a show)   print the frames and the scenes' times when the show ends
+//   SCREENSAVER.scr --frame-at MS --size WxH --out FILE.png   the show's frame at MS ms
 // (The command line, the sound policy, the exit rules and the frames' pace are the engine's,
 // shared with the Windows player; this program puts them on an X display.)
 #include "engine/container.h"
@@ -29,6 +30,7 @@
 #include "player/containerlisting.h"
 #include "player/containerpictures.h"
 #include "player/fontglyphs.h"
+#include "player/frameataction.h"
 #include "player/monotonicclock.h"
 #include "player/posixfiles.h"
 #include "player/previewpicture.h"
@@ -285,8 +287,8 @@ int main(int argc, char** argv)
     case Mode::Preview:
         return runPreview(program, own, command);
     case Mode::FrameAt:
-        fail("This screen saver cannot draw a frame at a given time yet.");
-        return Failed;
+        return gf::runFrameAt(
+            own, gf::FrameAtRequest{command.frameAtMs, command.frameSize, command.frameOut});
     case Mode::Help:
         std::fputs(gf::screenSaverUsage(program, true).c_str(), stdout);
         return Ok;

@@ -11,6 +11,35 @@ namespace gf
 
 using namespace gf::ini;
 
+namespace
+{
+
+void takeValue(std::string& to, const QString& from)
+{
+    to = from.toStdString();
+}
+template <typename T> void takeValue(T& to, const T& from)
+{
+    to = from;
+}
+
+template <std::size_t... I>
+void takeFields(EngineScene& to, const Scene& from, std::index_sequence<I...>)
+{
+    constexpr auto engine = sceneMembers<std::string>();
+    constexpr auto tool = sceneMembers<QString>();
+    (takeValue(to.*std::get<I>(engine), from.*std::get<I>(tool)), ...);
+}
+
+} // namespace
+
+EngineScene engineScene(const Scene& scene)
+{
+    EngineScene e;
+    takeFields(e, scene, std::make_index_sequence<kSceneKeys.size()>());
+    return e;
+}
+
 Scene Scene::read(const IniStore& store, int n)
 {
     return read(store, n, Scene());

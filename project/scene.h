@@ -23,6 +23,9 @@ struct Scene : BasicScene<QString> {
     void write(IniStore& store, int n) const;
 };
 
+// The scene as the engine takes it: the same settings, texts in UTF-8.
+EngineScene engineScene(const Scene& scene);
+
 // Prints a scene as its settings by key suffix ("Path=... Size=3 ..."), for test failures.
 void PrintTo(const Scene& scene, std::ostream* os);
 

@@ -1,17 +1,18 @@
 #include "properties/fullscreencomposer.h"
 
 #include "codecs/pictureloader.h"
+#include "engine/readyscene.h"
+#include "engine/show.h"
+#include "engine/showbackground.h"
+#include "picshow/qtglyphs.h"
 #include "platform/error.h"
-#include "project/colorref.h"
+#include "platform/pictureadapter.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
 #include "project/scene.h"
 #include "properties/motionpreview.h"
-#include "properties/previewgeometry.h"
 
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 
 namespace gf
@@ -19,8 +20,25 @@ namespace gf
 
 using namespace gf::ini;
 
+namespace
+{
+
+// The scene's picture, decoded before the engine asks for it.
+class DecodedPicture : public ShowPictures
+{
+public:
+    explicit DecodedPicture(Picture picture) : m_picture(std::move(picture)) {}
+    Picture scenePicture(int, Size) override { return m_picture; }
+    Picture splashPicture(Size) override { return Picture(); }
+    Picture backgroundPicture(Size) override { return Picture(); }
+
+private:
+    Picture m_picture;
+};
+
+} // namespace
+
 FullScreenComposer::FullScreenComposer(const IniStore& store, int n, QSize screen)
-    : m_n(n), m_screen(screen)
 {
     // What the preview reads when a key is missing.
     Scene whenMissing;
@@ -36,33 +54,29 @@ FullScreenComposer::FullScreenComposer(const IniStore& store, int n, QSize scree
         return;
 
     // Decode first: nothing is shown for a picture that cannot be.
-    const QImage picture = loadShowablePicture(scene.path);
-    QImage background;
-    const int mode = store.readInteger(section::Background, key::BackgroundMod, 1);
+    DecodedPicture picture(toPicture(loadShowablePicture(scene.path)));
+    ShowOptions options;
+    options.backgroundMode = store.readInteger(section::Background, key::BackgroundMod, 1);
+    options.backgroundColor = store.readInteger(section::Background, key::BackgroundColor, 0);
+    options.backgroundImageMode =
+        store.readInteger(section::Background, key::BackgroundImageMode, 1);
     const QString backgroundPath = store.readString(section::Background, key::BackgroundImage);
-    if (mode == 2 && !backgroundPath.isEmpty())
-        background = loadShowablePicture(backgroundPath);
+    Picture backgroundPicture;
+    if (options.backgroundMode == 2 && !backgroundPath.isEmpty())
+        backgroundPicture = toPicture(loadShowablePicture(backgroundPath));
+    m_background = showBackground(options, backgroundPicture, toSize(screen));
 
-    QImage image(screen, QImage::Format_RGB32);
-    image.fill(colorFromColorRef(store.readInteger(section::Background, key::BackgroundColor, 0)));
-    QPainter p(&image);
-    if (!background.isNull()) {
-        const int imageMode = store.readInteger(section::Background, key::BackgroundImageMode, 1);
-        if (imageMode == 1) {
-            // One column and one row of tiles more than fit whole; the screen's edge cuts them.
-            const int gw = background.width();
-            const int gh = background.height();
-            for (int cx = 0; cx <= screen.width() + gw; cx += gw) {
-                for (int cy = 0; cy <= screen.height() + gh; cy += gh)
-                    p.drawImage(QRect(cx, cy, gw, gh), background);
-            }
-        } else if (imageMode == 2) {
-            p.drawImage(image.rect(), background);
-        }
-    }
-    p.end();
-    m_backdrop = image;
-    m_picture = picture;
+    // The scene keeps its own number: a picture that moves "at random" moves as it does in the
+    // show.
+    std::vector<EngineScene> scenes(std::size_t(n) + 1);
+    scenes[std::size_t(n)] = engineScene(scene);
+    const QImage device(1, 1, QImage::Format_RGB32);
+    QtGlyphs glyphs(QFont(), device);
+    auto ready = std::make_shared<ReadyScene>(
+        makeSceneReady(SceneSources{scenes, picture, glyphs, m_background}, n, false));
+    if (!ready->shows())
+        throw Error(QString::fromStdString(ready->error));
+    m_ready = std::move(ready);
 }
 
 bool FullScreenComposer::moves() const
@@ -79,38 +93,10 @@ QImage FullScreenComposer::compose(double progress) const
 {
     if (isNull())
         return QImage();
-    const Scene& scene = m_scene;
-    const QSize screen = m_screen;
-    QImage image = m_backdrop.copy();
-    drawScenePicture(image, fullScreenPictureRect(scene.size, m_picture.size(), screen), m_picture,
-                     scene, m_n, progress);
-    QPainter p(&image);
-
-    if (scene.showCaption && !scene.caption.isEmpty()) {
-        QFont font(scene.captionFontName);
-        const int points = std::clamp(scene.captionFontSize, 1, 500);
-        font.setPointSize(points);
-        font.setBold(scene.bold);
-        font.setItalic(scene.italic);
-        font.setUnderline(scene.underline);
-        font.setStrikeOut(scene.strikeOut);
-        p.setFont(font);
-        const QFontMetrics metrics(font, &image);
-        const int textWidth = metrics.horizontalAdvance(scene.caption);
-        // Custom positions are percent of the screen, 0 to 100, as the player takes them.
-        const QPoint at =
-            fullScreenCaptionOrigin(scene.captionPosition, std::clamp(scene.captionX, 0, 100),
-                                    std::clamp(scene.captionY, 0, 100), screen, textWidth, points);
-        const QPoint baseline = at + QPoint(0, metrics.ascent());
-        if (scene.captionShadow) {
-            p.setPen(Qt::black);
-            p.drawText(baseline + QPoint(1, 1), scene.caption);
-        }
-        p.setPen(colorFromColorRef(scene.fontColor));
-        p.drawText(baseline, scene.caption);
-    }
-    p.end();
-    return image;
+    Picture image = m_ready->image.copy();
+    if (m_ready->moving)
+        m_ready->moving->draw(image, m_background, std::clamp(progress, 0.0, 1.0));
+    return imageView(image);
 }
 
 QImage composeFullScreenPreview(const IniStore& store, int n, QSize screen)

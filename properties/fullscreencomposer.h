@@ -1,19 +1,23 @@
 #pragma once
 
+#include "engine/picture.h"
 #include "project/scene.h"
 
 #include <QImage>
 #include <QSize>
+#include <memory>
 
 namespace gf
 {
 
 class IniStore;
+struct ReadyScene;
 
-// Scene n composed full screen the way the screen saver shows it on a screen of this size: the
-// background colour, the background picture tiled or stretched, the scene's picture by its
-// display size (and its motion), and its caption with font, position and shadow. The pictures
-// are decoded once, when it is made; each moment of the scene is composed from them.
+// Scene n composed full screen as the screen saver shows it on a screen of this size, drawn by
+// the show's own engine with the tool's fonts: the background colour, the background picture
+// tiled or stretched, the scene's picture by its display size (and its motion), and its caption
+// with font, position and shadow. The pictures are decoded once, when it is made; each moment
+// of the scene is drawn from them.
 class FullScreenComposer
 {
 public:
@@ -22,7 +26,7 @@ public:
     FullScreenComposer(const IniStore& store, int n, QSize screen);
 
     // Whether there is nothing to show: the scene has no picture file, or the screen no size.
-    bool isNull() const { return m_picture.isNull(); }
+    bool isNull() const { return !m_ready; }
     // Whether the picture moves while the scene shows, and for how long the scene shows.
     bool moves() const;
     int durationMs() const;
@@ -31,10 +35,8 @@ public:
 
 private:
     Scene m_scene;
-    int m_n = 0;
-    QSize m_screen;
-    QImage m_picture;
-    QImage m_backdrop; // the background colour and picture
+    Picture m_background; // the background colour and picture
+    std::shared_ptr<const ReadyScene> m_ready;
 };
 
 // The screen at the start of scene n; a null image when the scene has no picture file. Throws

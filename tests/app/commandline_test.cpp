@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,7 @@ TEST_F(CommandLineTest, HelpIsMadeFromTheTableOfCommands)
         "--build PROJECT.sca --output OUT.scr|OUT.exe",
         "--render-transition STYLE --progress P",
         "--transition-sheet --progress P --out SHEET.png",
+        "--frame-at MS --size WxH --out FILE.png PROJECT.sca",
     };
     for (const char* text : shown)
         EXPECT_TRUE(help.out.contains(text)) << text << "\n" << help.out.toStdString();
@@ -190,4 +192,50 @@ TEST_F(CommandLineTest, MissingOrUnwritableFilesFailWithTheirName)
 
     ProgramRun usage = runProgram({"--export-ini", "only-one"});
     EXPECT_EQ(usage.code, 2);
+}
+
+TEST_F(CommandLineTest, FrameAtDrawsTheShowsFrameIntoAPicture)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString bmp = dirs.path("red.bmp");
+    ASSERT_TRUE(picture.save(bmp));
+    const QString ini = dirs.writeFile(
+        "in.ini", QStringLiteral("[Picture]\nImageCount=1\n[Pictures]\nFile0=%1\nFile0Size=2\n"
+                                 "File0TransitionMode=1\n[Background]\nBackgroundColor=16711680\n")
+                      .arg(bmp)
+                      .toUtf8());
+    const QString sca = dirs.path("p.sca");
+    ASSERT_EQ(runProgram({"--import-ini", ini, sca}).code, 0);
+
+    // As the first scene's wipe starts, the background (blue); after it, the scene stretched over
+    // the frame.
+    const QString out = dirs.path("frame.png");
+    for (const auto& [ms, colour] : {std::pair{"0", QColor(Qt::blue)}, {"1500", QColor(Qt::red)}}) {
+        const ProgramRun r = runProgram({"--frame-at", ms, "--size", "64x48", "--out", out, sca});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage frame(out);
+        ASSERT_EQ(frame.size(), QSize(64, 48)) << ms;
+        EXPECT_EQ(frame.pixelColor(32, 24), colour) << ms;
+    }
+
+    const struct {
+        QStringList args;
+        int code;
+        const char* said;
+    } faults[] = {
+        {{"--frame-at", "1500", "--size", "64x48", sca}, 2, "are needed"},
+        {{"--frame-at", "--size", "64x48", "--out", out, sca}, 2, "needs a time"},
+        {{"--frame-at", "soon", "--size", "64x48", "--out", out, sca}, 2, "soon"},
+        {{"--frame-at", "1500", "--size", "64", "--out", out, sca}, 2, "WIDTHxHEIGHT"},
+        {{"--frame-at", "1500", "--size", "64x48", "--out", dirs.path("f.gif"), sca}, 2, "f.gif"},
+        {{"--frame-at", "1500", "--size", "64x48", "--out", out, dirs.path("none.sca")},
+         1,
+         "none.sca"},
+    };
+    for (const auto& f : faults) {
+        const ProgramRun r = runProgram(f.args);
+        EXPECT_EQ(r.code, f.code) << f.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(f.said)) << r.err.toStdString();
+    }
 }

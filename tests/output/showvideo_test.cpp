@@ -1,6 +1,7 @@
 // glimmerfold --build PROJECT.sca --output show.mp4: the show as a video, decoded back with
 // ffprobe and ffmpeg.
 #include "output/buildcli.h"
+#include "output/showframes.h"
 #include "output/showvideo.h"
 #include "platform/error.h"
 #include "project/projectcipher.h"

@@ -1,0 +1,21 @@
+#include "engine/showbackground.h"
+
+#include "engine/compose.h"
+#include "engine/scenecaption.h"
+
+namespace gf
+{
+
+Picture showBackground(const ShowOptions& options, const Picture& picture, Size screen)
+{
+    Picture background(screen.width, screen.height, pixelOfColorRef(options.backgroundColor));
+    if (options.backgroundMode != 2 || picture.isNull() || background.isNull())
+        return background;
+    if (options.backgroundImageMode == 2)
+        drawPicture(background, scaledPicture(picture, screen), Point{0, 0});
+    else
+        tilePicture(background, picture);
+    return background;
+}
+
+} // namespace gf

@@ -1,0 +1,46 @@
+// <windows.h> comes before the other Windows headers, which need its types.
+#include <windows.h>
+
+#include "frameataction.h"
+
+#include "engine/error.h"
+#include "gdiglyphs.h"
+#include "engine/screensaverreader.h"
+#include "wicpictures.h"
+
+#include <cstdio>
+
+namespace gf
+{
+
+namespace
+{
+
+// A picture the show leaves out is said on stderr.
+class SaidOnStderr : public ShowEvents
+{
+public:
+    void report(const std::string& line) override
+    {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+};
+
+} // namespace
+
+void writeFrameAt(ScreenSaverReader& project, const FrameAtRequest& request)
+{
+    WicPictures pictures(project);
+    GdiGlyphs glyphs;
+    SaidOnStderr events;
+    const Picture frame =
+        frameAt(project.showSetup(), request.size, request.ms, pictures, glyphs, &events);
+    try {
+        encodeWithWic(frame, request.out);
+    } catch (const EngineError& e) {
+        throw EngineError("Cannot create file " + request.out + ": " + e.text());
+    }
+}
+
+} // namespace gf

@@ -1,0 +1,240 @@
+// One show drawn at ten moments by every front end: the tool (glimmerfold --frame-at), the Linux
+// screen saver (SHOW.scr --frame-at), the Windows screen saver under Wine (the same) and the
+// video's frame source. All four must give the same pixels.
+//
+// The show has a splash that fades, ten scenes shuffled from the project's seed, with
+// transitions of every family (the cut, rectangles, shapes drawn at random and not, pixel
+// mixes, styles drawn at random from the set) and pictures that move. Its pictures are PNG and
+// BMP files: both are lossless, so every system's decoders give the same pixels for them (JPEG
+// decoders may round differently). It has no captions: each system draws text with its own
+// fonts.
+#include "engine/frameat.h"
+#include "output/showframes.h"
+#include "platform/pictureadapter.h"
+#include "project/projectcipher.h"
+#include "tests/support/testfolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace gf::test
+{
+namespace
+{
+
+const QSize kSize(320, 240);
+// The moments, in ms: the splash fading in, then one in every 1120 ms of the first round (a
+// scene takes 1400 ms: a transition of 400 ms and a second on screen), so each shows something
+// else, some of them during a transition.
+const std::vector<std::int64_t> kTimes = {400,  1480, 2600, 3720, 4840,
+                                          5960, 7080, 8200, 9320, 10440};
+
+struct ProgramRun {
+    int code = -1;
+    QString output;
+};
+
+ProgramRun
+runProgram(const QString& program, const QStringList& args,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    ProgramRun r;
+    if (!p.waitForStarted(30000))
+        return ProgramRun{-1, program + QStringLiteral(" did not start")};
+    p.waitForFinished(300000);
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = QString::fromLocal8Bit(p.readAll());
+    return r;
+}
+
+// A picture that differs everywhere: a gradient, rings and a colour of its own.
+QImage scenePicture(int n, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 255) / size.width(), (y * 255) / size.height(), 25 * n));
+    QPainter p(&image);
+    p.setPen(QPen(QColor::fromHsv((n * 36) % 360, 255, 255), 3));
+    for (int r = 8; r < size.width(); r += 14)
+        p.drawEllipse(QPoint(size.width() / 3, size.height() / 2), r, r * 2 / 3);
+    return image;
+}
+
+// Scene n: its picture's file, size code, transition and motion.
+struct SceneRow {
+    const char* file;
+    QSize picture;
+    int size;
+    int transition;
+    int motion;
+};
+const SceneRow kScenes[] = {
+    {"cut.png", {200, 150}, 3, -2, 0},       // no transition
+    {"rectangles.bmp", {400, 300}, 2, 5, 0}, // a part copied into a rectangle
+    {"slide.png", {240, 180}, 1, 40, 1},     // another, the picture zooming in
+    {"shred.bmp", {320, 200}, 3, 65, 0},     // a shape drawn at random
+    {"circle.png", {300, 260}, 3, 95, 4},    // a shape, panning
+    {"shapes.png", {180, 240}, 3, 126, 0},   // another shape
+    {"fade.bmp", {320, 240}, 2, 118, 0},     // pixels mixed
+    {"pixels.png", {260, 200}, 3, 121, 7},   // pixels, moving as the scene's number says
+    {"random1.bmp", {200, 200}, 3, -1, 2},   // drawn from the set, zooming out
+    {"random2.png", {360, 240}, 2, -1, 0},   // drawn from the set
+};
+
+class FrameCompareTest : public FoldersTest
+{
+protected:
+    // The project as plain INI text, its pictures beside it.
+    QString writeProject()
+    {
+        const QString media = dirs.path(QStringLiteral("media"));
+        QDir().mkpath(media);
+        QString ini = QStringLiteral("[Picture]\nImageCount=10\nShowImageRandomly=1\n"
+                                     "ClearOldImage=0\n[Pictures]\n");
+        int n = 0;
+        for (const SceneRow& row : kScenes) {
+            const QString path = media + QLatin1Char('/') + QLatin1String(row.file);
+            EXPECT_TRUE(scenePicture(n, row.picture).save(path)) << path.toStdString();
+            ini += QStringLiteral("File%1=%2\nFile%1Size=%3\nFile%1SceneDuration=1\n"
+                                  "File%1ShowCaption=0\nFile%1TransitionMode=%4\n"
+                                  "File%1Motion=%5\nFile%1MotionAmount=20\n")
+                       .arg(n)
+                       .arg(path)
+                       .arg(row.size)
+                       .arg(row.transition)
+                       .arg(row.motion);
+            ++n;
+        }
+        const QString splash = media + QStringLiteral("/splash.bmp");
+        EXPECT_TRUE(scenePicture(11, QSize(120, 90)).save(splash));
+        ini += QStringLiteral("[Transition]\nTransitionStep=5\n[Splash]\nSplashScreenImage=%1\n"
+                              "SplashFullScreen=0\nSplashInterval=1\nSplashFadeOut=1\n"
+                              "[Background]\nBackgroundMod=1\nBackgroundColor=4210752\n"
+                              "[ExitOption]\nExitOnMouseMove=0\n"
+                              "[CustomizeSettingDlg]\nScreensaverName=Frames\n")
+                   .arg(splash);
+        return dirs.writeFile(QStringLiteral("project.ini"), ini.toUtf8());
+    }
+};
+
+// How many pixels differ, and the first one that does.
+QString difference(const QImage& expected, const QImage& actual)
+{
+    if (actual.isNull())
+        return QStringLiteral("no picture");
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1x%2 instead of %3x%4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    QString first;
+    for (int y = 0; y < e.height(); ++y) {
+        for (int x = 0; x < e.width(); ++x) {
+            if ((a.pixel(x, y) & 0xffffff) == (e.pixel(x, y) & 0xffffff))
+                continue;
+            if (count++ == 0)
+                first = QStringLiteral(" (first at %1,%2: %3 instead of %4)")
+                            .arg(x)
+                            .arg(y)
+                            .arg(a.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'))
+                            .arg(e.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'));
+        }
+    }
+    return count == 0 ? QString() : QStringLiteral("%1 pixels differ%2").arg(count).arg(first);
+}
+
+TEST_F(FrameCompareTest, EveryFrontEndDrawsTheSamePixelsAtTenMoments)
+{
+    const QString tool = QStringLiteral(GF_TOOL_PROGRAM);
+    const QString ini = writeProject();
+    const QString project = dirs.path(QStringLiteral("frames.sca"));
+    ProgramRun r = runProgram(tool, {QStringLiteral("--import-ini"), ini, project});
+    ASSERT_EQ(r.code, 0) << r.output.toStdString();
+
+    const QString linuxSaver = dirs.path(QStringLiteral("Frames.scr"));
+    r = runProgram(tool,
+                   {QStringLiteral("--build"), project, QStringLiteral("--output"), linuxSaver});
+    ASSERT_EQ(r.code, 0) << r.output.toStdString();
+
+    // The Windows screen saver, where the build has one and Wine is there.
+    QString windows;
+    QProcessEnvironment wine = QProcessEnvironment::systemEnvironment();
+#ifdef GF_WINE_PREFIX
+    windows = dirs.path(QStringLiteral("Frames-windows.scr"));
+    r = runProgram(tool, {QStringLiteral("--build"), project, QStringLiteral("--output"), windows,
+                          QStringLiteral("--target"), QStringLiteral("windows")});
+    ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    wine.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(GF_WINE_PREFIX));
+    wine.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    wine.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    if (!QFileInfo::exists(QStringLiteral(GF_WINE_PREFIX "/system.reg"))) {
+        QDir().mkpath(QStringLiteral(GF_WINE_PREFIX));
+        r = runProgram(QStringLiteral("wineboot"), {QStringLiteral("-i")}, wine);
+        ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    }
+#endif
+
+    // The video's frames come from the same stepped show, one frame a step.
+    ShowFrames video(ini, kSize, kFrameAtRate, nullptr);
+    std::int64_t videoStep = -1;
+
+    const QString size = QStringLiteral("%1x%2").arg(kSize.width()).arg(kSize.height());
+    std::vector<QImage> frames;
+    for (const std::int64_t ms : kTimes) {
+        SCOPED_TRACE(std::to_string(ms) + " ms");
+        const QString at = QString::number(ms);
+        const QString toolOut = dirs.path(QStringLiteral("tool-%1.png").arg(ms));
+        r = runProgram(tool, {QStringLiteral("--frame-at"), at, QStringLiteral("--size"), size,
+                              QStringLiteral("--out"), toolOut, project});
+        ASSERT_EQ(r.code, 0) << r.output.toStdString();
+        const QImage expected(toolOut);
+        ASSERT_FALSE(expected.isNull());
+        frames.push_back(expected);
+
+        const QString linuxOut = dirs.path(QStringLiteral("linux-%1.png").arg(ms));
+        r = runProgram(linuxSaver, {QStringLiteral("--frame-at"), at, QStringLiteral("--size"),
+                                    size, QStringLiteral("--out"), linuxOut});
+        EXPECT_EQ(r.code, 0) << r.output.toStdString();
+        EXPECT_EQ(difference(expected, QImage(linuxOut)).toStdString(), "") << "Linux player";
+
+        if (!windows.isEmpty()) {
+            const QString windowsOut = dirs.path(QStringLiteral("windows-%1.bmp").arg(ms));
+            r = runProgram(QStringLiteral("wine"),
+                           {windows, QStringLiteral("--frame-at"), at, QStringLiteral("--size"),
+                            size, QStringLiteral("--out"), windowsOut},
+                           wine);
+            EXPECT_EQ(r.code, 0) << r.output.toStdString();
+            EXPECT_EQ(difference(expected, QImage(windowsOut)).toStdString(), "")
+                << "Windows player under Wine";
+        }
+
+        const std::int64_t step = ms * kFrameAtRate / 1000;
+        while (videoStep < step) {
+            ASSERT_TRUE(video.next());
+            ++videoStep;
+        }
+        EXPECT_EQ(difference(expected, imageView(video.frame())).toStdString(), "") << "video";
+    }
+    // Ten different pictures: the moments show different things.
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_NE(frames[i], frames[i - 1]) << kTimes[i] << " ms";
+}
+
+} // namespace
+} // namespace gf::test
