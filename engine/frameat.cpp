@@ -108,29 +108,4 @@ Picture frameAt(ShowSetup setup, Size size, std::int64_t ms, ShowPictures& pictu
     return stepped.frame().copy();
 }
 
-std::optional<std::int64_t> parseFrameAtMs(const std::string& text)
-{
-    if (text.empty() || text.size() > 15)
-        return std::nullopt;
-    std::int64_t ms = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        ms = ms * 10 + (c - '0');
-    }
-    return ms;
-}
-
-std::optional<Size> parseFrameSize(const std::string& text)
-{
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return std::nullopt;
-    const std::optional<std::int64_t> w = parseFrameAtMs(text.substr(0, x));
-    const std::optional<std::int64_t> h = parseFrameAtMs(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > kFrameAtMaxSide || *h > kFrameAtMaxSide)
-        return std::nullopt;
-    return Size{int(*w), int(*h)};
-}
-
 } // namespace gf

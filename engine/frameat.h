@@ -3,10 +3,10 @@
 #include "engine/geometry.h"
 #include "engine/picture.h"
 #include "engine/randomsource.h"
+#include "engine/screensavercommand.h"
 #include "engine/show.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace gf
@@ -73,13 +73,5 @@ struct FrameAtRequest {
     Size size;
     std::string out;
 };
-
-// The largest side a frame at a given time is drawn at.
-inline constexpr int kFrameAtMaxSide = 16384;
-
-// A time in ms as `--frame-at` takes it: decimal digits, 0 or more; nullopt otherwise.
-std::optional<std::int64_t> parseFrameAtMs(const std::string& text);
-// A size as `--size` takes it: "WxH", each side 1..kFrameAtMaxSide; nullopt otherwise.
-std::optional<Size> parseFrameSize(const std::string& text);
 
 } // namespace gf

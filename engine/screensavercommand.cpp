@@ -10,9 +10,6 @@ namespace gf
 namespace
 {
 
-// The largest side of a frame drawn with "--frame-at".
-constexpr int kLargestFrameSide = 16384;
-
 using Mode = ScreenSaverCommand::Mode;
 
 bool blank(char c)
@@ -44,33 +41,6 @@ std::string withValue(const std::string& need, const std::string& value)
     return trimmed(value).empty() ? need + "." : need + ", not " + value + ".";
 }
 
-// Decimal digits only, at most 15 of them; -1 for anything else.
-std::int64_t digits(const std::string& text)
-{
-    if (text.empty() || text.size() > 15)
-        return -1;
-    std::int64_t n = 0;
-    for (const char ch : text) {
-        if (ch < '0' || ch > '9')
-            return -1;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
-
-// "1920x1080": each side 1 up to kLargestFrameSide; an empty size otherwise.
-Size frameSizeOf(const std::string& text)
-{
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return {};
-    const std::int64_t w = digits(text.substr(0, x));
-    const std::int64_t h = digits(text.substr(x + 1));
-    if (w < 1 || h < 1 || w > kLargestFrameSide || h > kLargestFrameSide)
-        return {};
-    return {int(w), int(h)};
-}
-
 // "--frame-at MS --size WxH --out FILE", "--size" and "--out" in either order.
 ScreenSaverCommand frameAt(const std::vector<std::string>& args)
 {
@@ -89,14 +59,16 @@ ScreenSaverCommand frameAt(const std::vector<std::string>& args)
             return invalid(name + " needs a value.");
         const std::string& value = args[i + 1];
         if (name == "--frame-at") {
-            c.frameAtMs = digits(value);
-            if (c.frameAtMs < 0)
+            const std::optional<std::int64_t> ms = parseFrameAtMs(value);
+            if (!ms)
                 return invalid("--frame-at needs a time in milliseconds, not " + value + ".");
+            c.frameAtMs = *ms;
         } else if (name == "--size") {
-            c.frameSize = frameSizeOf(value);
-            if (c.frameSize.isEmpty())
+            const std::optional<Size> size = parseFrameSize(value);
+            if (!size)
                 return invalid("--size needs a size such as 1920x1080 (each side 1 to " +
-                               std::to_string(kLargestFrameSide) + "), not " + value + ".");
+                               std::to_string(kFrameAtMaxSide) + "), not " + value + ".");
+            c.frameSize = *size;
             sized = true;
         } else {
             c.frameOut = value;
@@ -261,6 +233,31 @@ std::string screenSaverUsage(const std::string& name, bool x11)
             "  --frame-at MS --size WxH --out FILE\n"
             "                  draw the show's frame at MS milliseconds into FILE\n";
     return text;
+}
+
+std::optional<std::int64_t> parseFrameAtMs(const std::string& text)
+{
+    if (text.empty() || text.size() > 15)
+        return std::nullopt;
+    std::int64_t ms = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        ms = ms * 10 + (c - '0');
+    }
+    return ms;
+}
+
+std::optional<Size> parseFrameSize(const std::string& text)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<std::int64_t> w = parseFrameAtMs(text.substr(0, x));
+    const std::optional<std::int64_t> h = parseFrameAtMs(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > kFrameAtMaxSide || *h > kFrameAtMaxSide)
+        return std::nullopt;
+    return Size{int(*w), int(*h)};
 }
 
 } // namespace gf

@@ -3,6 +3,7 @@
 #include "engine/geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,13 @@ std::uint64_t parseWindowId(const std::string& text);
 // The lines "--help" prints (and a wrong argument after its reason), for the program `name`.
 // `x11` adds the switches that only an X11 desktop gives ("-root", "-window-id").
 std::string screenSaverUsage(const std::string& name, bool x11);
+
+// The largest side a frame at a given time is drawn at.
+inline constexpr int kFrameAtMaxSide = 16384;
+
+// A time in ms as `--frame-at` takes it: decimal digits, 0 or more; nullopt otherwise.
+std::optional<std::int64_t> parseFrameAtMs(const std::string& text);
+// A size as `--size` takes it: "WxH", each side 1..kFrameAtMaxSide; nullopt otherwise.
+std::optional<Size> parseFrameSize(const std::string& text);
 
 } // namespace gf

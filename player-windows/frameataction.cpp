@@ -4,8 +4,8 @@
 #include "frameataction.h"
 
 #include "engine/error.h"
-#include "gdiglyphs.h"
 #include "engine/screensaverreader.h"
+#include "gdiglyphs.h"
 #include "wicpictures.h"
 
 #include <cstdio>
