@@ -9,13 +9,6 @@
 namespace gf
 {
 
-// The engine's one colour-reference rule (engine/colourreference.h), under the name the show
-// calls it by.
-inline Pixel pixelOfColorRef(int ref)
-{
-    return pixelOfColourReference(ref);
-}
-
 // The caption a scene's settings describe, placed on a screen of `screen`: its text, font,
 // colour, shadow and place. Whether it shows at all is the scene's ShowCaption.
 Caption sceneCaption(const EngineScene& scene, Size screen);

@@ -1,4 +1,5 @@
 #include "engine/show.h"
+#include "engine/showbackground.h"
 
 #include "engine/compose.h"
 #include "engine/error.h"
@@ -49,19 +50,16 @@ void Show::start(double nowMs)
     const ShowOptions& o = m_setup.options;
 
     // The background: the colour, and over it the picture tiled or stretched.
-    m_background = Picture(screen.width, screen.height, pixelOfColorRef(o.backgroundColor));
+    Picture backgroundPicture;
     if (o.backgroundMode == 2 && m_setup.hasBackground) {
         try {
-            const Picture picture = m_pictures.backgroundPicture(screen);
-            if (o.backgroundImageMode == 2)
-                drawPicture(m_background, scaledPicture(picture, screen), Point{0, 0});
-            else
-                tilePicture(m_background, picture);
+            backgroundPicture = m_pictures.backgroundPicture(screen);
         } catch (const EngineError& e) {
             if (m_events)
                 m_events->report(e.text());
         }
     }
+    m_background = showBackground(o, backgroundPicture, screen);
     // The first scene's picture is made ready while the background goes on screen, and the
     // splash after it.
     if (!m_setup.scenes.empty())

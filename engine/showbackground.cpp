@@ -1,14 +1,15 @@
 #include "engine/showbackground.h"
 
+#include "engine/colourreference.h"
 #include "engine/compose.h"
-#include "engine/scenecaption.h"
 
 namespace gf
 {
 
 Picture showBackground(const ShowOptions& options, const Picture& picture, Size screen)
 {
-    Picture background(screen.width, screen.height, pixelOfColorRef(options.backgroundColor));
+    Picture background(screen.width, screen.height,
+                       pixelOfColourReference(options.backgroundColor));
     if (options.backgroundMode != 2 || picture.isNull() || background.isNull())
         return background;
     if (options.backgroundImageMode == 2)

@@ -9,6 +9,7 @@
 #include "engine/randomsource.h"
 #include "engine/screensaverreader.h"
 #include "engine/show.h"
+#include "engine/showcheck.h"
 #include "engine/showsounds.h"
 #include "gdiglyphs.h"
 #include "wicpictures.h"
@@ -234,7 +235,7 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
 
     ShowSetup setup = project.showSetup();
     if (setup.scenes.empty())
-        throw EngineError(project.name() + " holds no scenes to show.");
+        throw EngineError(kNoScenesText);
 
     std::vector<Monitor> monitors;
     EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors));

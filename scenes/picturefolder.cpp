@@ -16,17 +16,20 @@ namespace gf
 namespace
 {
 
-// The extensions of the picture dialogs' "All Formats" entry.
+// The extensions of the picture dialogs' "All Formats" entry, and the JPEG names the decoders
+// also take.
 const QStringList kPictureExtensions = {
-    QStringLiteral("gif"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("bmp"),
-    QStringLiteral("png"),  QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff"),
-    QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
+    QStringLiteral("gif"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),
+    QStringLiteral("jfif"), QStringLiteral("bmp"),  QStringLiteral("png"),  QStringLiteral("webp"),
+    QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("heic"), QStringLiteral("heif"),
+    QStringLiteral("avif"),
 };
 
 bool isJpegName(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
+    return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
+           ext == QLatin1String("jpe") || ext == QLatin1String("jfif");
 }
 
 struct ExifDataDeleter {
