@@ -63,36 +63,6 @@ public:
 
 private:
     friend class IniDocument;
-    struct IniLineEdit;
-
-    // What a run of writes did to one store file: every line written, added or deleted, with what
-    // stood there before, in the order it happened. Replaying it backwards undoes the writes,
-    // forwards redoes them, giving back the file byte for byte.
-    class IniChange
-    {
-    public:
-        IniChange();
-        ~IniChange();
-        IniChange(IniChange&&) noexcept;
-        IniChange& operator=(IniChange&&) noexcept;
-        IniChange(const IniChange&) = delete;
-        IniChange& operator=(const IniChange&) = delete;
-
-        bool isEmpty() const;
-        // The lines changed.
-        int size() const;
-        // About the memory the record holds, line texts included.
-        qint64 bytes() const;
-        // Appends a change recorded right after this one. A later change that only rewrites the
-        // lines this one rewrote last (a slider dragged writes its key again and again) keeps the
-        // first text before and the last after, instead of growing.
-        void append(IniChange&& later);
-
-    private:
-        friend class IniDocument;
-        std::vector<IniLineEdit> m_edits;
-        quint64 m_generation = 0;
-    };
     struct Prepared {
         QByteArray suffix;      // as written
         QByteArray suffixLower; // as looked up
