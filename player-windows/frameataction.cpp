@@ -8,32 +8,14 @@
 #include "gdiglyphs.h"
 #include "wicpictures.h"
 
-#include <cstdio>
-
 namespace gf
 {
-
-namespace
-{
-
-// A picture the show leaves out is said on stderr.
-class SaidOnStderr : public ShowEvents
-{
-public:
-    void report(const std::string& line) override
-    {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-    }
-};
-
-} // namespace
 
 void writeFrameAt(ScreenSaverReader& project, const FrameAtRequest& request)
 {
     WicPictures pictures(project);
     GdiGlyphs glyphs;
-    SaidOnStderr events;
+    ReportedOnStandardError events;
     const Picture frame =
         frameAt(project.showSetup(), request.size, request.ms, pictures, glyphs, &events);
     try {

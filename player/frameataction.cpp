@@ -12,18 +12,6 @@
 namespace gf
 {
 
-namespace
-{
-
-// A picture the show leaves out is said on stderr.
-class SaidOnStderr : public ShowEvents
-{
-public:
-    void report(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
-};
-
-} // namespace
-
 int runFrameAt(const std::string& ownFile, const FrameAtRequest& request)
 {
     try {
@@ -31,7 +19,7 @@ int runFrameAt(const std::string& ownFile, const FrameAtRequest& request)
         ShowSetup setup = file.reader().showSetup();
         ContainerPictures pictures(file.reader());
         FontGlyphs glyphs;
-        SaidOnStderr events;
+        ReportedOnStandardError events;
         const Picture frame =
             frameAt(std::move(setup), request.size, request.ms, pictures, glyphs, &events);
         writePngFile(frame, request.out);
