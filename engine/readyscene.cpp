@@ -28,7 +28,8 @@ ReadyScene makeSceneReady(const SceneSources& sources, int n, bool spare)
         if (target.width() != picture.width() || target.height() != picture.height())
             picture = scaledPicture(picture, Size{target.width(), target.height()});
         const bool captioned = scene.showCaption && !scene.caption.empty();
-        const Motion motion = resolvedMotion(motionFromNumber(scene.motion), unsigned(n));
+        const Motion motion = resolvedMotion(motionFromNumber(scene.motion), unsigned(n),
+                                             Size{picture.width(), picture.height()});
         if (motion == Motion::None) {
             p.image = background.copy();
             drawPicture(p.image, picture, Point{target.l, target.t});

@@ -17,7 +17,8 @@ void drawScenePicture(QImage& canvas, const QRect& target, const QImage& picture
 {
     if (picture.isNull() || target.isEmpty())
         return;
-    const Motion motion = resolvedMotion(motionFromNumber(scene.motion), unsigned(n));
+    const Motion motion =
+        resolvedMotion(motionFromNumber(scene.motion), unsigned(n), toSize(picture.size()));
     if (motion == Motion::None) {
         drawPictureScaled(canvas, target, picture);
         return;
