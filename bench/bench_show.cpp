@@ -12,6 +12,7 @@
 #include "engine/schedule.h"
 #include "engine/show.h"
 #include "engine/showsystem.h"
+#include "engine/softbackdrop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,6 +178,20 @@ void SceneReady(benchmark::State& state)
     }
 }
 
+// The soft copy a portrait picture (3000 x 4000) stands over when it keeps its ratio: made once
+// per scene, on the worker, besides the picture fitted as above.
+void SoftBackdrop(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = width * 9 / 16;
+    const Box target = fitRect(Size{3000, 4000}, Box::fromSize(0, 0, width, height));
+    const Picture fitted = scaledPicture(photo(3000, 4000), Size{target.width(), target.height()});
+    for (auto _ : state) {
+        Picture backdrop = softBackdrop(fitted, Size{width, height});
+        benchmark::DoNotOptimize(backdrop.bits());
+    }
+}
+
 } // namespace
 
 // A wipe, a clip-shape style, a pixel style and a stretching one; 1080p and 2160p.
@@ -190,5 +205,6 @@ BENCHMARK(ZoomingTransition)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(SceneReady)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SoftBackdrop)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

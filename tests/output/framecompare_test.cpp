@@ -4,10 +4,10 @@
 //
 // The show has a splash that fades, ten scenes shuffled from the project's seed, with
 // transitions of every family (the cut, rectangles, shapes drawn at random and not, pixel
-// mixes, styles drawn at random from the set) and pictures that move. Its pictures are PNG and
-// BMP files: both are lossless, so every system's decoders give the same pixels for them (JPEG
-// decoders may round differently). It has no captions: each system draws text with its own
-// fonts.
+// mixes, styles drawn at random from the set), pictures that move and pictures over a soft
+// copy of themselves. Its pictures are PNG and BMP files: both are lossless, so every system's
+// decoders give the same pixels for them (JPEG decoders may round differently). It has no
+// captions: each system draws text with its own fonts.
 #include "engine/frameat.h"
 #include "output/showframes.h"
 #include "platform/pictureadapter.h"
@@ -72,25 +72,27 @@ QImage scenePicture(int n, QSize size)
     return image;
 }
 
-// Scene n: its picture's file, size code, transition and motion.
+// Scene n: its picture's file, size code, transition, motion, and whether the picture stands
+// over a soft copy of itself.
 struct SceneRow {
     const char* file;
     QSize picture;
     int size;
     int transition;
     int motion;
+    int backdrop = 0;
 };
 const SceneRow kScenes[] = {
-    {"cut.png", {200, 150}, 3, -2, 0},       // no transition
-    {"rectangles.bmp", {400, 300}, 2, 5, 0}, // a part copied into a rectangle
-    {"slide.png", {240, 180}, 1, 40, 1},     // another, the picture zooming in
-    {"shred.bmp", {320, 200}, 3, 65, 0},     // a shape drawn at random
-    {"circle.png", {300, 260}, 3, 95, 4},    // a shape, panning
-    {"shapes.png", {180, 240}, 3, 126, 0},   // another shape
-    {"fade.bmp", {320, 240}, 2, 118, 0},     // pixels mixed
-    {"pixels.png", {260, 200}, 3, 121, 7},   // pixels, moving as the scene's number says
-    {"random1.bmp", {200, 200}, 3, -1, 2},   // drawn from the set, zooming out
-    {"random2.png", {360, 240}, 2, -1, 0},   // drawn from the set
+    {"cut.png", {200, 150}, 3, -2, 0},        // no transition
+    {"rectangles.bmp", {400, 300}, 2, 5, 0},  // a part copied into a rectangle
+    {"slide.png", {240, 180}, 1, 40, 1},      // another, the picture zooming in
+    {"shred.bmp", {320, 200}, 3, 65, 0},      // a shape drawn at random
+    {"circle.png", {300, 260}, 3, 95, 4},     // a shape, panning
+    {"shapes.png", {180, 240}, 3, 126, 0, 1}, // another shape, over a soft copy
+    {"fade.bmp", {320, 240}, 2, 118, 0},      // pixels mixed
+    {"pixels.png", {260, 200}, 3, 121, 7},    // pixels, moving as the scene's number says
+    {"random1.bmp", {200, 200}, 3, -1, 2, 1}, // drawn from the set, zooming out, soft copy
+    {"random2.png", {360, 240}, 2, -1, 0},    // drawn from the set
 };
 
 class FrameCompareTest : public FoldersTest
@@ -109,12 +111,14 @@ protected:
             EXPECT_TRUE(scenePicture(n, row.picture).save(path)) << path.toStdString();
             ini += QStringLiteral("File%1=%2\nFile%1Size=%3\nFile%1SceneDuration=1\n"
                                   "File%1ShowCaption=0\nFile%1TransitionMode=%4\n"
-                                  "File%1Motion=%5\nFile%1MotionAmount=20\n")
+                                  "File%1Motion=%5\nFile%1MotionAmount=20\n"
+                                  "File%1Backdrop=%6\n")
                        .arg(n)
                        .arg(path)
                        .arg(row.size)
                        .arg(row.transition)
-                       .arg(row.motion);
+                       .arg(row.motion)
+                       .arg(row.backdrop);
             ++n;
         }
         const QString splash = media + QStringLiteral("/splash.bmp");
