@@ -4,6 +4,7 @@
 #include "engine/sceneschema.h"
 #include "engine/soundformat.h"
 #include "output/outputfile.h"
+#include "output/programchecksum.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/wholefile.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <map>
@@ -396,11 +398,16 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     }
     IniStore(r.projectCopyFile).flush();
 
-    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    QByteArray ini = readWholeFile(r.projectCopyFile);
+    const bool windows = isWindowsProgram(player);
+    if (windows)
+        ini.append(signingPadding(out.size() + ini.size() + 8), '\n');
     out.write(ini);
     out.writeInt32(std::int32_t(ini.size()));
     out.writeInt32(kTrailerProject);
     out.close();
+    if (windows)
+        setProgramChecksum(scrPath);
     counter.finish();
 
     IniStore::removeFile(r.projectCopyFile);
@@ -437,15 +444,39 @@ void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QStr
         batch.commit();
     }
     IniStore(r.projectCopyFile).flush();
-    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    QByteArray ini = readWholeFile(r.projectCopyFile);
+    const bool windows = isWindowsProgram(installer);
+    if (windows)
+        ini.append(signingPadding(out.size() + ini.size() + 4), '\n');
     out.write(ini);
     out.writeInt32(std::int32_t(ini.size()));
     out.close();
+    if (windows)
+        setProgramChecksum(exePath);
 
     IniStore::removeFile(r.projectCopyFile);
     leftovers.forget(r.projectCopyFile);
     QFile::remove(scrPath);
     leftovers.forget(scrPath);
+}
+
+// Refuses, before anything is written, a certificate that cannot sign (a wrong password, a key
+// that is not the certificate's, osslsigncode missing) and an output that is no Windows program:
+// the player program is signed once on its own in the working folder.
+void checkSigning(const BuildRequest& r, const QString& description)
+{
+    const QByteArray player = loadStub(r.playerStubFile);
+    if (!isWindowsProgram(player))
+        throw Error(QStringLiteral("Cannot sign the screen saver: only a screen saver for "
+                                   "Windows can be signed."));
+    QTemporaryDir work(conversionFolder(r) + QStringLiteral("glimmerfold-signing-XXXXXX"));
+    if (!work.isValid())
+        throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
+                        .arg(conversionFolder(r), work.errorString()));
+    const QString unsignedCopy = work.filePath(QStringLiteral("player.scr"));
+    writeWholeFile(unsignedCopy, player);
+    signProgram(r.signing, unsignedCopy, work.filePath(QStringLiteral("signed.scr")),
+                description);
 }
 
 // A fresh, unused name for the intermediate screen saver of a self-installer.
@@ -571,13 +602,20 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
                             .arg(mediaTotal)
                             .arg(kMaxEmbeddedSize));
 
+        if (r.signing.wanted())
+            checkSigning(r, screensaverName);
+
         buildScreenSaver(r, scrPath, steps, total, progress, leftovers);
+        if (r.signing.wanted())
+            signProgramInPlace(r.signing, scrPath, conversionFolder(r), screensaverName);
         if (!selfInstaller) {
             makeExecutable(scrPath);
             progress.setPosition(total);
             return scrPath;
         }
         wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers);
+        if (r.signing.wanted())
+            signProgramInPlace(r.signing, exePath, conversionFolder(r), screensaverName);
         makeExecutable(exePath);
         progress.setPosition(total);
         return exePath;

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Signed Windows screen savers and installers under Wine on a private X server: the tool
+# builds a .scr and an .exe signed with a certificate of the test's own certificate authority
+# (made here with openssl); osslsigncode verifies both and the screen saver inside the
+# installer; the tool lists them; the signed .scr shows scene 0 full screen; the signed .exe
+# installs a screen saver that is itself signed; a wrong password stops the build, says why and
+# leaves no file.
+# Usage: test-windows-signing.sh TOOL WORK_FOLDER WINE_PREFIX
+set -euo pipefail
+tool=$1
+work=$2
+export WINEPREFIX=$3
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export QT_QPA_PLATFORM=offscreen
+rm -rf "$work"
+mkdir -p "$work"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+for _ in $(seq 1 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wineboot"; }
+fi
+
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq 1 "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+pixel() {
+  xwd -root -silent | /usr/bin/convert xwd:- -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# The test's own certificate authority and a code-signing certificate it issued, as a .pfx
+# locked with a password kept in a file.
+pki="$work/pki"
+mkdir -p "$pki"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$pki/ca.key" -out "$pki/ca.pem" -days 2 \
+  -subj "/CN=Glimmerfold Test CA" -addext "basicConstraints=critical,CA:TRUE" \
+  -addext "keyUsage=critical,keyCertSign,cRLSign" 2>"$pki/log" || fail "openssl: the CA"
+openssl req -newkey rsa:2048 -nodes -keyout "$pki/signer.key" -out "$pki/signer.csr" \
+  -subj "/CN=Glimmerfold Test Signer" 2>>"$pki/log" || fail "openssl: the request"
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' \
+  >"$pki/signer.ext"
+openssl x509 -req -in "$pki/signer.csr" -CA "$pki/ca.pem" -CAkey "$pki/ca.key" -set_serial 2 \
+  -days 2 -extfile "$pki/signer.ext" -out "$pki/signer.pem" 2>>"$pki/log" ||
+  fail "openssl: the certificate"
+echo "a test's own password" >"$pki/password.txt"
+echo "not the password" >"$pki/wrong.txt"
+openssl pkcs12 -export -inkey "$pki/signer.key" -in "$pki/signer.pem" -certfile "$pki/ca.pem" \
+  -out "$pki/signer.pfx" -passout "file:$pki/password.txt" 2>>"$pki/log" || fail "openssl: the .pfx"
+
+media="$work/media"
+mkdir -p "$media"
+/usr/bin/convert -size 64x48 xc:'#ff0000' "BMP3:$media/red.bmp"
+cat >"$work/project.ini" <<INI
+[Picture]
+ImageCount=1
+[Pictures]
+File0=$media/red.bmp
+File0Size=2
+File0SceneDuration=30
+[ExitOption]
+ExitOnMouseMove=0
+ExitOnKeyPress=1
+[CustomizeSettingDlg]
+ScreensaverName=Signed Test Saver
+INI
+"$tool" --import-ini "$work/project.ini" "$work/project.sca" >/dev/null
+sign=(--sign-pkcs12 "$pki/signer.pfx" --sign-password-file "$pki/password.txt")
+"$tool" --build "$work/project.sca" --output "$work/Show.scr" --target windows "${sign[@]}" \
+  >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "building the signed .scr"; }
+"$tool" --build "$work/project.sca" --output "$work/Setup.exe" --target windows "${sign[@]}" \
+  --title "Install it" >>"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "building the signed .exe"; }
+
+# 1. Both verify with the test's certificate authority, and so does the screen saver inside.
+for f in Show.scr Setup.exe; do
+  osslsigncode verify -CAfile "$pki/ca.pem" -in "$work/$f" >"$work/verify-$f.txt" 2>&1 ||
+    { cat "$work/verify-$f.txt"; fail "$f does not verify"; }
+  grep -q "Signature verification: ok" "$work/verify-$f.txt" || fail "$f: no verified signature"
+  ! grep -q "invalid PE checksum" "$work/verify-$f.txt" || fail "$f: wrong PE checksum"
+done
+echo "the signed .scr and .exe verify"
+
+# 2. The tool lists them as what they are: the show, not the bare player.
+"$tool" --list "$work/Show.scr" >"$work/list-scr.txt" 2>&1 || { cat "$work/list-scr.txt"; fail "--list of the .scr"; }
+grep -q "picture of scene 1" "$work/list-scr.txt" || { cat "$work/list-scr.txt"; fail "--list shows no scene"; }
+grep -q "^Signature: certificate table at offset" "$work/list-scr.txt" || fail "--list shows no signature"
+"$tool" --list "$work/Setup.exe" >"$work/list-exe.txt" 2>&1 || { cat "$work/list-exe.txt"; fail "--list of the .exe"; }
+[ "$(grep -c "^Signature: " "$work/list-exe.txt")" -eq 2 ] || { cat "$work/list-exe.txt"; fail "--list: the .exe and its .scr are both signed"; }
+"$tool" --extract "$work/Show.scr" "$work/extracted" >/dev/null || fail "--extract"
+cmp -s "$work/extracted/scene0-picture.bmp" "$media/red.bmp" || fail "--extract gave another picture"
+echo "listed and extracted"
+
+# 3. The signed screen saver plays: scene 0 fills the screen red; a key ends it.
+wine "$work/Show.scr" /s >"$work/show.out" 2>"$work/show.err" &
+show=$!
+red() { [ "$(pixel 640 300)" = "255 0 0" ]; }
+wait_for 300 red || { cat "$work/show.err"; fail "the signed .scr did not draw scene 0"; }
+xdotool key --clearmodifiers a
+wait_for 100 bash -c "! kill -0 $show 2>/dev/null" || fail "the show did not end on a key"
+wait "$show" || fail "the signed show ended with an error: $(cat "$work/show.err")"
+echo "the signed .scr plays"
+wineserver -k >/dev/null 2>&1 || true
+
+# 4. The signed installer installs a signed screen saver.
+wine "$work/Setup.exe" --yes | tr -d '\r' >"$work/install.txt" || fail "--yes failed"
+installed=$(sed -n 's/.* was installed as \(.*\) and is now the screen saver\./\1/p' "$work/install.txt")
+[ -n "$installed" ] || { cat "$work/install.txt"; fail "the installer did not say where"; }
+osslsigncode verify -CAfile "$pki/ca.pem" -in "$(winepath -u "$installed")" >"$work/verify-installed.txt" 2>&1 ||
+  { cat "$work/verify-installed.txt"; fail "the installed screen saver does not verify"; }
+echo "installed, signed: $installed"
+
+# 5. A wrong password stops the build with the reason and writes nothing.
+status=0
+"$tool" --build "$work/project.sca" --output "$work/Wrong.exe" --target windows \
+  --sign-pkcs12 "$pki/signer.pfx" --sign-password-file "$pki/wrong.txt" >"$work/wrong.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "a wrong password built"
+grep -q "Wrong password" "$work/wrong.log" || { cat "$work/wrong.log"; fail "the reason is not given"; }
+[ ! -e "$work/Wrong.exe" ] && [ ! -e "$work/Wrong.scr" ] || fail "a wrong password left a file"
+echo "a wrong password: $(grep -o 'Cannot sign.*' "$work/wrong.log")"
+echo "all signing checks passed"
