@@ -5,6 +5,8 @@
 #include "engine/soundformat.h"
 #include "output/outputfile.h"
 #include "output/programchecksum.h"
+#include "output/programresources.h"
+#include "output/showresources.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/wholefile.h"
@@ -315,6 +317,46 @@ std::vector<const EmbedStep*> countingOrder(const std::vector<EmbedStep>& steps)
     return order;
 }
 
+// A Windows program carries the show's name, version and icon in its resources (a stand-in
+// program of a test, which has none, is left as it is).
+QByteArray withShowResources(const QByteArray& program, const ShowIdentity& identity)
+{
+    if (!isWindowsProgram(program) || readProgramResources(program).empty())
+        return program;
+    return withProgramResources(program, showResources(identity));
+}
+
+// The picture of the icon: the preview monitor's, else the first scene's; none when neither
+// decodes.
+QImage iconPicture(const IniStore& project)
+{
+    QStringList candidates{project.readString(section::CustomizePreviewDlg, key::PreviewImage)};
+    if (readCount(project, section::Picture, key::ImageCount) > 0)
+        candidates << Scene::read(project, 0).path;
+    for (const QString& path : candidates) {
+        if (path.isEmpty())
+            continue;
+        try {
+            return loadShowablePicture(path);
+        } catch (const Error&) {
+        }
+    }
+    return QImage();
+}
+
+ShowIdentity showIdentity(const IniStore& project, const QString& name, const QString& scrPath)
+{
+    ShowIdentity id;
+    id.name = name;
+    id.company = project.readString(section::CustomizeSettingDlg, key::Company, DefaultCompany);
+    id.author = project.readString(section::CustomizeSettingDlg, key::Author, DefaultAuthor);
+    id.description = QStringLiteral("%1 screen saver").arg(name);
+    id.fileName = QFileInfo(scrPath).fileName();
+    id.built = QDateTime::currentDateTime();
+    id.picture = iconPicture(project);
+    return id;
+}
+
 // Writes the screen saver: the player program, the media files, the edited project copy, its
 // length and the trailer 1. The media go into the file in the layout's order, which puts the
 // last scene first; they are converted and copied in the order people count them, each to the
@@ -322,7 +364,7 @@ std::vector<const EmbedStep*> countingOrder(const std::vector<EmbedStep>& steps)
 // picture used by several scenes is converted once.
 void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
                       const std::vector<EmbedStep>& steps, int total, BuildProgress& progress,
-                      Leftovers& leftovers)
+                      Leftovers& leftovers, const ShowIdentity& identity)
 {
     // The project copy, edited and embedded.
     IniStore::removeFile(r.projectCopyFile);
@@ -332,7 +374,7 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     Counter counter(progress, total);
 
     removeOrFail(scrPath);
-    const QByteArray player = loadStub(r.playerStubFile);
+    const QByteArray player = withShowResources(loadStub(r.playerStubFile), identity);
     leftovers.add(scrPath);
     OutputFile out(scrPath);
     out.write(player);
@@ -417,10 +459,13 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
 // Wraps the screen saver into the installer: the installer program, the screen saver, the setup
 // INI and its length.
 void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QString& exePath,
-                       const QString& screensaverName, Leftovers& leftovers)
+                       const QString& screensaverName, Leftovers& leftovers,
+                       ShowIdentity identity)
 {
     removeOrFail(exePath);
-    const QByteArray installer = loadStub(r.setupStubFile);
+    identity.description = QStringLiteral("Installs the screen saver %1").arg(identity.name);
+    identity.fileName = QFileInfo(exePath).fileName();
+    const QByteArray installer = withShowResources(loadStub(r.setupStubFile), identity);
     leftovers.add(exePath);
     OutputFile out(exePath);
     out.write(installer);
@@ -605,7 +650,11 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         if (r.signing.wanted())
             checkSigning(r, screensaverName);
 
-        buildScreenSaver(r, scrPath, steps, total, progress, leftovers);
+        ShowIdentity identity = showIdentity(project, screensaverName, scrPath);
+        if (selfInstaller)
+            identity.fileName = QFileInfo(changeFileExtension(exePath, QStringLiteral(".scr")))
+                                    .fileName();
+        buildScreenSaver(r, scrPath, steps, total, progress, leftovers, identity);
         if (r.signing.wanted())
             signProgramInPlace(r.signing, scrPath, conversionFolder(r), screensaverName);
         if (!selfInstaller) {
@@ -613,7 +662,7 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
             progress.setPosition(total);
             return scrPath;
         }
-        wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers);
+        wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers, identity);
         if (r.signing.wanted())
             signProgramInPlace(r.signing, exePath, conversionFolder(r), screensaverName);
         makeExecutable(exePath);

@@ -10,6 +10,8 @@
 //
 // The screen saver goes into %LOCALAPPDATA%\Glimmerfold\Screen Savers, not the Windows
 // folder: that one needs administrator rights, and a screen saver is a setting of one user.
+// Its file is named after the screen saver, as far as Windows allows (the installer says what
+// it changed); one that runs right now is replaced at the next sign-in when it cannot be now.
 #include <windows.h>
 
 #include "engine/error.h"
@@ -114,26 +116,97 @@ void makeCurrentScreenSaver(const std::wstring& path)
     SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_SENDCHANGE);
 }
 
-// Copies the screen saver out of the installer into the folder; returns its path.
-std::wstring install(gf::ReadableFile& self, const gf::SetupPackage& p)
+// Whether a file cannot be replaced because a program runs from it or holds it open.
+bool inUse(DWORD code)
+{
+    return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+           code == ERROR_LOCK_VIOLATION || code == ERROR_USER_MAPPED_FILE;
+}
+
+// The new file takes the old one's place when the user next signs in, before any screen saver
+// can run: a command of the current user's RunOnce key (an administrator's "replace at the next
+// start" is not needed for a file of the user's own).
+void replaceAtNextSignIn(const std::wstring& part, const std::wstring& target)
+{
+    wchar_t system[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring cmd =
+        (n > 0 && n < MAX_PATH ? std::wstring(system) + L"\\" : std::wstring()) + L"cmd.exe";
+    const std::wstring command =
+        L"\"" + cmd + L"\" /c move /y \"" + part + L"\" \"" + target + L"\"";
+    HKEY key;
+    LONG rc = RegCreateKeyExW(HKEY_CURRENT_USER,
+                              L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0,
+                              nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (rc == ERROR_SUCCESS) {
+        const std::wstring name = L"Glimmerfold: " + fileName(target);
+        rc = RegSetValueExW(key, name.c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(command.c_str()),
+                            DWORD((command.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    if (rc != ERROR_SUCCESS)
+        throw gf::EngineError("Cannot have " + gf::narrow(target) +
+                              " replaced at the next sign-in: " + gf::systemErrorText(DWORD(rc)));
+}
+
+// What an installation did.
+struct Installed {
+    bool done = false;        // false: the user cancelled, nothing is installed
+    bool atNextSignIn = false; // the running screen saver is replaced when the user signs in
+    std::wstring path;
+    std::string note; // why the file is not named as the screen saver is
+};
+
+// Copies the screen saver out of the installer into the folder and makes it the current one.
+// A screen saver of the same name that runs right now cannot be replaced: in a window the user
+// closes it and tries again, or has it replaced at the next sign-in, or cancels; without a
+// window it is replaced at the next sign-in.
+Installed install(gf::ReadableFile& self, const gf::SetupPackage& p, bool windows,
+                  const std::wstring& title)
 {
     const std::wstring folder = installFolder();
-    const std::wstring target =
-        folder + L"\\" + gf::widen(gf::fileNameFor(p.screensaverName)) + L".scr";
-    const std::wstring part = target + L".part";
+    const gf::InstallName name = gf::installNameFor(p.screensaverName, folder.size());
+    Installed result;
+    result.note = name.note;
+    result.path = folder + L"\\" + gf::widen(name.base) + L".scr";
+    const std::wstring& target = result.path;
+    const std::wstring part = target + gf::widen(gf::kPartEnding);
     std::string bytes(std::size_t(p.layout.screenSaverSize), '\0');
     gf::readExactly(self, p.layout.screenSaverOffset, bytes.data(), bytes.size());
     gf::writeWholeFile(part, bytes);
-    // A screen saver that shows right now keeps its file open; the old one is replaced anyway.
-    if (!MoveFileExW(part.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    for (;;) {
+        if (MoveFileExW(part.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
         const DWORD code = GetLastError();
+        if (!inUse(code) || GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            DeleteFileW(part.c_str());
+            throw gf::EngineError("Cannot create file " + gf::narrow(target) + ": " +
+                                  gf::systemErrorText(code));
+        }
+        int answer = IDCONTINUE;
+        if (windows) {
+            const std::string running =
+                p.screensaverName + " is running right now, so its file " + gf::narrow(target) +
+                " cannot be replaced.\n\nEnd the screen saver and click Try Again, or click "
+                "Continue to have it replaced the next time you sign in to Windows.";
+            answer = MessageBoxW(nullptr, gf::widen(running).c_str(), title.c_str(),
+                                 MB_CANCELTRYCONTINUE | MB_ICONWARNING | MB_SETFOREGROUND);
+        }
+        if (answer == IDTRYAGAIN)
+            continue;
+        if (answer == IDCONTINUE) {
+            replaceAtNextSignIn(part, target);
+            result.atNextSignIn = true;
+            break;
+        }
         DeleteFileW(part.c_str());
-        throw gf::EngineError("Cannot create file " + gf::narrow(target) + ": " +
-                              gf::systemErrorText(code));
+        return result;
     }
     makeCurrentScreenSaver(target);
-    return target;
+    result.done = true;
+    return result;
 }
 
 } // namespace
@@ -172,9 +245,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                 print(stdout, "Nothing was installed.\n");
             return 0;
         }
-        const std::wstring installed = install(file, package);
-        const std::string text = package.screensaverName + " was installed as " +
-                                 gf::narrow(installed) + " and is now the screen saver.";
+        const Installed installed = install(file, package, windows, title);
+        if (!installed.done) {
+            if (!windows)
+                print(stdout, "Nothing was installed.\n");
+            return 0;
+        }
+        std::string text =
+            installed.atNextSignIn
+                ? package.screensaverName + " is running right now: " +
+                      gf::narrow(installed.path) +
+                      " is replaced the next time you sign in to Windows, and is the screen "
+                      "saver from then on."
+                : package.screensaverName + " was installed as " + gf::narrow(installed.path) +
+                      " and is now the screen saver.";
+        if (!installed.note.empty())
+            text += (windows ? "\n\n" : "\n") + installed.note;
         if (windows) {
             MessageBoxW(nullptr, gf::widen(text).c_str(), title.c_str(),
                         MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Signed Windows screen savers and installers under Wine on a private X server: the tool
-# builds a .scr and an .exe signed with a certificate of the test's own certificate authority
-# (made here with openssl); osslsigncode verifies both and the screen saver inside the
-# installer; the tool lists them; the signed .scr shows scene 0 full screen; the signed .exe
-# installs a screen saver that is itself signed; a wrong password stops the build, says why and
-# leaves no file.
-# Usage: test-windows-signing.sh TOOL WORK_FOLDER WINE_PREFIX
+# Windows screen savers and installers fit to hand out, under Wine on a private X server: the
+# tool builds a .scr and an .exe signed with a certificate of the test's own certificate
+# authority (made here with openssl); osslsigncode verifies both and the screen saver inside the
+# installer; wrestool reads back their manifest, version resource, string 1 and icon; the tool
+# lists them; the signed .scr shows scene 0 full screen; the signed .exe installs a screen saver
+# that is itself signed; a wrong password stops the build, says why and leaves no file.
+# Usage: test-windows-handout.sh TOOL WORK_FOLDER WINE_PREFIX
 set -euo pipefail
 tool=$1
 work=$2
@@ -93,6 +93,7 @@ ExitOnMouseMove=0
 ExitOnKeyPress=1
 [CustomizeSettingDlg]
 ScreensaverName=Signed Test Saver
+Company=Test Company
 INI
 "$tool" --import-ini "$work/project.ini" "$work/project.sca" >/dev/null
 sign=(--sign-pkcs12 "$pki/signer.pfx" --sign-password-file "$pki/password.txt")
@@ -110,7 +111,36 @@ for f in Show.scr Setup.exe; do
 done
 echo "the signed .scr and .exe verify"
 
-# 2. The tool lists them as what they are: the show, not the bare player.
+# 2. Their resources: the manifest, the version resource and string 1 with the show's name,
+# and the icon. Texts in resources are UTF-16.
+utf8() { iconv -f UTF-16LE -t UTF-8 | tr '\0' '\n' | tr -cd '[:print:]\n'; }
+for f in Show.scr Setup.exe; do
+  wrestool -l "$work/$f" >"$work/resources-$f.txt" || fail "wrestool cannot read $f"
+  wrestool -x --raw --type=24 "$work/$f" >"$work/manifest-$f.xml"
+  grep -q "PerMonitorV2" "$work/manifest-$f.xml" || fail "$f: no per-monitor DPI awareness"
+  grep -q "true/pm" "$work/manifest-$f.xml" || fail "$f: no dpiAware fallback"
+  grep -q "Microsoft.Windows.Common-Controls" "$work/manifest-$f.xml" || fail "$f: no common controls 6"
+  grep -q "<activeCodePage[^>]*>UTF-8<" "$work/manifest-$f.xml" || fail "$f: no UTF-8 code page"
+  wrestool -x --raw --type=16 "$work/$f" | utf8 >"$work/version-$f.txt"
+  grep -qx "Signed Test Saver" "$work/version-$f.txt" || { cat "$work/version-$f.txt"; fail "$f: the version resource has no product name"; }
+  grep -qx "Test Company" "$work/version-$f.txt" || fail "$f: the version resource names no company"
+  grep -q "ProductName$" "$work/version-$f.txt" || fail "$f: no ProductName"
+  grep -qE "^[0-9]{4}\.[0-9]+\.[0-9]+\.[0-9]+$" "$work/version-$f.txt" || fail "$f: no version"
+  wrestool -x --type=14 --name=1 "$work/$f" >"$work/icon-$f.ico"
+  [ "$(icotool -l "$work/icon-$f.ico" | wc -l)" -eq 4 ] || fail "$f: no icon of four sizes"
+done
+wrestool -x --raw --type=6 --name=1 "$work/Show.scr" | utf8 >"$work/strings.txt"
+grep -qx "Signed Test Saver" "$work/strings.txt" || fail "string 1 is not the show's name"
+grep -qx "Installs the screen saver Signed Test Saver" "$work/version-Setup.exe.txt" ||
+  fail "the installer does not say what it installs"
+# The icon is the red picture: the 16-pixel image's middle is red.
+icotool -x -w 16 -o "$work/icon16.png" "$work/icon-Show.scr.ico" 2>/dev/null || true
+[ -s "$work/icon16.png" ] || { ls "$work"; fail "no 16-pixel icon"; }
+[ "$(/usr/bin/convert "$work/icon16.png" -crop 1x1+8+8 -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p')" = "255 0 0" ] ||
+  fail "the icon is not the show's picture"
+echo "manifest, version ($(grep -E '^[0-9]{4}\.' "$work/version-Show.scr.txt" | head -1)), string 1 and icon read back"
+
+# 3. The tool lists them as what they are: the show, not the bare player.
 "$tool" --list "$work/Show.scr" >"$work/list-scr.txt" 2>&1 || { cat "$work/list-scr.txt"; fail "--list of the .scr"; }
 grep -q "picture of scene 1" "$work/list-scr.txt" || { cat "$work/list-scr.txt"; fail "--list shows no scene"; }
 grep -q "^Signature: certificate table at offset" "$work/list-scr.txt" || fail "--list shows no signature"
@@ -120,7 +150,7 @@ grep -q "^Signature: certificate table at offset" "$work/list-scr.txt" || fail "
 cmp -s "$work/extracted/scene0-picture.bmp" "$media/red.bmp" || fail "--extract gave another picture"
 echo "listed and extracted"
 
-# 3. The signed screen saver plays: scene 0 fills the screen red; a key ends it.
+# 4. The signed screen saver plays: scene 0 fills the screen red; a key ends it.
 wine "$work/Show.scr" /s >"$work/show.out" 2>"$work/show.err" &
 show=$!
 red() { [ "$(pixel 640 300)" = "255 0 0" ]; }
@@ -131,7 +161,7 @@ wait "$show" || fail "the signed show ended with an error: $(cat "$work/show.err
 echo "the signed .scr plays"
 wineserver -k >/dev/null 2>&1 || true
 
-# 4. The signed installer installs a signed screen saver.
+# 5. The signed installer installs a signed screen saver.
 wine "$work/Setup.exe" --yes | tr -d '\r' >"$work/install.txt" || fail "--yes failed"
 installed=$(sed -n 's/.* was installed as \(.*\) and is now the screen saver\./\1/p' "$work/install.txt")
 [ -n "$installed" ] || { cat "$work/install.txt"; fail "the installer did not say where"; }
@@ -139,7 +169,7 @@ osslsigncode verify -CAfile "$pki/ca.pem" -in "$(winepath -u "$installed")" >"$w
   { cat "$work/verify-installed.txt"; fail "the installed screen saver does not verify"; }
 echo "installed, signed: $installed"
 
-# 5. A wrong password stops the build with the reason and writes nothing.
+# 6. A wrong password stops the build with the reason and writes nothing.
 status=0
 "$tool" --build "$work/project.sca" --output "$work/Wrong.exe" --target windows \
   --sign-pkcs12 "$pki/signer.pfx" --sign-password-file "$pki/wrong.txt" >"$work/wrong.log" 2>&1 || status=$?
