@@ -4,7 +4,9 @@
 # authority (made here with openssl); osslsigncode verifies both and the screen saver inside the
 # installer; wrestool reads back their manifest, version resource, string 1 and icon; the tool
 # lists them; the signed .scr shows scene 0 full screen; the signed .exe installs a screen saver
-# that is itself signed; a wrong password stops the build, says why and leaves no file.
+# that is itself signed and listed among the installed programs, replaces a running one at the
+# next sign-in, and --uninstall leaves the registry and the folder as they were; a show named CON
+# installs as CON_.scr; a wrong password stops the build, says why and leaves no file.
 # Usage: test-windows-handout.sh TOOL WORK_FOLDER WINE_PREFIX
 set -euo pipefail
 tool=$1
@@ -161,13 +163,76 @@ wait "$show" || fail "the signed show ended with an error: $(cat "$work/show.err
 echo "the signed .scr plays"
 wineserver -k >/dev/null 2>&1 || true
 
-# 5. The signed installer installs a signed screen saver.
+# 5. The signed installer installs a signed screen saver, with an entry in the installed-programs
+# list; --uninstall puts the registry and the folder back as they were. What an earlier run left
+# in the shared Wine folder goes first; a screen saver of another program is the current one.
+wine "$work/Setup.exe" --uninstall --yes >/dev/null 2>&1 || true
+wine reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\previous.scr' /f >/dev/null
+local_folder=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+snapshot() {
+  for v in SCRNSAVE.EXE ScreenSaveActive; do
+    wine reg query 'HKCU\Control Panel\Desktop' /v "$v" 2>/dev/null | tr -d '\r' | grep -i "$v" || echo "$v unset"
+  done
+  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r'
+  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' 2>/dev/null | tr -d '\r'
+  find "$local_folder/Glimmerfold" 2>/dev/null | sort
+}
+snapshot >"$work/before.txt"
 wine "$work/Setup.exe" --yes | tr -d '\r' >"$work/install.txt" || fail "--yes failed"
 installed=$(sed -n 's/.* was installed as \(.*\) and is now the screen saver\./\1/p' "$work/install.txt")
 [ -n "$installed" ] || { cat "$work/install.txt"; fail "the installer did not say where"; }
+cp "$(winepath -u "$installed")" "$work/inside-signed.scr"
 osslsigncode verify -CAfile "$pki/ca.pem" -in "$(winepath -u "$installed")" >"$work/verify-installed.txt" 2>&1 ||
   { cat "$work/verify-installed.txt"; fail "the installed screen saver does not verify"; }
 echo "installed, signed: $installed"
+wine reg query "$uninstall_key\\Glimmerfold Signed Test Saver" | tr -d '\r' >"$work/entry.txt" ||
+  fail "no entry in the installed-programs list"
+grep -q "DisplayName.*REG_SZ.*Signed Test Saver" "$work/entry.txt" || { cat "$work/entry.txt"; fail "the entry has no name"; }
+grep -q "Publisher.*REG_SZ.*Test Company" "$work/entry.txt" || fail "the entry names no publisher"
+grep -q "EstimatedSize.*REG_DWORD" "$work/entry.txt" || fail "the entry has no size"
+grep -q "DisplayIcon.*Signed Test Saver.scr,0" "$work/entry.txt" || fail "the entry has no icon"
+uninstaller=$(sed -n 's/.*UninstallerFile[[:space:]]*REG_SZ[[:space:]]*//p' "$work/entry.txt")
+grep -q 'UninstallString.*REG_SZ.*--uninstall "Signed Test Saver"' "$work/entry.txt" || fail "no uninstall command"
+[ -f "$(winepath -u "$uninstaller")" ] || fail "no uninstaller at $uninstaller"
+echo "entry in the installed-programs list: $(grep DisplayName "$work/entry.txt" | sed 's/^ *//')"
+
+# A screen saver of the same name that runs cannot be replaced now: --yes has it replaced at
+# the next sign-in, and says so.
+wine "$installed" /s >"$work/running.out" 2>&1 &
+running=$!
+wait_for 300 red || fail "the installed screen saver did not start"
+wine "$work/Setup.exe" --yes | tr -d '\r' >"$work/replace.txt" || fail "installing over a running one failed"
+grep -q "is running right now: .* is replaced the next time you sign in to Windows" "$work/replace.txt" ||
+  { cat "$work/replace.txt"; fail "no word of the running screen saver"; }
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' | tr -d '\r' >"$work/runonce.txt"
+grep -q "Glimmerfold: Signed Test Saver.scr.*move /y" "$work/runonce.txt" || { cat "$work/runonce.txt"; fail "no replacement at the next sign-in"; }
+echo "running: $(cat "$work/replace.txt")"
+xdotool key --clearmodifiers a
+wait_for 100 bash -c "! kill -0 $running 2>/dev/null" || fail "the running show did not end"
+wait "$running" || true
+# The new file waits beside the running one; uninstalling removes it and the command too.
+cmp -s "$(winepath -u "$installed").part" "$work/inside-signed.scr" || fail "the new file does not wait beside the old one"
+
+wine "$work/Setup.exe" --uninstall --yes | tr -d '\r' >"$work/uninstall.txt" || { cat "$work/uninstall.txt"; fail "--uninstall failed"; }
+grep -q "Signed Test Saver was removed. The screen saver is C:\\windows\\previous.scr again." "$work/uninstall.txt" ||
+  { cat "$work/uninstall.txt"; fail "--uninstall did not say what it put back"; }
+snapshot >"$work/after.txt"
+diff "$work/before.txt" "$work/after.txt" || fail "--uninstall left the registry or the folder changed"
+echo "uninstalled: registry and folder as before"
+wine reg delete 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /f >/dev/null
+
+# A show named CON installs as CON_.scr, and the installer says why.
+sed 's/^ScreensaverName=.*/ScreensaverName=CON/' "$work/project.ini" >"$work/con.ini"
+"$tool" --import-ini "$work/con.ini" "$work/con.sca" >/dev/null
+"$tool" --build "$work/con.sca" --output "$work/Con.exe" --target windows >>"$work/build.log" 2>&1 || fail "building CON"
+wine "$work/Con.exe" --yes | tr -d '\r' >"$work/con.txt" || { cat "$work/con.txt"; fail "CON did not install"; }
+grep -q 'Windows keeps the name "CON" for a device. The screen saver is installed as "CON_.scr".' "$work/con.txt" ||
+  { cat "$work/con.txt"; fail "no word of the reserved name"; }
+con=$(sed -n 's/.* was installed as \(.*\) and is now the screen saver\./\1/p' "$work/con.txt")
+[ -f "$(winepath -u "$con")" ] || fail "CON_.scr is not there"
+wine "$work/Con.exe" --uninstall --yes >/dev/null || fail "CON did not uninstall"
+echo "CON installed as $con and removed"
 
 # 6. A wrong password stops the build with the reason and writes nothing.
 status=0

@@ -7,6 +7,15 @@
 //   SETUP.exe [/s]          ask, then install
 //   SETUP.exe --list        print what the installer carries
 //   SETUP.exe --yes | --no  answer the question without a window (prints the result)
+//   SETUP.exe --uninstall [NAME] [--yes]
+//                           remove the screen saver this installer installs (or the one whose
+//                           file is NAME.scr): its file, its entry in the installed-programs
+//                           list and its uninstaller, and set the screen saver that was set
+//                           before it again
+//
+// Installing writes the entry of Windows' installed-programs list (current user) and an
+// uninstaller beside the screen saver: the installer program itself, without the screen saver
+// it carries, started with --uninstall.
 //
 // The screen saver goes into %LOCALAPPDATA%\Glimmerfold\Screen Savers, not the Windows
 // folder: that one needs administrator rights, and a screen saver is a setting of one user.
@@ -15,6 +24,7 @@
 #include <windows.h>
 
 #include "engine/error.h"
+#include "installrecord.h"
 #include "setuppackage.h"
 #include "winfile.h"
 #include "wintext.h"
@@ -28,10 +38,12 @@
 namespace
 {
 
-const char kUsage[] = "Usage: SETUP.exe [/s] [--list] [--yes|--no]\n";
+const char kUsage[] = "Usage: SETUP.exe [/s] [--list] [--yes|--no] [--uninstall [NAME]]\n";
 
 struct Options {
     bool list = false;
+    bool uninstall = false;
+    std::wstring uninstallName; // the file's name without .scr; empty: this installer's
     std::optional<bool> answer; // --yes / --no; the last one given answers
     std::string problem;
 };
@@ -39,9 +51,16 @@ struct Options {
 Options parse(const std::vector<std::wstring>& args)
 {
     Options o;
-    for (const std::wstring& a : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::wstring& a = args[i];
         if (a == L"--list")
             o.list = true;
+        else if (a == L"--uninstall") {
+            o.uninstall = true;
+            if (i + 1 < args.size() && args[i + 1].rfind(L"-", 0) != 0 &&
+                args[i + 1].rfind(L"/", 0) != 0)
+                o.uninstallName = args[++i];
+        }
         else if (a == L"--yes")
             o.answer = true;
         else if (a == L"--no")
@@ -67,8 +86,9 @@ std::wstring fileName(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// %LOCALAPPDATA%\Glimmerfold\Screen Savers, made when it is missing.
-std::wstring installFolder()
+// %LOCALAPPDATA%\Glimmerfold\Screen Savers, made when it is missing (the folders made are added
+// to *created).
+std::wstring installFolder(std::vector<std::wstring>* created)
 {
     PWSTR local = nullptr;
     if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &local)))
@@ -78,15 +98,29 @@ std::wstring installFolder()
     CoTaskMemFree(local);
     for (const wchar_t* part : {L"\\Glimmerfold", L"\\Screen Savers"}) {
         folder += part;
-        if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (CreateDirectoryW(folder.c_str(), nullptr))
+            created->push_back(folder);
+        else if (GetLastError() != ERROR_ALREADY_EXISTS)
             throw gf::EngineError("Cannot create folder " + gf::narrow(folder) + ": " +
                                   gf::systemErrorText(GetLastError()));
     }
     return folder;
 }
 
-// The installed screen saver as the current user's screen saver, switched on.
-void makeCurrentScreenSaver(const std::wstring& path)
+// The length of the folder's path in UTF-16 units, without making it.
+std::size_t installFolderLength()
+{
+    PWSTR local = nullptr;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local)))
+        return 0;
+    const std::size_t n = std::wcslen(local) + std::wcslen(L"\\Glimmerfold\\Screen Savers");
+    CoTaskMemFree(local);
+    return n;
+}
+
+// The installed screen saver as the current user's screen saver, switched on. Returns the
+// value it set.
+std::wstring makeCurrentScreenSaver(const std::wstring& path)
 {
     // Windows starts the value as a command line: the short form has no blanks to quote.
     std::wstring value = path;
@@ -114,6 +148,43 @@ void makeCurrentScreenSaver(const std::wstring& path)
                               gf::systemErrorText(DWORD(rc)));
     // Running programs (the desktop) learn of the new setting.
     SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_SENDCHANGE);
+    return value;
+}
+
+// The uninstaller beside the screen saver: this program without what it carries.
+std::wstring writeUninstaller(gf::ReadableFile& self, const gf::SetupPackage& p,
+                              const std::wstring& folder, const std::wstring& base)
+{
+    const std::wstring path = folder + L"\\Uninstall " + base + L".exe";
+    std::string bytes(std::size_t(p.layout.screenSaverOffset), '\0');
+    gf::readExactly(self, 0, bytes.data(), bytes.size());
+    gf::writeWholeFile(path, bytes);
+    return path;
+}
+
+// Writes the entry of the installed-programs list. A screen saver installed again keeps what
+// was set before its first installation.
+void recordInstallation(gf::ReadableFile& self, const gf::SetupPackage& p,
+                        const std::wstring& folder, const std::wstring& base,
+                        const std::wstring& target, const std::vector<std::wstring>& created)
+{
+    gf::InstallRecord r;
+    if (const std::optional<gf::InstallRecord> earlier = gf::readInstallRecord(base)) {
+        r = *earlier;
+    } else {
+        r.previous = gf::desktopValue(L"SCRNSAVE.EXE");
+        r.previousActive = gf::desktopValue(L"ScreenSaveActive");
+        r.createdFolders = created;
+    }
+    r.base = base;
+    r.displayName = gf::widen(p.screensaverName);
+    r.publisher = gf::widen(p.publisher);
+    r.folder = folder;
+    r.screenSaver = target;
+    r.uninstaller = writeUninstaller(self, p, folder, base);
+    r.size = std::uint64_t(p.layout.screenSaverSize + p.layout.screenSaverOffset);
+    r.currentValue = makeCurrentScreenSaver(target);
+    gf::writeInstallRecord(r);
 }
 
 // Whether a file cannot be replaced because a program runs from it or holds it open.
@@ -121,6 +192,14 @@ bool inUse(DWORD code)
 {
     return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
            code == ERROR_LOCK_VIOLATION || code == ERROR_USER_MAPPED_FILE;
+}
+
+const wchar_t kRunOnce[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+// The RunOnce value that replaces `target` at the next sign-in.
+std::wstring replacementName(const std::wstring& target)
+{
+    return L"Glimmerfold: " + fileName(target);
 }
 
 // The new file takes the old one's place when the user next signs in, before any screen saver
@@ -135,11 +214,10 @@ void replaceAtNextSignIn(const std::wstring& part, const std::wstring& target)
     const std::wstring command =
         L"\"" + cmd + L"\" /c move /y \"" + part + L"\" \"" + target + L"\"";
     HKEY key;
-    LONG rc = RegCreateKeyExW(HKEY_CURRENT_USER,
-                              L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0,
-                              nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    LONG rc = RegCreateKeyExW(HKEY_CURRENT_USER, kRunOnce, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &key, nullptr);
     if (rc == ERROR_SUCCESS) {
-        const std::wstring name = L"Glimmerfold: " + fileName(target);
+        const std::wstring name = replacementName(target);
         rc = RegSetValueExW(key, name.c_str(), 0, REG_SZ,
                             reinterpret_cast<const BYTE*>(command.c_str()),
                             DWORD((command.size() + 1) * sizeof(wchar_t)));
@@ -165,7 +243,8 @@ struct Installed {
 Installed install(gf::ReadableFile& self, const gf::SetupPackage& p, bool windows,
                   const std::wstring& title)
 {
-    const std::wstring folder = installFolder();
+    std::vector<std::wstring> created;
+    const std::wstring folder = installFolder(&created);
     const gf::InstallName name = gf::installNameFor(p.screensaverName, folder.size());
     Installed result;
     result.note = name.note;
@@ -204,9 +283,101 @@ Installed install(gf::ReadableFile& self, const gf::SetupPackage& p, bool window
         DeleteFileW(part.c_str());
         return result;
     }
-    makeCurrentScreenSaver(target);
+    recordInstallation(self, p, folder, gf::widen(name.base), target, created);
     result.done = true;
     return result;
+}
+
+// Removes an installed screen saver: its file (refused while it runs), the current screen
+// saver set back to the one before (when it is still this one), its uninstaller and the
+// folders its installation made, and its entry. Returns what it did, in words.
+std::string uninstall(const gf::InstallRecord& r)
+{
+    const std::string name = gf::narrow(r.displayName);
+    if (!DeleteFileW(r.screenSaver.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
+        GetLastError() != ERROR_PATH_NOT_FOUND) {
+        const DWORD code = GetLastError();
+        if (inUse(code))
+            throw gf::EngineError(name + " is running right now: end it and try again.");
+        throw gf::EngineError("Cannot delete file " + gf::narrow(r.screenSaver) + ": " +
+                              gf::systemErrorText(code));
+    }
+    // A replacement still waiting for the next sign-in goes too.
+    DeleteFileW((r.screenSaver + gf::widen(gf::kPartEnding)).c_str());
+    HKEY runOnce;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunOnce, 0, KEY_SET_VALUE, &runOnce) == ERROR_SUCCESS) {
+        RegDeleteValueW(runOnce, replacementName(r.screenSaver).c_str());
+        RegCloseKey(runOnce);
+    }
+    std::string said = name + " was removed.";
+    const std::optional<std::wstring> current = gf::desktopValue(L"SCRNSAVE.EXE");
+    if (current && _wcsicmp(current->c_str(), r.currentValue.c_str()) == 0) {
+        gf::setDesktopValue(L"SCRNSAVE.EXE", r.previous);
+        gf::setDesktopValue(L"ScreenSaveActive", r.previousActive);
+        SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE,
+                              r.previous && r.previousActive != std::wstring(L"0"), nullptr,
+                              SPIF_SENDCHANGE);
+        said += r.previous ? " The screen saver is " + gf::narrow(*r.previous) + " again."
+                           : " No screen saver is set now, as before.";
+    }
+    // The uninstaller that runs cannot delete its own file: a command does it once it ended.
+    const std::wstring self = gf::ownProgramPath();
+    std::wstring later;
+    if (_wcsicmp(self.c_str(), r.uninstaller.c_str()) == 0)
+        later = L"del /f /q \"" + r.uninstaller + L"\"";
+    else
+        DeleteFileW(r.uninstaller.c_str());
+    for (auto f = r.createdFolders.rbegin(); f != r.createdFolders.rend(); ++f) {
+        if (later.empty())
+            RemoveDirectoryW(f->c_str());
+        else
+            later += L" & rmdir \"" + *f + L"\"";
+    }
+    if (!later.empty()) {
+        std::wstring command =
+            L"cmd.exe /c ping -n 3 127.0.0.1 >nul & " + later;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                           nullptr, nullptr, &startup, &process)) {
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    gf::removeInstallRecord(r.base);
+    return said;
+}
+
+// --uninstall: the screen saver named, or the one this installer installs.
+int runUninstall(const Options& o, bool windows, const std::wstring& self)
+{
+    std::wstring base = o.uninstallName;
+    std::wstring title = L"Uninstall";
+    if (base.empty()) {
+        gf::WinFile file(self);
+        const gf::SetupPackage package = gf::readSetupPackage(file, gf::narrow(fileName(self)));
+        base = gf::widen(gf::installNameFor(package.screensaverName, installFolderLength()).base);
+    }
+    const std::optional<gf::InstallRecord> record = gf::readInstallRecord(base);
+    if (!record)
+        throw gf::EngineError("No screen saver " + gf::narrow(base) + " is installed.");
+    bool yes = o.answer.value_or(true);
+    if (windows)
+        yes = MessageBoxW(nullptr, (L"Remove the screen saver " + record->displayName + L"?").c_str(),
+                          title.c_str(), MB_OKCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND) == IDOK;
+    if (!yes) {
+        if (!windows)
+            print(stdout, "Nothing was removed.\n");
+        return 0;
+    }
+    const std::string said = uninstall(*record);
+    if (windows)
+        MessageBoxW(nullptr, gf::widen(said).c_str(), title.c_str(),
+                    MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    else
+        print(stdout, said + "\n");
+    return 0;
 }
 
 } // namespace
@@ -227,6 +398,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const std::wstring self = gf::ownProgramPath();
     const std::wstring name = fileName(self);
     try {
+        if (o.uninstall)
+            return runUninstall(o, windows, self);
         gf::WinFile file(self);
         const gf::SetupPackage package = gf::readSetupPackage(file, gf::narrow(name));
         if (o.list) {

@@ -28,6 +28,10 @@ SetupPackage readSetupPackage(ReadableFile& file, const std::string& name)
     Container inner(file, name, p.layout.screenSaverOffset, p.layout.screenSaverSize);
     if (!inner.hasProject())
         throw EngineError(name + " is damaged: the screen saver inside carries no project.");
+    const ProfileIni project(inner.iniText());
+    p.publisher = project.readString("CustomizeSettingDlg", "Company");
+    if (p.publisher.empty())
+        p.publisher = project.readString("CustomizeSettingDlg", "Author");
     return p;
 }
 

@@ -16,6 +16,7 @@ struct SetupPackage {
     std::string installTitle;
     std::string installMessage;
     std::string screensaverName;
+    std::string publisher; // the screen saver's company, else its author (for the programs list)
 };
 
 // Throws gf::EngineError naming the file and what is wrong with it.
