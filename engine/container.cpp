@@ -162,7 +162,8 @@ void Container::skipSigningPadding()
     // end in them, after its trailer 1.
     if ((m_end - m_begin) % kCertificateAlignment != 0)
         return;
-    const std::int64_t most = std::min<std::int64_t>(kCertificateAlignment - 1, m_end - m_begin - 4);
+    const std::int64_t most =
+        std::min<std::int64_t>(kCertificateAlignment - 1, m_end - m_begin - 4);
     if (most <= 0)
         return;
     const std::string tail = read(m_end - 4 - most, 4 + most);

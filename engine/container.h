@@ -123,7 +123,8 @@ private:
 };
 
 // A self-installing executable read from its end (before its certificate table when it is
-// signed): the setup INI in the K bytes before the last four, and the screen saver in the ScreenSaverSize bytes before the setup INI.
+// signed): the setup INI in the K bytes before the last four, and the screen saver in the
+// ScreenSaverSize bytes before the setup INI.
 struct InstallerLayout {
     std::int64_t iniOffset = 0;
     std::int64_t iniLength = 0;

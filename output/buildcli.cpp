@@ -24,12 +24,13 @@ namespace gf
 namespace
 {
 
-const char* const kUsage = "Usage: glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe "
-                           "[--title TEXT] [--message TEXT] [--target linux|windows]\n"
-                           "           [--sign-pkcs12 FILE.pfx | --sign-cert FILE --sign-key FILE]\n"
-                           "           [--sign-password-file FILE] [--sign-timestamp URL]\n"
-                           "       glimmerfold --build PROJECT.sca --output OUT.mp4 "
-                           "[--size WxH] [--fps N]\n";
+const char* const kUsage =
+    "Usage: glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe "
+    "[--title TEXT] [--message TEXT] [--target linux|windows]\n"
+    "           [--sign-pkcs12 FILE.pfx | --sign-cert FILE --sign-key FILE]\n"
+    "           [--sign-password-file FILE] [--sign-timestamp URL]\n"
+    "       glimmerfold --build PROJECT.sca --output OUT.mp4 "
+    "[--size WxH] [--fps N]\n";
 
 // Prints the video's progress in tenths, and its notes.
 class TerminalVideoProgress : public VideoProgress

@@ -27,10 +27,10 @@ class SigningPanel;
 // "Screensaver Building Wizard": four pages that turn the project into a screen saver (.scr),
 // a self-installing program (.exe) or a video of the show (.mp4, through ffmpeg; it can be
 // cancelled while it is made). Page 1 opens the two customisation dialogs, page 2
-// takes the output type and file (and, for Windows, a certificate to sign with), page 3 (installers only) the installer's title and message,
-// page 4 builds on a thread of its own, with the progress bar following, and then offers to
-// start the result; a build that fails leaves Back and Cancel. Closing asks first, until the
-// result is built; it is refused while the build runs.
+// takes the output type and file (and, for Windows, a certificate to sign with), page 3 (installers
+// only) the installer's title and message, page 4 builds on a thread of its own, with the progress
+// bar following, and then offers to start the result; a build that fails leaves Back and Cancel.
+// Closing asks first, until the result is built; it is refused while the build runs.
 class BuildingWizard : public QDialog
 {
     Q_OBJECT

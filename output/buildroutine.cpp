@@ -459,8 +459,7 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
 // Wraps the screen saver into the installer: the installer program, the screen saver, the setup
 // INI and its length.
 void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QString& exePath,
-                       const QString& screensaverName, Leftovers& leftovers,
-                       ShowIdentity identity)
+                       const QString& screensaverName, Leftovers& leftovers, ShowIdentity identity)
 {
     removeOrFail(exePath);
     identity.description = QStringLiteral("Installs the screen saver %1").arg(identity.name);
@@ -520,8 +519,7 @@ void checkSigning(const BuildRequest& r, const QString& description)
                         .arg(conversionFolder(r), work.errorString()));
     const QString unsignedCopy = work.filePath(QStringLiteral("player.scr"));
     writeWholeFile(unsignedCopy, player);
-    signProgram(r.signing, unsignedCopy, work.filePath(QStringLiteral("signed.scr")),
-                description);
+    signProgram(r.signing, unsignedCopy, work.filePath(QStringLiteral("signed.scr")), description);
 }
 
 // A fresh, unused name for the intermediate screen saver of a self-installer.
@@ -652,8 +650,8 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
 
         ShowIdentity identity = showIdentity(project, screensaverName, scrPath);
         if (selfInstaller)
-            identity.fileName = QFileInfo(changeFileExtension(exePath, QStringLiteral(".scr")))
-                                    .fileName();
+            identity.fileName =
+                QFileInfo(changeFileExtension(exePath, QStringLiteral(".scr"))).fileName();
         buildScreenSaver(r, scrPath, steps, total, progress, leftovers, identity);
         if (r.signing.wanted())
             signProgramInPlace(r.signing, scrPath, conversionFolder(r), screensaverName);

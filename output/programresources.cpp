@@ -239,9 +239,8 @@ QByteArray withProgramResources(const QByteArray& image,
 
     // The resource section, found by its directory; only the base relocations may follow it.
     const std::uint32_t rva = directoryAddress(image, l, kResourceDirectory);
-    auto rsrc = std::find_if(l.sections.begin(), l.sections.end(), [&](const Section& s) {
-        return rva != 0 && s.virtualAddress == rva;
-    });
+    auto rsrc = std::find_if(l.sections.begin(), l.sections.end(),
+                             [&](const Section& s) { return rva != 0 && s.virtualAddress == rva; });
     if (rsrc == l.sections.end())
         refuse(QStringLiteral("it has no resource section of its own."));
     const std::uint32_t relocations = directoryAddress(image, l, kRelocationDirectory);

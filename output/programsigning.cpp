@@ -42,8 +42,8 @@ QStringList signArguments(const SigningRequest& s, const QString& input, const Q
 // What osslsigncode said, without its closing "Failed" and OpenSSL's internal lines.
 QString reasonOf(QProcess& process)
 {
-    const QString said = QString::fromLocal8Bit(process.readAllStandardError() +
-                                                process.readAllStandardOutput());
+    const QString said =
+        QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput());
     QStringList lines;
     for (QString line : said.split(QLatin1Char('\n'))) {
         line = line.trimmed();
@@ -82,8 +82,8 @@ void signProgram(const SigningRequest& signing, const QString& input, const QStr
     if (signing.pkcs12.isEmpty() && signing.key.isEmpty())
         throw Error(QStringLiteral("Cannot sign with %1: its private key file is not given.")
                         .arg(signing.certificate));
-    for (const QString& file : {signing.pkcs12, signing.certificate, signing.key,
-                                signing.passwordFile}) {
+    for (const QString& file :
+         {signing.pkcs12, signing.certificate, signing.key, signing.passwordFile}) {
         if (!file.isEmpty() && !QFileInfo(file).isFile())
             throw Error(QStringLiteral("Cannot open file %1: No such file").arg(file));
     }

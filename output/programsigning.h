@@ -7,8 +7,9 @@ namespace gf
 
 // A certificate to sign a Windows screen saver and installer with: a PKCS#12 file (.pfx, .p12)
 // or a certificate and its private key (PEM or DER), the file that holds the password (of the
-// .pfx, or of an encrypted key; none for a key without one) or the password itself, and a time-stamp server (RFC 3161)
-// that vouches for the time of signing, so that the signature outlives the certificate.
+// .pfx, or of an encrypted key; none for a key without one) or the password itself, and a
+// time-stamp server (RFC 3161) that vouches for the time of signing, so that the signature outlives
+// the certificate.
 struct SigningRequest {
     QString pkcs12;
     QString certificate;

@@ -70,7 +70,8 @@ QByteArray versionResource(const ShowIdentity& id)
     const QDate d = id.built.date();
     const QTime t = id.built.time();
     const std::uint32_t high = std::uint32_t(d.year()) << 16 | std::uint32_t(d.month());
-    const std::uint32_t low = std::uint32_t(d.day()) << 16 | std::uint32_t(t.hour() * 100 + t.minute());
+    const std::uint32_t low =
+        std::uint32_t(d.day()) << 16 | std::uint32_t(t.hour() * 100 + t.minute());
     QByteArray fixed;
     appendDword(fixed, 0xfeef04bd); // signature
     appendDword(fixed, 0x00010000); // structure version
@@ -94,8 +95,7 @@ QByteArray versionResource(const ShowIdentity& id)
         {QStringLiteral("FileVersion"), version},
         {QStringLiteral("InternalName"), id.name},
         {QStringLiteral("LegalCopyright"),
-         holder.isEmpty() ? QString()
-                          : QStringLiteral("\u00a9 %1 %2").arg(d.year()).arg(holder)},
+         holder.isEmpty() ? QString() : QStringLiteral("\u00a9 %1 %2").arg(d.year()).arg(holder)},
         {QStringLiteral("OriginalFilename"), id.fileName},
         {QStringLiteral("ProductName"), id.name},
         {QStringLiteral("ProductVersion"), version},
@@ -183,8 +183,7 @@ std::vector<ProgramResource> showResources(const ShowIdentity& id)
     // The picture cut square about its middle.
     QImage source = id.picture.isNull() ? drawnPicture() : id.picture;
     const int side = std::min(source.width(), source.height());
-    source = source
-                 .copy((source.width() - side) / 2, (source.height() - side) / 2, side, side)
+    source = source.copy((source.width() - side) / 2, (source.height() - side) / 2, side, side)
                  .convertToFormat(QImage::Format_ARGB32);
     QByteArray group;
     const int sizes[] = {256, 48, 32, 16};

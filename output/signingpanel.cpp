@@ -61,7 +61,8 @@ SigningPanel::SigningPanel(QWidget* parent) : QWidget(parent)
     m_password->setEchoMode(QLineEdit::Password);
     m_timestamp = new QLineEdit;
     m_timestamp->setObjectName(QStringLiteral("TimestampEdit"));
-    m_timestamp->setPlaceholderText(QStringLiteral("optional, such as http://timestamp.digicert.com"));
+    m_timestamp->setPlaceholderText(
+        QStringLiteral("optional, such as http://timestamp.digicert.com"));
 
     auto* grid = new QGridLayout(m_fields);
     grid->setContentsMargins(20, 0, 0, 0);

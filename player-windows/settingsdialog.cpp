@@ -153,9 +153,10 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM w, LPARAM l)
 HWND control(HWND parent, const wchar_t* cls, const std::wstring& text, DWORD style, int x, int y,
              int w, int h, int id, HFONT font, DWORD exStyle = 0)
 {
-    HWND c = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, px(x),
-                             px(y), px(w), px(h), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
+    HWND c =
+        CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, px(x), px(y),
+                        px(w), px(h), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return c;
 }
@@ -172,8 +173,8 @@ void runSettingsDialog(ScreenSaverReader& project, std::uintptr_t ownerHandle)
     d.about = project.settingsTexts();
     if (project.has(PieceRole::Banner, 0)) {
         try {
-            d.banner = bitmapOf(WicPictures(project).picture(PieceRole::Banner, 0), px(kBannerWidth),
-                                px(kBannerHeight));
+            d.banner = bitmapOf(WicPictures(project).picture(PieceRole::Banner, 0),
+                                px(kBannerWidth), px(kBannerHeight));
         } catch (const EngineError& e) {
             std::fprintf(stderr, "%s\n", e.text().c_str());
         }

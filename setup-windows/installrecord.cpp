@@ -25,8 +25,8 @@ std::optional<std::wstring> readText(HKEY key, const wchar_t* name)
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return std::nullopt;
     std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()),
-                         &bytes) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     text.resize(bytes / sizeof(wchar_t));
     while (!text.empty() && text.back() == L'\0')
@@ -92,8 +92,8 @@ void writeInstallRecord(const InstallRecord& r)
     RegCloseKey(key);
     for (LONG result : results) {
         if (result != ERROR_SUCCESS)
-            throw EngineError("Cannot write the registry key HKEY_CURRENT_USER\\" +
-                              narrow(name) + ": " + systemErrorText(DWORD(result)));
+            throw EngineError("Cannot write the registry key HKEY_CURRENT_USER\\" + narrow(name) +
+                              ": " + systemErrorText(DWORD(result)));
     }
 }
 

@@ -18,9 +18,9 @@ struct InstallRecord {
     std::wstring screenSaver; // the installed .scr
     std::wstring uninstaller; // the program that removes it
     std::wstring folder;
-    std::uint64_t size = 0;   // bytes of the screen saver and the uninstaller
-    std::wstring currentValue; // what the installer set as the current screen saver
-    std::optional<std::wstring> previous;       // the screen saver set before (none: none)
+    std::uint64_t size = 0;               // bytes of the screen saver and the uninstaller
+    std::wstring currentValue;            // what the installer set as the current screen saver
+    std::optional<std::wstring> previous; // the screen saver set before (none: none)
     std::optional<std::wstring> previousActive; // ScreenSaveActive before
     std::vector<std::wstring> createdFolders;   // made by the installer, deepest last
 };

@@ -60,8 +60,7 @@ Options parse(const std::vector<std::wstring>& args)
             if (i + 1 < args.size() && args[i + 1].rfind(L"-", 0) != 0 &&
                 args[i + 1].rfind(L"/", 0) != 0)
                 o.uninstallName = args[++i];
-        }
-        else if (a == L"--yes")
+        } else if (a == L"--yes")
             o.answer = true;
         else if (a == L"--no")
             o.answer = false;
@@ -230,7 +229,7 @@ void replaceAtNextSignIn(const std::wstring& part, const std::wstring& target)
 
 // What an installation did.
 struct Installed {
-    bool done = false;        // false: the user cancelled, nothing is installed
+    bool done = false;         // false: the user cancelled, nothing is installed
     bool atNextSignIn = false; // the running screen saver is replaced when the user signs in
     std::wstring path;
     std::string note; // why the file is not named as the screen saver is
@@ -334,8 +333,7 @@ std::string uninstall(const gf::InstallRecord& r)
             later += L" & rmdir \"" + *f + L"\"";
     }
     if (!later.empty()) {
-        std::wstring command =
-            L"cmd.exe /c ping -n 3 127.0.0.1 >nul & " + later;
+        std::wstring command = L"cmd.exe /c ping -n 3 127.0.0.1 >nul & " + later;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
@@ -364,8 +362,9 @@ int runUninstall(const Options& o, bool windows, const std::wstring& self)
         throw gf::EngineError("No screen saver " + gf::narrow(base) + " is installed.");
     bool yes = o.answer.value_or(true);
     if (windows)
-        yes = MessageBoxW(nullptr, (L"Remove the screen saver " + record->displayName + L"?").c_str(),
-                          title.c_str(), MB_OKCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND) == IDOK;
+        yes =
+            MessageBoxW(nullptr, (L"Remove the screen saver " + record->displayName + L"?").c_str(),
+                        title.c_str(), MB_OKCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND) == IDOK;
     if (!yes) {
         if (!windows)
             print(stdout, "Nothing was removed.\n");
@@ -426,8 +425,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         }
         std::string text =
             installed.atNextSignIn
-                ? package.screensaverName + " is running right now: " +
-                      gf::narrow(installed.path) +
+                ? package.screensaverName + " is running right now: " + gf::narrow(installed.path) +
                       " is replaced the next time you sign in to Windows, and is the screen "
                       "saver from then on."
                 : package.screensaverName + " was installed as " + gf::narrow(installed.path) +

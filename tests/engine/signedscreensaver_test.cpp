@@ -3,8 +3,8 @@
 #include "engine/container.h"
 #include "engine/error.h"
 #include "engine/files.h"
-#include "engine/programimage.h"
 #include "engine/profileini.h"
+#include "engine/programimage.h"
 #include "engine/screensaverreader.h"
 #include "tests/support/windowsprogram.h"
 
@@ -124,10 +124,9 @@ TEST(ProgramImage, FindsTheChecksumAndTheCertificatesOfAWindowsProgramOnly)
     EXPECT_EQ(image->certificatesOffset, std::int64_t(program.size()) - 48);
     EXPECT_EQ(image->certificatesSize, 48);
 
-    for (const std::string& other :
-         {std::string("\x7f"
-                      "ELF and more bytes than a header"),
-          std::string("MZ"), windowsProgram().substr(0, 0x60)}) {
+    for (const std::string& other : {std::string("\x7f"
+                                                 "ELF and more bytes than a header"),
+                                     std::string("MZ"), windowsProgram().substr(0, 0x60)}) {
         MemoryFile f(other.data(), other.size());
         EXPECT_FALSE(readProgramImage(f, 0, std::int64_t(other.size())));
         EXPECT_EQ(endBeforeCertificates(f, 0, std::int64_t(other.size())),

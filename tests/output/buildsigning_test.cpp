@@ -84,8 +84,8 @@ protected:
 TEST_F(BuildSigningTest, AWindowsBuildEndsAtAMultipleOfEightWithItsChecksumSet)
 {
     for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
-        const QString out = dirs.path(type == OutputType::ScreenSaver ? "out/Show.scr"
-                                                                      : "out/Setup.exe");
+        const QString out =
+            dirs.path(type == OutputType::ScreenSaver ? "out/Show.scr" : "out/Setup.exe");
         const QByteArray bytes = build(out, type);
         SCOPED_TRACE(out.toStdString());
         EXPECT_EQ(bytes.size() % kCertificateAlignment, 0);
@@ -116,8 +116,8 @@ TEST_F(BuildSigningTest, SignedScreenSaverAndInstallerVerifyAndStillRead)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
-            const QString out = dirs.path(type == OutputType::ScreenSaver ? "out/Show.scr"
-                                                                          : "out/Setup.exe");
+            const QString out =
+                dirs.path(type == OutputType::ScreenSaver ? "out/Show.scr" : "out/Setup.exe");
             BuildRequest r = request(out, type);
             r.signing = way.signing;
             ASSERT_NO_THROW(buildOutput(r, progress));
@@ -135,9 +135,9 @@ TEST_F(BuildSigningTest, SignedScreenSaverAndInstallerVerifyAndStillRead)
             }
             // The installer carries a signed screen saver, found before its own signature.
             SelfInstallerLayout layout = readSelfInstaller(out);
-            placeScreenSaver(layout, out,
-                             iniOf(layout.iniText).readString(ini::section::Setup,
-                                                              ini::key::ScreenSaverSize));
+            placeScreenSaver(
+                layout, out,
+                iniOf(layout.iniText).readString(ini::section::Setup, ini::key::ScreenSaverSize));
             QFile exe(out);
             ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
             exe.seek(layout.screenSaverOffset);
@@ -163,22 +163,19 @@ TEST_F(BuildSigningTest, ACertificateThatCannotSignStopsTheBuildAndWritesNothing
         QString reason;
     };
     const std::vector<Case> cases = {
-        {"a wrong password",
-         withPkcs12(c.pkcs12, c.wrongPasswordFile),
+        {"a wrong password", withPkcs12(c.pkcs12, c.wrongPasswordFile),
          QStringLiteral("Cannot sign with %1: Failed to parse PKCS#12 file: %1 (Wrong password?)")
              .arg(c.pkcs12)},
-        {"a key that is not the certificate's",
-         withCertificate(c.certificate, c.caCertificate),
+        {"a key that is not the certificate's", withCertificate(c.certificate, c.caCertificate),
          QStringLiteral("Cannot sign with %1: ").arg(c.certificate)},
-        {"a .pfx that is not there",
-         withPkcs12(missing, c.passwordFile),
+        {"a .pfx that is not there", withPkcs12(missing, c.passwordFile),
          QStringLiteral("Cannot open file %1: No such file").arg(missing)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         for (OutputType type : {OutputType::ScreenSaver, OutputType::SelfInstaller}) {
-            const QString out = dirs.path(type == OutputType::ScreenSaver ? "out/Show.scr"
-                                                                          : "out/Setup.exe");
+            const QString out =
+                dirs.path(type == OutputType::ScreenSaver ? "out/Show.scr" : "out/Setup.exe");
             write(out, "the file that was there");
             BuildRequest r = request(out, type);
             r.signing = k.signing;

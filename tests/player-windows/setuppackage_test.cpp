@@ -88,8 +88,9 @@ TEST(WindowsFileName, NamesWindowsRefusesAreChangedWithTheirReason)
         {"Dots. . .", "Dots", "Windows drops dots and blanks at the end of a file name."},
         {"Sea: Side?", "Sea_ Side_", "A file name in Windows cannot hold the characters"},
         {"...", "Screen Saver", "\"...\" leaves no file name."},
-        {longName, room, "The name is longer than Windows takes for a file in the screen "
-                         "savers' folder."},
+        {longName, room,
+         "The name is longer than Windows takes for a file in the screen "
+         "savers' folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

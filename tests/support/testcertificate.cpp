@@ -73,8 +73,8 @@ TestCertificate makeTestCertificate(const QString& folder)
                  QStringLiteral("-CA"), ca, QStringLiteral("-CAkey"), caKey,
                  QStringLiteral("-set_serial"), QStringLiteral("2"), QStringLiteral("-days"), days,
                  QStringLiteral("-extfile"), extensions, QStringLiteral("-out"), certificate}) &&
-        openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
-                 key, QStringLiteral("-in"), certificate, QStringLiteral("-certfile"), ca,
+        openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), key,
+                 QStringLiteral("-in"), certificate, QStringLiteral("-certfile"), ca,
                  QStringLiteral("-out"), pkcs12, QStringLiteral("-passout"),
                  QStringLiteral("file:") + password});
     if (!made)
