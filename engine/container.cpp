@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/profileini.h"
+#include "engine/programimage.h"
 #include "engine/sceneschema.h"
 
 #include <algorithm>
@@ -131,10 +132,16 @@ Container::Container(ReadableFile& file, std::string name, std::int64_t begin, s
         damaged("the screen saver would reach beyond the end of the file.");
     m_begin = begin;
     m_end = length < 0 ? fileLength : begin + length;
+    // A signed screen saver ends in its certificate table: the screen saver ends before it.
+    const std::int64_t signedEnd = endBeforeCertificates(file, m_begin, m_end);
+    const bool isSigned = signedEnd != m_end;
+    m_end = signedEnd;
 
     if (m_end - m_begin < 4)
         damaged("it is only " + number(m_end - m_begin) + " bytes long.");
     m_trailer = int32At(read(m_end - 4, 4));
+    if (isSigned && m_trailer == kTrailerBare)
+        skipSigningPadding();
     if (m_trailer == kTrailerBare)
         return;
     if (m_trailer != kTrailerProject)
@@ -146,6 +153,29 @@ Container::Container(ReadableFile& file, std::string name, std::int64_t begin, s
         damaged("it announces a project of " + number(m_iniLength) + " bytes, but holds only " +
                 number(m_end - 8 - m_begin) + " bytes before that.");
     m_iniOffset = m_end - 8 - m_iniLength;
+}
+
+void Container::skipSigningPadding()
+{
+    // Signing pads a program with zero bytes to a multiple of eight before its certificate
+    // table. Glimmerfold's builds need none; a screen saver signed by hand after building may
+    // end in them, after its trailer 1.
+    if ((m_end - m_begin) % kCertificateAlignment != 0)
+        return;
+    const std::int64_t most =
+        std::min<std::int64_t>(kCertificateAlignment - 1, m_end - m_begin - 4);
+    if (most <= 0)
+        return;
+    const std::string tail = read(m_end - 4 - most, 4 + most);
+    for (std::int64_t pad = 1; pad <= most; ++pad) {
+        if (tail[std::size_t(4 + most - pad)] != 0)
+            return;
+        if (int32At(tail.substr(std::size_t(most - pad), 4)) == kTrailerProject) {
+            m_end -= pad;
+            m_trailer = kTrailerProject;
+            return;
+        }
+    }
 }
 
 void Container::damaged(const std::string& why) const
@@ -249,7 +279,8 @@ std::int64_t Container::playerLength(const std::vector<EmbeddedPiece>& pieces) c
 InstallerLayout readInstallerLayout(ReadableFile& file, const std::string& name)
 {
     const std::string bad = notOurInstaller(name);
-    const std::int64_t length = file.size();
+    // A signed installer ends in its certificate table: what the build wrote lies before it.
+    const std::int64_t length = endBeforeCertificates(file, 0, file.size());
     if (length < 4)
         throw EngineError(bad + "it is only " + number(length) + " bytes long.");
     InstallerLayout layout;

@@ -80,8 +80,9 @@ using IniLookup =
 // wrong, never in a read outside the file.
 //
 // The screen saver may be a stretch of a larger file (the one inside an installer): begin and
-// length give that stretch (a length of -1 reaches to the end of the file). The file must
-// outlive the container.
+// length give that stretch (a length of -1 reaches to the end of the file). A signed screen
+// saver (a Windows program with an Authenticode signature) ends before its certificate table.
+// The file must outlive the container.
 class Container
 {
 public:
@@ -109,6 +110,7 @@ public:
 
 private:
     [[noreturn]] void damaged(const std::string& why) const;
+    void skipSigningPadding();
 
     ReadableFile& m_file;
     std::string m_name;
@@ -120,8 +122,9 @@ private:
     bool m_inner = false; // a stretch of a larger file: the screen saver inside an installer
 };
 
-// A self-installing executable read from its end: the setup INI in the K bytes before the last
-// four, and the screen saver in the ScreenSaverSize bytes before the setup INI.
+// A self-installing executable read from its end (before its certificate table when it is
+// signed): the setup INI in the K bytes before the last four, and the screen saver in the
+// ScreenSaverSize bytes before the setup INI.
 struct InstallerLayout {
     std::int64_t iniOffset = 0;
     std::int64_t iniLength = 0;

@@ -4,6 +4,9 @@
 #include "engine/sceneschema.h"
 #include "engine/soundformat.h"
 #include "output/outputfile.h"
+#include "output/programchecksum.h"
+#include "output/programresources.h"
+#include "output/showresources.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/wholefile.h"
@@ -18,6 +21,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <map>
@@ -313,6 +317,46 @@ std::vector<const EmbedStep*> countingOrder(const std::vector<EmbedStep>& steps)
     return order;
 }
 
+// A Windows program carries the show's name, version and icon in its resources (a stand-in
+// program of a test, which has none, is left as it is).
+QByteArray withShowResources(const QByteArray& program, const ShowIdentity& identity)
+{
+    if (!isWindowsProgram(program) || readProgramResources(program).empty())
+        return program;
+    return withProgramResources(program, showResources(identity));
+}
+
+// The picture of the icon: the preview monitor's, else the first scene's; none when neither
+// decodes.
+QImage iconPicture(const IniStore& project)
+{
+    QStringList candidates{project.readString(section::CustomizePreviewDlg, key::PreviewImage)};
+    if (readCount(project, section::Picture, key::ImageCount) > 0)
+        candidates << Scene::read(project, 0).path;
+    for (const QString& path : candidates) {
+        if (path.isEmpty())
+            continue;
+        try {
+            return loadShowablePicture(path);
+        } catch (const Error&) {
+        }
+    }
+    return QImage();
+}
+
+ShowIdentity showIdentity(const IniStore& project, const QString& name, const QString& scrPath)
+{
+    ShowIdentity id;
+    id.name = name;
+    id.company = project.readString(section::CustomizeSettingDlg, key::Company, DefaultCompany);
+    id.author = project.readString(section::CustomizeSettingDlg, key::Author, DefaultAuthor);
+    id.description = QStringLiteral("%1 screen saver").arg(name);
+    id.fileName = QFileInfo(scrPath).fileName();
+    id.built = QDateTime::currentDateTime();
+    id.picture = iconPicture(project);
+    return id;
+}
+
 // Writes the screen saver: the player program, the media files, the edited project copy, its
 // length and the trailer 1. The media go into the file in the layout's order, which puts the
 // last scene first; they are converted and copied in the order people count them, each to the
@@ -320,7 +364,7 @@ std::vector<const EmbedStep*> countingOrder(const std::vector<EmbedStep>& steps)
 // picture used by several scenes is converted once.
 void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
                       const std::vector<EmbedStep>& steps, int total, BuildProgress& progress,
-                      Leftovers& leftovers)
+                      Leftovers& leftovers, const ShowIdentity& identity)
 {
     // The project copy, edited and embedded.
     IniStore::removeFile(r.projectCopyFile);
@@ -330,7 +374,7 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     Counter counter(progress, total);
 
     removeOrFail(scrPath);
-    const QByteArray player = loadStub(r.playerStubFile);
+    const QByteArray player = withShowResources(loadStub(r.playerStubFile), identity);
     leftovers.add(scrPath);
     OutputFile out(scrPath);
     out.write(player);
@@ -396,11 +440,16 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     }
     IniStore(r.projectCopyFile).flush();
 
-    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    QByteArray ini = readWholeFile(r.projectCopyFile);
+    const bool windows = isWindowsProgram(player);
+    if (windows)
+        ini.append(signingPadding(out.size() + ini.size() + 8), '\n');
     out.write(ini);
     out.writeInt32(std::int32_t(ini.size()));
     out.writeInt32(kTrailerProject);
     out.close();
+    if (windows)
+        setProgramChecksum(scrPath);
     counter.finish();
 
     IniStore::removeFile(r.projectCopyFile);
@@ -410,10 +459,12 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
 // Wraps the screen saver into the installer: the installer program, the screen saver, the setup
 // INI and its length.
 void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QString& exePath,
-                       const QString& screensaverName, Leftovers& leftovers)
+                       const QString& screensaverName, Leftovers& leftovers, ShowIdentity identity)
 {
     removeOrFail(exePath);
-    const QByteArray installer = loadStub(r.setupStubFile);
+    identity.description = QStringLiteral("Installs the screen saver %1").arg(identity.name);
+    identity.fileName = QFileInfo(exePath).fileName();
+    const QByteArray installer = withShowResources(loadStub(r.setupStubFile), identity);
     leftovers.add(exePath);
     OutputFile out(exePath);
     out.write(installer);
@@ -437,15 +488,38 @@ void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QStr
         batch.commit();
     }
     IniStore(r.projectCopyFile).flush();
-    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    QByteArray ini = readWholeFile(r.projectCopyFile);
+    const bool windows = isWindowsProgram(installer);
+    if (windows)
+        ini.append(signingPadding(out.size() + ini.size() + 4), '\n');
     out.write(ini);
     out.writeInt32(std::int32_t(ini.size()));
     out.close();
+    if (windows)
+        setProgramChecksum(exePath);
 
     IniStore::removeFile(r.projectCopyFile);
     leftovers.forget(r.projectCopyFile);
     QFile::remove(scrPath);
     leftovers.forget(scrPath);
+}
+
+// Refuses, before anything is written, a certificate that cannot sign (a wrong password, a key
+// that is not the certificate's, osslsigncode missing) and an output that is no Windows program:
+// the player program is signed once on its own in the working folder.
+void checkSigning(const BuildRequest& r, const QString& description)
+{
+    const QByteArray player = loadStub(r.playerStubFile);
+    if (!isWindowsProgram(player))
+        throw Error(QStringLiteral("Cannot sign the screen saver: only a screen saver for "
+                                   "Windows can be signed."));
+    QTemporaryDir work(conversionFolder(r) + QStringLiteral("glimmerfold-signing-XXXXXX"));
+    if (!work.isValid())
+        throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
+                        .arg(conversionFolder(r), work.errorString()));
+    const QString unsignedCopy = work.filePath(QStringLiteral("player.scr"));
+    writeWholeFile(unsignedCopy, player);
+    signProgram(r.signing, unsignedCopy, work.filePath(QStringLiteral("signed.scr")), description);
 }
 
 // A fresh, unused name for the intermediate screen saver of a self-installer.
@@ -571,13 +645,24 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
                             .arg(mediaTotal)
                             .arg(kMaxEmbeddedSize));
 
-        buildScreenSaver(r, scrPath, steps, total, progress, leftovers);
+        if (r.signing.wanted())
+            checkSigning(r, screensaverName);
+
+        ShowIdentity identity = showIdentity(project, screensaverName, scrPath);
+        if (selfInstaller)
+            identity.fileName =
+                QFileInfo(changeFileExtension(exePath, QStringLiteral(".scr"))).fileName();
+        buildScreenSaver(r, scrPath, steps, total, progress, leftovers, identity);
+        if (r.signing.wanted())
+            signProgramInPlace(r.signing, scrPath, conversionFolder(r), screensaverName);
         if (!selfInstaller) {
             makeExecutable(scrPath);
             progress.setPosition(total);
             return scrPath;
         }
-        wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers);
+        wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers, identity);
+        if (r.signing.wanted())
+            signProgramInPlace(r.signing, exePath, conversionFolder(r), screensaverName);
         makeExecutable(exePath);
         progress.setPosition(total);
         return exePath;
