@@ -38,6 +38,12 @@ void checkSignature(const std::vector<unsigned char>& bytes)
     throw EngineError("Not a PNG file: starts with " + hexByte(bytes[0]) + " " + hexByte(bytes[1]));
 }
 
+std::uint32_t bigEndian32(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
 // libpng's simplified reader; png_image_free is called on every way out.
 struct PngImage {
     png_image image{};
