@@ -1,6 +1,6 @@
 #include "codecs/pictureloader.h"
 
-#include "engine/decoders/exiforientation.h"
+#include "engine/exiforientation.h"
 #include "engine/decoders/heifdecoder.h"
 #include "engine/error.h"
 #include "platform/error.h"

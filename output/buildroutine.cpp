@@ -1,7 +1,9 @@
 #include "output/buildroutine.h"
 
 #include "codecs/pictureloader.h"
+#include "engine/container.h"
 #include "engine/sceneschema.h"
+#include "engine/screensaverreader.h"
 #include "engine/soundformat.h"
 #include "output/outputfile.h"
 #include "output/programchecksum.h"
@@ -223,6 +225,36 @@ void recordPiece(IniStore& copy, const EmbedStep& s, const QString& appended, st
     copy.writeString(keys.section, keys.sizeKey, sizeText(size));
 }
 
+// Every key of the copy that names a file keeps the file's name only: the players and
+// --extract need no more, and the folders of the author's computer (a home folder, a user
+// name, a project's folder) stay with the author.
+void keepOnlyFileNames(IniStore& copy)
+{
+    const auto strip = [&](const QString& section, const QString& key) {
+        const QString value = copy.readString(section, key);
+        if (value.isEmpty())
+            return;
+        const QString name = QString::fromStdString(fileNameOf(value.toStdString()));
+        if (name != value)
+            copy.writeString(section, key, name);
+    };
+    const auto stripPiece = [&](PieceRole role, int index) {
+        const ContainerKeys keys = containerKeys(role, index);
+        strip(QString::fromStdString(keys.pathSection), QString::fromStdString(keys.pathKey));
+    };
+    const int images = readCount(copy, section::Picture, key::ImageCount);
+    for (int n = 0; n < images; ++n) {
+        stripPiece(PieceRole::ScenePicture, n);
+        stripPiece(PieceRole::SceneSound, n);
+    }
+    strip(section::PicturesDefault, defaultKey(SceneKey::Sound));
+    for (const QString& music : copy.keys(section::Musics))
+        strip(section::Musics, music);
+    for (const PieceRole role : {PieceRole::Splash, PieceRole::Background, PieceRole::Readme,
+                                 PieceRole::Banner, PieceRole::PreviewPicture})
+        stripPiece(role, 0);
+}
+
 bool isPictureRole(PieceRole role)
 {
     return role != PieceRole::SceneSound && role != PieceRole::Music && role != PieceRole::Readme;
@@ -435,6 +467,7 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
         for (const EmbedStep& s : steps)
             if (!s.path.isEmpty())
                 recordPiece(copy, s, appended[&s], length[&s]);
+        keepOnlyFileNames(copy);
         copy.writeString(section::Identify, key::Id, buildTimeStamp());
         batch.commit();
     }

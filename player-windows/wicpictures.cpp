@@ -4,13 +4,13 @@
 #include "wicpictures.h"
 
 #include "engine/error.h"
+#include "engine/exiforientation.h"
 #include "engine/screensaverreader.h"
 #include "wintext.h"
 
 #include <cctype>
 #include <cstdio>
 #include <objbase.h>
-#include <propidl.h>
 #include <vector>
 #include <wincodec.h>
 
@@ -73,27 +73,6 @@ void startCom()
     }
 }
 
-// The EXIF orientation (1..8) of a frame; 1 when it has none.
-int orientationOf(IWICBitmapFrameDecode* frame)
-{
-    Com<IWICMetadataQueryReader> query;
-    if (FAILED(frame->GetMetadataQueryReader(query.put())))
-        return 1;
-    for (const wchar_t* name : {L"/app1/ifd/{ushort=274}", L"/ifd/{ushort=274}"}) {
-        PROPVARIANT value;
-        PropVariantInit(&value);
-        if (SUCCEEDED(query->GetMetadataByName(name, &value))) {
-            int o = 1;
-            if (value.vt == VT_UI2)
-                o = value.uiVal;
-            PropVariantClear(&value);
-            if (o >= 1 && o <= 8)
-                return o;
-        }
-    }
-    return 1;
-}
-
 // How WIC turns a picture of EXIF orientation `o` upright.
 WICBitmapTransformOptions uprightTransform(int o)
 {
@@ -144,7 +123,9 @@ Picture decodeWithWic(const std::string& bytes)
 
     IWICBitmapSource* source = frame.get();
     Com<IWICBitmapFlipRotator> rotator;
-    const int orientation = orientationOf(frame.get());
+    // The engine reads the orientation, as it does for the Linux player's pictures.
+    const int orientation =
+        pictureExifOrientation(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (orientation != 1) {
         check("Turning the picture", factory->CreateBitmapFlipRotator(rotator.put()));
         check("Turning the picture", rotator->Initialize(source, uprightTransform(orientation)));

@@ -37,38 +37,12 @@ std::string temporaryFolder()
     return tmp.empty() ? std::string("/tmp") : tmp;
 }
 
-// Makes dir a private folder of this user, or says it cannot be one. A folder somebody else
-// made, or a link put in its place, is never used: in a shared temporary folder either could be
-// a trap.
-bool makePrivate(const std::string& dir)
+// Whether dir is a folder of this user's own. A folder somebody else made, or a link put in
+// its place, is never used: in a shared temporary folder either could be a trap.
+bool isOwnFolder(const std::string& dir)
 {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
     struct stat st;
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
-        return false;
-    return ::access(dir.c_str(), R_OK | W_OK | X_OK) == 0;
-}
-
-void removeTree(const std::string& path)
-{
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            const std::string inner = path + '/' + name;
-            struct stat st;
-            if (::lstat(inner.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                removeTree(inner);
-            else
-                ::unlink(inner.c_str());
-        }
-        ::closedir(dir);
-    }
-    ::rmdir(path.c_str());
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -219,41 +193,23 @@ std::string workingFolder()
         withSlash(temporaryFolder()) + "glimmerfold-" + std::to_string(::geteuid()),
         cache.empty() ? std::string() : withSlash(cache) + "glimmerfold",
     };
+    // The player only reads what the tool wrote, so it makes no folder: the first that is
+    // there, else the first the tool would make (which names the file it misses).
+    std::string first;
     for (const std::string& dir : candidates) {
         if (dir.empty())
             continue;
-        makeFolders(dir.substr(0, dir.rfind('/')));
-        if (makePrivate(dir))
+        if (first.empty())
+            first = withSlash(dir);
+        if (isOwnFolder(dir))
             return withSlash(dir);
     }
-    return std::string();
+    return first;
 }
 
 std::string workingProjectFile()
 {
     return workingFolder() + "globalscreensaverini.ini";
-}
-
-PrivateFolder::PrivateFolder() = default;
-
-PrivateFolder::~PrivateFolder()
-{
-    if (!m_path.empty())
-        removeTree(m_path);
-}
-
-const std::string& PrivateFolder::path()
-{
-    if (m_path.empty()) {
-        std::string pattern = withSlash(temporaryFolder()) + "glimmerfold-player-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!::mkdtemp(buffer.data()))
-            throw EngineError("Cannot create a temporary folder in " + temporaryFolder() + ": " +
-                              cause(errno));
-        m_path = buffer.data();
-    }
-    return m_path;
 }
 
 } // namespace gf

@@ -41,27 +41,11 @@ bool isFile(const std::string& path);
 // The variable's value, empty when it is not set.
 std::string environmentText(const char* name);
 
-// The private per-user folder the tool keeps its working project file in (mode 0700): under
-// the desktop's runtime folder, else the temporary folder, else the cache folder. Empty when
-// none can be made.
+// The private per-user folder the tool keeps its working project file in: under the desktop's
+// runtime folder, else the temporary folder, else the cache folder; the first of those that is
+// there, else the first the tool would make. Nothing is made here.
 std::string workingFolder();
 // The working project file the tool's preview player shows.
 std::string workingProjectFile();
-
-// A private folder of this run's own under the temporary folder, removed with what it holds
-// when the object goes.
-class PrivateFolder
-{
-public:
-    PrivateFolder();
-    ~PrivateFolder();
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    // The folder (made on first use); throws gf::EngineError when it cannot be made.
-    const std::string& path();
-
-private:
-    std::string m_path;
-};
 
 } // namespace gf

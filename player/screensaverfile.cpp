@@ -1,6 +1,7 @@
 #include "player/screensaverfile.h"
 
 #include "engine/error.h"
+#include "player/elfimage.h"
 
 namespace gf
 {
@@ -10,6 +11,7 @@ ScreenSaverFile::ScreenSaverFile(const std::string& ownFile, const std::string& 
 {
     if (m_reader.embedded())
         return;
+    checkPreviewPlayerLength(m_file, ownFile);
     if (!isFile(workingProjectFile))
         throw EngineError("Cannot open file " + workingProjectFile +
                           ": this preview player shows the project open in Glimmerfold, and "
@@ -17,19 +19,34 @@ ScreenSaverFile::ScreenSaverFile(const std::string& ownFile, const std::string& 
     m_reader.useProjectFile(readTextFile(workingProjectFile), workingProjectFile, m_opener);
 }
 
-std::string ScreenSaverFile::mediaFile(PieceRole role, int index)
+std::string ScreenSaverFile::soundName(PieceRole role, int index) const
 {
     if (!m_reader.embedded())
         return m_reader.originalPath(role, index);
     const EmbeddedPiece* piece = m_reader.find(role, index);
-    if (!piece)
-        return std::string();
-    const std::string path = m_private.path() + "/" + pieceFileNameText(*piece);
-    if (!isFile(path)) {
-        m_reader.checkPiece(*piece);
-        copyStretchTo(m_reader.file(), piece->offset, piece->size, path);
+    return piece ? pieceFileNameText(*piece) : std::string();
+}
+
+std::string ScreenSaverFile::playableFile(const std::string& name)
+{
+    if (!m_reader.embedded() || name.empty())
+        return name;
+    for (auto& kept : m_inMemory)
+        if (kept.first == name)
+            return kept.second->path();
+    for (const EmbeddedPiece& piece : m_reader.pieces()) {
+        if (pieceFileNameText(piece) != name)
+            continue;
+        m_reader.checkPiece(piece);
+        // Two sounds play at once (the music and a scene's sound), and the library opens a
+        // path a moment after it is given: a copy goes only when four newer ones are made.
+        if (m_inMemory.size() >= 4)
+            m_inMemory.pop_front();
+        m_inMemory.emplace_back(
+            name, std::make_unique<MemoryCopy>(name, m_reader.file(), piece.offset, piece.size));
+        return m_inMemory.back().second->path();
     }
-    return path;
+    throw EngineError(m_reader.name() + " holds no sound " + name);
 }
 
 } // namespace gf

@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 unit_seconds="${UNIT_SECONDS:-10}"
-all=(inistore projectfile container stub picture showsettings readme musiclist)
+all=(inistore projectfile container stub picture exif showsettings readme musiclist)
 targets=("${all[@]}")
 if [ "$#" -gt 1 ]; then
   targets=("${@:2}")

@@ -1,7 +1,7 @@
 #include "engine/decoders/picturedecoder.h"
 
 #include "engine/decoders/bmpdecoder.h"
-#include "engine/decoders/exiforientation.h"
+#include "engine/exiforientation.h"
 #include "engine/decoders/gifdecoder.h"
 #include "engine/decoders/jpegdecoder.h"
 #include "engine/decoders/pngdecoder.h"

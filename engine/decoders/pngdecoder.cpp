@@ -1,7 +1,7 @@
 #include "engine/decoders/pngdecoder.h"
 
-#include "engine/decoders/exiforientation.h"
 #include "engine/error.h"
+#include "engine/exiforientation.h"
 
 #include <cstring>
 #include <string>
@@ -44,30 +44,6 @@ std::uint32_t bigEndian32(const unsigned char* p)
            std::uint32_t(p[3]);
 }
 
-// The orientation of the file's eXIf chunk (the TIFF data of EXIF without the "Exif" header),
-// 1 when there is none. Only chunks before the image data count, as a viewer reads them.
-int pngOrientation(const std::vector<unsigned char>& bytes)
-{
-    std::size_t at = 8;
-    while (at + 12 <= bytes.size()) {
-        const std::uint32_t length = bigEndian32(&bytes[at]);
-        const unsigned char* type = &bytes[at + 4];
-        if (length > bytes.size() - at - 12)
-            return 1;
-        if (std::memcmp(type, "IDAT", 4) == 0)
-            return 1;
-        if (std::memcmp(type, "eXIf", 4) == 0) {
-            // libexif reads EXIF as a JPEG's APP1 segment holds it: "Exif\0\0", then TIFF.
-            std::vector<unsigned char> exif = {'E', 'x', 'i', 'f', 0, 0};
-            exif.insert(exif.end(), bytes.begin() + std::ptrdiff_t(at + 8),
-                        bytes.begin() + std::ptrdiff_t(at + 8 + length));
-            return exifOrientation(exif.data(), exif.size());
-        }
-        at += 12 + std::size_t(length);
-    }
-    return 1;
-}
-
 // libpng's simplified reader; png_image_free is called on every way out.
 struct PngImage {
     png_image image{};
@@ -94,7 +70,7 @@ Picture decodePng(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
     if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()))
         png.fail();
     const std::int64_t width = png.image.width, height = png.image.height;
-    const int orientation = pngOrientation(bytes);
+    const int orientation = pngExifOrientation(bytes.data(), bytes.size());
     const bool swaps = orientationSwapsSides(orientation);
     if (fullSize)
         *fullSize = swaps ? Size{int(height), int(width)} : Size{int(width), int(height)};

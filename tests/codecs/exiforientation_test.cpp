@@ -1,5 +1,5 @@
 #include "codecs/pictureloader.h"
-#include "engine/decoders/exiforientation.h"
+#include "engine/exiforientation.h"
 #include "tests/codecs/picturefixtures.h"
 #include "tests/support/testfolders.h"
 

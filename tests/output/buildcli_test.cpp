@@ -290,5 +290,75 @@ TEST_F(BuildCliTest, ListAndExtractReadBothSystemsAndBothKinds)
     EXPECT_TRUE(err.contains("other.bin")) << err.toStdString();
 }
 
+// A project in the author's home folder: the built file names its files by their names alone,
+// and nothing in its whole embedded INI holds a folder of the author's computer (the home, the
+// project's folder, the tool's own folder).
+TEST_F(BuildCliTest, TheBuiltFileHoldsNoFolderOfTheAuthorsComputer)
+{
+    const QString home = dirs.path("home/alice.walker/");
+    const QString project = home + "Pictures/Holiday 2024/";
+    QDir().mkpath(project + "sounds");
+    const auto picture = [&](const QString& name, QColor colour) {
+        QImage img(4, 3, QImage::Format_RGB32);
+        img.fill(colour);
+        img.save(project + name, "BMP");
+        return project + name;
+    };
+    const auto sound = [&](const QString& name) {
+        QFile f(project + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(realMedia(name, name.toUtf8()));
+        return project + name;
+    };
+    const QString readme = dirs.writeFile("program/3.txt", "<readme>");
+    const QByteArray ini =
+        "[Picture]\nImageCount=2\n[Pictures]\nFile0=" + picture("beach.bmp", Qt::red).toUtf8() +
+        "\nFile0Sound=" + sound("sounds/waves.wav").toUtf8() +
+        "\nFile1=" + picture("hills.bmp", Qt::green).toUtf8() +
+        "\n[PicturesDefault]\nDefaultSound=" + sound("sounds/bell.wav").toUtf8() +
+        "\n[Splash]\nSplashScreenImage=" + picture("splash.bmp", Qt::blue).toUtf8() +
+        "\n[Background]\nBackgroundMod=2\nBackgroundImage=" +
+        picture("sand.bmp", Qt::yellow).toUtf8() +
+        "\n[Music]\nMusicCount=2\n[Musics]\nMusic1=" + sound("sounds/tune.mp3").toUtf8() +
+        "\nMusic2=" + sound("sounds/song.wav").toUtf8() +
+        "\n[CustomizeSettingDlg]\nBannerFile=" + picture("banner.bmp", Qt::cyan).toUtf8() +
+        "\n[CustomizePreviewDlg]\nPreviewImage=" + picture("preview.bmp", Qt::gray).toUtf8() +
+        "\n[Readme]\nReadmeFile=" + readme.toUtf8() + "\n";
+    const QString sca = project + "holiday.sca";
+    encipherFile(dirs.writeFile("proj/holiday.ini", ini), sca);
+
+    const QString scr = dirs.path("out/holiday.scr");
+    ASSERT_EQ(run({sca, "--output", scr}), CliOk) << err.toStdString();
+    const QByteArray embedded = embeddedIni(readFile(scr));
+    for (const QString& folder :
+         {QString("alice.walker"), QString("Holiday 2024"), QString("sounds/"), dirs.root()})
+        EXPECT_FALSE(embedded.contains(folder.toUtf8())) << folder.toStdString() << " in\n"
+                                                         << embedded.toStdString();
+
+    // What the players and --extract name the files by is still there.
+    const IniStore e = iniOf(embedded);
+    struct Key {
+        QString section, key, value;
+    };
+    const Key names[] = {
+        {"Pictures", "File0Name", "beach.bmp"},
+        {"Pictures", "File0Sound", "waves.wav"},
+        {"PicturesDefault", "DefaultSound", "bell.wav"},
+        {"Splash", "SplashScreenImage", "splash.bmp"},
+        {"Background", "BackgroundImage", "sand.bmp"},
+        {"Musics", "Music1", "tune.mp3"},
+        {"Musics", "Music2", "song.wav"},
+        {"CustomizeSettingDlg", "BannerFile", "banner.bmp"},
+        {"CustomizePreviewDlg", "PreviewImage", "preview.bmp"},
+        {"Readme", "ReadmeFile", "3.txt"},
+    };
+    for (const Key& k : names)
+        EXPECT_EQ(e.readString(k.section, k.key), k.value) << k.key.toStdString();
+    const QString folder = dirs.path("extract/holiday");
+    ASSERT_EQ(run({scr, folder}, runExtract), CliOk) << err.toStdString();
+    const QStringList extracted = QDir(folder).entryList(QDir::Files);
+    EXPECT_TRUE(extracted.contains("music1.mp3")) << extracted.join(' ').toStdString();
+}
+
 } // namespace
 } // namespace gf::test

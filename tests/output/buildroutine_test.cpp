@@ -83,7 +83,7 @@ TEST_F(BuildRoutineTest, EmbeddedIniHasTypesSizesAndFileNamesButNoPicturePaths)
     EXPECT_EQ(ini.readString(section::Pictures, "FileSound0Type"), ".Wav");
     EXPECT_EQ(ini.readString(section::Pictures, "FileSound0DiskSize"),
               QString::number(real("RIFF....").size()));
-    EXPECT_EQ(ini.readString(section::Pictures, "File0Sound"), sound);
+    EXPECT_EQ(ini.readString(section::Pictures, "File0Sound"), "bell.Wav");
     EXPECT_TRUE(ini.valueExists(section::Pictures, "File1Type"));
     EXPECT_EQ(ini.readString(section::Pictures, "File1Type"), "");
     EXPECT_EQ(ini.readString(section::Pictures, "File1DiskSize"),
@@ -186,7 +186,7 @@ TEST_F(BuildRoutineTest, BackgroundInColourModeIsNotEmbedded)
     const QByteArray ini = embeddedIni(scr);
     EXPECT_EQ(scr.size(), playerImage.size() + real("<scene0>").size() + ini.size() + 8);
     const IniStore e = iniOf(ini);
-    EXPECT_EQ(e.readString(section::Background, key::BackgroundImage), bg);
+    EXPECT_EQ(e.readString(section::Background, key::BackgroundImage), "bg.bmp");
     EXPECT_FALSE(e.valueExists(section::Background, "BackgroundImageType"));
     EXPECT_FALSE(e.valueExists(section::Background, "BackgroundImageDiskSize"));
     EXPECT_EQ(progress.maximum, 2);
