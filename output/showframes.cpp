@@ -4,8 +4,9 @@
 #include "engine/error.h"
 #include "engine/profileini.h"
 #include "engine/schedule.h"
+#include "engine/truetypeglyphs.h"
 #include "output/showvideo.h"
-#include "picshow/qtglyphs.h"
+#include "picshow/captionfontfiles.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
 #include "platform/wholefile.h"
@@ -34,12 +35,6 @@ Picture load(const std::string& file, const QString& what)
     } catch (const Error& e) {
         throw EngineError((what + e.text()).toStdString());
     }
-}
-
-// Caption text in Qt's fonts, at the resolution of a plain image.
-QtGlyphs frameGlyphs()
-{
-    return QtGlyphs(QFont(), QImage(1, 1, QImage::Format_RGB32));
 }
 
 // Counts the scenes as they come in, and passes the show's notes on.
@@ -119,7 +114,8 @@ QImage projectFrameAt(const QString& workingProjectFile, QSize size, std::int64_
 {
     ShowSetup setup = projectShowSetup(workingProjectFile);
     ProjectPictures pictures(setup);
-    QtGlyphs glyphs = frameGlyphs();
+    // The captions in the fonts a screen saver built now would carry, drawn as it draws them.
+    TrueTypeGlyphs glyphs(desktopCaptionFonts(setup.scenes));
     Appearances events(note);
     try {
         return imageView(frameAt(std::move(setup), toSize(size), ms, pictures, glyphs, &events));
@@ -130,7 +126,8 @@ QImage projectFrameAt(const QString& workingProjectFile, QSize size, std::int64_
 
 struct ShowFrames::Parts {
     Parts(ShowSetup setup, QSize size, int fps, VideoProgress* notes)
-        : pictures(setup), glyphs(frameGlyphs()), events([notes](const QString& line) {
+        : pictures(setup), glyphs(desktopCaptionFonts(setup.scenes)),
+          events([notes](const QString& line) {
               if (notes)
                   notes->note(line);
           }),
@@ -138,7 +135,7 @@ struct ShowFrames::Parts {
     {
     }
     ProjectPictures pictures;
-    QtGlyphs glyphs;
+    TrueTypeGlyphs glyphs;
     Appearances events;
     SteppedShow stepped;
 };
