@@ -2,9 +2,12 @@
 // size (every frame of it, as the player draws them at 60 a second), and making a scene ready
 // (a 12-megapixel picture fitted to the screen, with its background), which the worker does
 // while a scene holds still; and a scene whose picture zooms, per frame while it holds (every
-// frame redraws it) and through a transition between two such scenes.
+// frame redraws it) and through a transition between two such scenes. The captioned cases draw
+// the same with a caption on each scene, in a font file as a screen saver carries it, beside
+// the same without (the last argument 0).
 //   bench_show --benchmark_filter='Transition/.*/1920'
 //   bench_show --benchmark_filter='Zooming'
+//   bench_show --benchmark_filter='Captioned'
 #include "engine/compose.h"
 #include "engine/motion.h"
 #include "engine/randomsource.h"
@@ -12,6 +15,10 @@
 #include "engine/schedule.h"
 #include "engine/show.h"
 #include "engine/showsystem.h"
+#include "engine/truetypeglyphs.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +56,21 @@ public:
     void draw(Picture&, Point, const std::string&, const CaptionFont&, Pixel) override {}
 };
 
-ShowSetup setupFor(int style, Motion motion = Motion::None)
+// Captions in DejaVu Sans (fonts-dejavu-core), as a screen saver that carries it draws them.
+TrueTypeGlyphs& captionGlyphs()
+{
+    static TrueTypeGlyphs glyphs([] {
+        EmbeddedFont f;
+        f.family = "Arial";
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        f.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>());
+        return std::vector<EmbeddedFont>{f};
+    }());
+    return glyphs;
+}
+
+ShowSetup setupFor(int style, Motion motion = Motion::None, bool captioned = false)
 {
     ShowSetup s;
     s.options.imageCount = 2;
@@ -62,6 +83,13 @@ ShowSetup setupFor(int style, Motion motion = Motion::None)
         scene.transitionMode = style;
         scene.motion = int(motion);
         scene.motionAmount = 15;
+        scene.showCaption = captioned;
+        scene.caption = "Harbour at dusk \xe2\x80\x94 14 July 2019";
+        scene.captionFontName = "Arial";
+        scene.captionFontSize = 15;
+        scene.captionShadow = true;
+        scene.fontColor = 0xffffff;
+        scene.captionPosition = 4;
         s.scenes.push_back(scene);
     }
     s.decodeOnWorker = false;
@@ -161,6 +189,41 @@ void ZoomingTransition(benchmark::State& state)
     state.SetItemsProcessed(frames);
 }
 
+// Every frame of the second scene's transition at 1920 x 1080, both scenes with a caption or
+// both without (the second argument), still or zooming (the third), per frame.
+void CaptionedTransition(benchmark::State& state)
+{
+    const int style = int(state.range(0));
+    const bool captioned = state.range(1) != 0;
+    const Motion motion = state.range(2) != 0 ? Motion::ZoomIn : Motion::None;
+    const int width = 1920;
+    const int height = 1080;
+    BenchPictures pictures(Size{width, height});
+    NoGlyphs none;
+    GlyphSource& glyphs = captioned ? static_cast<GlyphSource&>(captionGlyphs()) : none;
+    RandomSource random(3);
+    const double frameMs = 1000.0 / 60;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Show show(setupFor(style, motion, captioned), Picture(width, height), pictures, glyphs,
+                  random, nullptr);
+        show.start(0);
+        double now = 0;
+        while (show.stats().scenes.size() < 2) // the first scene in and held
+            show.advance(now += frameMs);
+        state.ResumeTiming();
+        while (show.stats().scenes.back().transitionMs == 0) { // set when it has ended
+            benchmark::DoNotOptimize(show.advance(now += frameMs));
+            ++frames;
+        }
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    if (captioned)
+        state.counters["glyphs"] = captionGlyphs().rasterisedGlyphs();
+    state.SetItemsProcessed(frames);
+}
+
 // A 12-megapixel picture fitted to the screen over its background.
 void SceneReady(benchmark::State& state)
 {
@@ -189,6 +252,10 @@ BENCHMARK(ZoomingTransition)
     ->ArgsProduct({{1, 40}, {1920}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(CaptionedTransition)
+    ->ArgsProduct({{1, 118}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(SceneReady)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
