@@ -17,6 +17,7 @@ Caption sceneCaption(const EngineScene& scene, Size screen)
     c.font.italic = scene.italic;
     c.font.underline = scene.underline;
     c.font.strikeOut = scene.strikeOut;
+    c.font.scale = captionScale(screen);
     c.colour = pixelOfColourReference(scene.fontColor);
     c.shadow = scene.captionShadow;
     c.placement.position = scene.captionPosition;

@@ -49,13 +49,20 @@ struct CaptionPlacement {
     int customY = 0;
 };
 
+// Captions are sized as on a screen of this many lines, and scaled with the frame's height.
+inline constexpr int kCaptionLines = 1080;
+// The scale of a caption on a frame of `frame`: its height over kCaptionLines.
+double captionScale(Size frame);
+
 // The top-left corner of a caption `textWidth` pixels wide, drawn in a font of `pointSize`
-// points, on a picture of size `picture`: 8 pixels in from the side it keeps to, 8 from the
-// top, or pointSize + 16 up from the bottom.
-Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize);
+// points at `scale`, on a picture of size `picture`: 8 pixels in from the side it keeps to, 8
+// from the top, or pointSize + 16 up from the bottom, each distance scaled.
+Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize,
+                    double scale = 1.0);
 
 // A one-line caption: text, font and colour, place, and whether a black shadow is drawn one
-// pixel right of and below the text.
+// pixel right of and below the text (as many pixels as the font's scale, rounded, at least
+// one).
 struct Caption {
     std::string text;
     CaptionFont font;

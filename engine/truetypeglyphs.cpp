@@ -61,19 +61,13 @@ int roundedPixels(std::int64_t v26_6)
 
 } // namespace
 
-float emPixelsOfPoints(int pointSize)
-{
-    return float(std::max(pointSize, 1)) * 96.0f / 72.0f;
-}
-
 struct TrueTypeGlyphs::Face {
     EmbeddedFont font;
     std::unique_ptr<TrueTypeFont> file;
     // How many pixels a face given bold by hand is widened by at a size.
-    int emboldening(int pointSize) const
+    int emboldening(double em) const
     {
-        return font.embolden ? std::max(1, int(std::lround(emPixelsOfPoints(pointSize) / 24.0f)))
-                             : 0;
+        return font.embolden ? std::max(1, int(std::lround(em / 24.0))) : 0;
     }
 };
 
@@ -126,7 +120,7 @@ int TrueTypeGlyphs::rasterisedGlyphs() const
 std::int64_t TrueTypeGlyphs::layout(const std::string& text, const CaptionFont& font, int main,
                                     std::vector<Placed>* placed)
 {
-    const float em = emPixelsOfPoints(font.pointSize);
+    const double em = emPixels(font);
     std::int64_t pen = 0;
     int previousFace = -1;
     int previousGlyph = 0;
@@ -145,31 +139,31 @@ std::int64_t TrueTypeGlyphs::layout(const std::string& text, const CaptionFont& 
         if (g == 0)
             face = main;
         const Face& f = *m_faces[std::size_t(face)];
-        const float scale = f.file->scaleForEm(em);
+        const float scale = f.file->scaleForEm(float(em));
         if (face == previousFace && previousGlyph != 0 && g != 0)
             pen += fixed(double(f.file->kerning(previousGlyph, g)) * scale);
         if (placed)
             placed->push_back(Placed{face, g, pen});
-        pen += fixed(double(f.file->advanceOf(g)) * scale) + 64 * f.emboldening(font.pointSize);
+        pen += fixed(double(f.file->advanceOf(g)) * scale) + 64 * f.emboldening(em);
         previousFace = face;
         previousGlyph = g;
     }
     return pen;
 }
 
-const TrueTypeGlyphs::Glyph& TrueTypeGlyphs::glyph(int face, int glyphIndex, int pointSize,
-                                                   int quarter)
+const TrueTypeGlyphs::Glyph& TrueTypeGlyphs::glyph(int face, int glyphIndex, double em, int quarter)
 {
-    const auto key = std::make_tuple(face, glyphIndex, pointSize, quarter);
+    // Sizes apart by less than a 64th of a pixel draw alike.
+    const auto key = std::make_tuple(face, glyphIndex, int(fixed(em)), quarter);
     auto found = m_glyphs.find(key);
     if (found != m_glyphs.end())
         return *found->second;
     const Face& f = *m_faces[std::size_t(face)];
     auto g = std::make_unique<Glyph>();
-    g->coverage = f.file->rasterise(glyphIndex, f.file->scaleForEm(emPixelsOfPoints(pointSize)),
+    g->coverage = f.file->rasterise(glyphIndex, f.file->scaleForEm(float(em)),
                                     float(quarter) / 4.0f, f.font.oblique ? kObliqueSlant : 0.0f);
     // Bold by hand: each row widened to the right by the strength, the most coverage winning.
-    const int widen = f.emboldening(pointSize);
+    const int widen = f.emboldening(em);
     TrueTypeFont::Coverage& c = g->coverage;
     if (widen > 0 && c.width > 0) {
         const int width = c.width + widen;
@@ -196,7 +190,7 @@ TextExtent TrueTypeGlyphs::measure(const std::string& text, const CaptionFont& f
     const TrueTypeFont& file = *m_faces[std::size_t(main)]->file;
     TextExtent extent;
     extent.ascent =
-        int(std::lround(double(file.ascent()) * file.scaleForEm(emPixelsOfPoints(font.pointSize))));
+        int(std::lround(double(file.ascent()) * file.scaleForEm(float(emPixels(font)))));
     extent.width = text.empty() ? 0 : roundedPixels(layout(text, font, main, nullptr));
     return extent;
 }
@@ -209,7 +203,8 @@ void TrueTypeGlyphs::draw(Picture& target, Point origin, const std::string& text
         return;
     const int main = faceFor(font);
     const TrueTypeFont& file = *m_faces[std::size_t(main)]->file;
-    const float scale = file.scaleForEm(emPixelsOfPoints(font.pointSize));
+    const double em = emPixels(font);
+    const float scale = file.scaleForEm(float(em));
     const int baseline = origin.y + int(std::lround(double(file.ascent()) * scale));
     std::vector<Placed> placed;
     const std::int64_t advance = layout(text, font, main, &placed);
@@ -217,7 +212,7 @@ void TrueTypeGlyphs::draw(Picture& target, Point origin, const std::string& text
         const std::int64_t pen = std::int64_t(origin.x) * 64 + p.pen;
         const std::int64_t whole = pen >= 0 ? pen / 64 : -((-pen + 63) / 64);
         const int quarter = int((pen - whole * 64) / 16);
-        const TrueTypeFont::Coverage& c = glyph(p.face, p.glyph, font.pointSize, quarter).coverage;
+        const TrueTypeFont::Coverage& c = glyph(p.face, p.glyph, em, quarter).coverage;
         const int left = int(whole) + c.left;
         const int top = baseline + c.top;
         for (int row = 0; row < c.height; ++row) {

@@ -28,9 +28,9 @@ struct EmbeddedFont {
 
 // Caption text drawn by the engine itself from the fonts a show carries, with stb_truetype:
 // every front end that hands it the same fonts draws the same pixels. Sizes are points at 96
-// dots an inch (as the tool's previews draw), glyphs are anti-aliased, placed at quarter
-// pixels, kerned where the face says so, and blended over the picture; underline and
-// strike-out are lines across the text at the face's own places. A font is found by family
+// dots an inch (as the tool's previews draw), times the font's scale, glyphs are anti-aliased,
+// placed at quarter pixels, kerned where the face says so, and blended over the picture; underline
+// and strike-out are lines across the text at the face's own places. A font is found by family
 // (letter case aside) and style, else by family, else the first font stands in; a character
 // the face lacks comes from another font that has it.
 //
@@ -62,14 +62,11 @@ private:
     int faceFor(const CaptionFont& font) const;
     std::int64_t layout(const std::string& text, const CaptionFont& font, int face,
                         std::vector<Placed>* placed);
-    const Glyph& glyph(int face, int glyphIndex, int pointSize, int quarter);
+    const Glyph& glyph(int face, int glyphIndex, double em, int quarter);
 
     std::vector<std::unique_ptr<Face>> m_faces;
     std::map<std::tuple<int, int, int, int>, std::unique_ptr<Glyph>> m_glyphs;
     mutable std::mutex m_lock;
 };
-
-// The size of a font's em in pixels for `pointSize` points at 96 dots an inch.
-float emPixelsOfPoints(int pointSize);
 
 } // namespace gf

@@ -1,5 +1,6 @@
 #include "output/buildroutine.h"
 
+#include "codecs/photofacts.h"
 #include "codecs/pictureloader.h"
 #include "engine/embeddedfonts.h"
 #include "engine/sceneschema.h"
@@ -255,6 +256,21 @@ std::vector<CaptionFontFile> captionFontsToEmbed(const IniStore& store, BuildPro
     return fonts;
 }
 
+// Fills the fields of every scene's caption from its photo: the players show the text as it is.
+void fillCaptions(IniStore& copy, const IniStore& project)
+{
+    const int images = readCount(project, section::Picture, key::ImageCount);
+    for (int n = 0; n < images; ++n) {
+        const QString caption =
+            project.readString(section::Pictures, sceneKey(n, SceneKey::Caption));
+        if (!hasCaptionFields(caption))
+            continue;
+        const QString path = project.readString(section::Pictures, sceneKey(n, SceneKey::Path));
+        copy.writeString(section::Pictures, sceneKey(n, SceneKey::Caption),
+                         filledCaption(caption, path, n, images));
+    }
+}
+
 // Records what each embedded caption font stands for, beside its type and size.
 void recordFonts(IniStore& copy, const std::vector<CaptionFontFile>& fonts)
 {
@@ -444,6 +460,7 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
         IniBatch batch;
         IniStore copy(r.projectCopyFile);
         recordFonts(copy, fonts);
+        fillCaptions(copy, IniStore(r.workingProjectFile));
         for (const EmbedStep& s : steps)
             if (!s.path.isEmpty())
                 recordPiece(copy, s, appended[&s], length[&s]);

@@ -1,5 +1,6 @@
 #include "output/showframes.h"
 
+#include "codecs/photofacts.h"
 #include "codecs/pictureloader.h"
 #include "engine/error.h"
 #include "engine/profileini.h"
@@ -81,6 +82,14 @@ ShowSetup projectShowSetup(const QString& workingProjectFile)
     setup.hasSplash = fileExists(setup.options.splashImage);
     setup.hasBackground =
         setup.options.backgroundMode == 2 && fileExists(setup.options.backgroundImage);
+    // The captions as a screen saver built now shows them, their fields filled.
+    const int count = int(setup.scenes.size());
+    for (int n = 0; n < count; ++n) {
+        EngineScene& scene = setup.scenes[std::size_t(n)];
+        scene.caption = filledCaption(QString::fromStdString(scene.caption),
+                                      QString::fromStdString(scene.path), n, count)
+                            .toStdString();
+    }
     return setup;
 }
 

@@ -138,10 +138,11 @@ struct FontGlyphs::Fonts {
         return fallbacks[key] = other;
     }
 
-    void setSize(FT_Face face, int pointSize)
+    void setSize(FT_Face face, const CaptionFont& font)
     {
-        const int points = std::max(pointSize, 1);
-        FT_Set_Char_Size(face, 0, FT_F26Dot6(points) * 64, FT_UInt(dpi), FT_UInt(dpi));
+        const double points = std::max(font.pointSize, 1) * font.scale;
+        FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(points * 64))),
+                         FT_UInt(dpi), FT_UInt(dpi));
     }
 
     // Loads the glyph of `c` into the face's slot, styled; false when it has none.
@@ -174,7 +175,7 @@ struct FontGlyphs::Fonts {
             if (c < 0x20 || c == 0x7f)
                 continue;
             const Face f = faceFor(font, main, c);
-            setSize(f.face, font.pointSize);
+            setSize(f.face, font);
             const FT_UInt index = FT_Get_Char_Index(f.face, c);
             if (previous == f.face && FT_HAS_KERNING(f.face) && previousIndex && index) {
                 FT_Vector kern{0, 0};
@@ -192,9 +193,9 @@ struct FontGlyphs::Fonts {
         return pen;
     }
 
-    int ascent(FT_Face face, int pointSize)
+    int ascent(FT_Face face, const CaptionFont& font)
     {
-        setSize(face, pointSize);
+        setSize(face, font);
         return roundedPixels(face->size->metrics.ascender);
     }
 };
@@ -244,7 +245,7 @@ TextExtent FontGlyphs::measure(const std::string& text, const CaptionFont& font)
     if (!main.face)
         return {};
     TextExtent extent;
-    extent.ascent = m_fonts->ascent(main.face, font.pointSize);
+    extent.ascent = m_fonts->ascent(main.face, font);
     extent.width = text.empty() ? 0 : roundedPixels(m_fonts->layout(text, font, main, nullptr));
     return extent;
 }
@@ -287,12 +288,12 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
     const Face main = m_fonts->face(font);
     if (!main.face)
         return;
-    const int baseline = origin.y + m_fonts->ascent(main.face, font.pointSize);
+    const int baseline = origin.y + m_fonts->ascent(main.face, font);
     std::vector<Fonts::Placed> placed;
     const FT_Pos advance = m_fonts->layout(text, font, main, &placed);
     for (const Fonts::Placed& g : placed) {
         FT_Face face = g.face.face;
-        m_fonts->setSize(face, font.pointSize);
+        m_fonts->setSize(face, font);
         if (!m_fonts->load(g.face, g.c))
             continue;
         if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
@@ -322,7 +323,7 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
     if (!font.underline && !font.strikeOut)
         return;
     // The lines run under (and through) the whole advance, placed by the face's own metrics.
-    m_fonts->setSize(main.face, font.pointSize);
+    m_fonts->setSize(main.face, font);
     const double scale = double(main.face->size->metrics.y_scale) / 65536.0 / 64.0;
     const int x0 = origin.x;
     const int x1 = origin.x + roundedPixels(advance);

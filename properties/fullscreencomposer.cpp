@@ -1,5 +1,6 @@
 #include "properties/fullscreencomposer.h"
 
+#include "codecs/photofacts.h"
 #include "codecs/pictureloader.h"
 #include "engine/readyscene.h"
 #include "engine/show.h"
@@ -71,6 +72,10 @@ FullScreenComposer::FullScreenComposer(const IniStore& store, int n, QSize scree
     // show.
     std::vector<EngineScene> scenes(std::size_t(n) + 1);
     scenes[std::size_t(n)] = engineScene(scene);
+    scenes[std::size_t(n)].caption =
+        filledCaption(scene.caption, scene.path, n,
+                      std::max(store.readInteger(section::Picture, key::ImageCount, 0), n + 1))
+            .toStdString();
     // The caption as the built screen saver draws it, from the font it would carry.
     TrueTypeGlyphs glyphs(desktopCaptionFonts(scenes));
     auto ready = std::make_shared<ReadyScene>(

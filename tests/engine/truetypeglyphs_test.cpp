@@ -1,6 +1,7 @@
 // Captions drawn by the engine from font files, as every front end draws them from the fonts a
 // screen saver carries: placed and sized as points at 96 dots an inch, styled, chosen by family
 // and style, each glyph rasterised once.
+#include "engine/scenecaption.h"
 #include "engine/scenelayout.h"
 #include "engine/truetypefont.h"
 #include "engine/truetypeglyphs.h"
@@ -236,6 +237,47 @@ TEST(TrueTypeGlyphs, ACharacterTheFaceLacksComesFromAnotherFont)
     alone.draw(a, Point{4, 4}, text, f, rgb(255, 255, 255));
     helped.draw(b, Point{4, 4}, text, f, rgb(255, 255, 255));
     EXPECT_FALSE(a.samePixels(b)); // the box of a missing glyph, against the letter
+}
+
+// A caption is sized as on a 1080-line screen and keeps its share of every frame: a third of its
+// size in a 640 x 360 preview window, twice on a 4K screen, its margins too.
+TEST(TrueTypeGlyphs, ACaptionKeepsItsShareOfTheFrame)
+{
+    TrueTypeGlyphs glyphs({font("Arial", "DejaVuSans.ttf")});
+    EngineScene scene;
+    scene.showCaption = true;
+    scene.caption = "Harbour at dusk";
+    scene.captionFontName = "Arial";
+    scene.captionFontSize = 15;
+    scene.fontColor = 0xffffff;
+    scene.captionShadow = true;
+    scene.captionPosition = 3; // bottom left
+    struct Case {
+        Size frame;
+        double share; // of the caption at 1080 lines
+    };
+    const Case cases[] = {{{640, 360}, 1.0 / 3}, {{1920, 1080}, 1.0}, {{3840, 2160}, 2.0}};
+    std::vector<Box> boxes;
+    for (const Case& c : cases) {
+        Picture frame(c.frame.width, c.frame.height, rgb(40, 40, 40));
+        const Picture before = frame.copy();
+        drawCaption(frame, sceneCaption(scene, c.frame), glyphs);
+        boxes.push_back(changedBox(before, frame));
+        ASSERT_FALSE(boxes.back().isEmpty()) << c.frame.height;
+    }
+    const Box& full = boxes[1];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].frame.height);
+        const Box& b = boxes[i];
+        const double s = cases[i].share;
+        EXPECT_NEAR(b.width(), full.width() * s, 3.0);
+        EXPECT_NEAR(b.height(), full.height() * s, 3.0);
+        EXPECT_NEAR(b.l, full.l * s, 2.0);
+        EXPECT_NEAR(cases[i].frame.height - b.b, (1080 - full.b) * s, 3.0);
+    }
+    // At 1080 lines a 15-point caption is 20 pixels to the em, as it always was.
+    EXPECT_GT(full.height(), 14);
+    EXPECT_LT(full.height(), 26);
 }
 
 TEST(TrueTypeFont, NamesAndEmbeddingPermissions)

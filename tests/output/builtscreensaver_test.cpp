@@ -1,6 +1,7 @@
 // Reading a screen saver from its end: every length is checked before it is used.
 #include "engine/embeddedfonts.h"
 #include "engine/error.h"
+#include "engine/show.h"
 #include "output/builtscreensaver.h"
 #include "output/containerlayout.h"
 #include "output/outputfile.h"
@@ -8,6 +9,7 @@
 #include "platform/error.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
+#include "tests/codecs/picturefixtures.h"
 #include "tests/output/buildfixture.h"
 
 #include <QFileInfo>
@@ -176,6 +178,38 @@ TEST_F(BuiltScreenSaverTest, CaptionFontsAreCarriedOncePerFamilyAndStyle)
     EXPECT_EQ(pieces[first - 1].role, PieceRole::ScenePicture);
     EXPECT_EQ(pieces[first - 1].index, 0);
     EXPECT_EQ(pieces.back().offset + pieces.back().size, r.container().iniOffset());
+}
+
+// The players show captions as the build wrote them: fields filled from each photo.
+TEST_F(BuiltScreenSaverTest, CaptionFieldsAreFilledFromEachPhoto)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QString harbour = rawMedia(
+        "harbour.jpg", jpegWithFacts(tiffWithFacts("Harbour at dusk", "2019:07:14 18:30:00")));
+    const QString plain =
+        rawMedia("plain.jpg", jpegWithFacts(tiffWithFacts(QByteArray(), "2019:07:14 18:30:00")));
+    addScene(0, harbour);
+    addScene(1, plain);
+    addScene(2, plain);
+    IniStore p = project();
+    const QString fields = QStringLiteral("{date} — {description}");
+    p.writeString(section::Pictures, sceneKey(0, SceneKey::Caption), fields);
+    p.writeString(section::Pictures, sceneKey(1, SceneKey::Caption), fields);
+    p.writeString(section::Pictures, sceneKey(2, SceneKey::Caption),
+                  QStringLiteral("{scene} of {count}: {filename}"));
+    build(dirs.path("out/fields.scr"));
+    QLocale::setDefault(before);
+
+    BuiltScreenSaver saver(dirs.path("out/fields.scr"));
+    const ShowSetup setup = saver.reader().showSetup();
+    ASSERT_EQ(setup.scenes.size(), 3u);
+    EXPECT_EQ(QString::fromStdString(setup.scenes[0].caption),
+              QStringLiteral("14 July 2019 — Harbour at dusk"));
+    EXPECT_EQ(QString::fromStdString(setup.scenes[1].caption), QStringLiteral("14 July 2019"));
+    EXPECT_EQ(QString::fromStdString(setup.scenes[2].caption), QStringLiteral("3 of 3: plain"));
+    // The project itself keeps its fields.
+    EXPECT_EQ(project().readString(section::Pictures, sceneKey(0, SceneKey::Caption)), fields);
 }
 
 TEST_F(BuiltScreenSaverTest, AScreenSaverWithoutCaptionsCarriesNoFonts)
