@@ -101,10 +101,32 @@ void drawCaption(Picture& target, const Caption& caption, GlyphSource& glyphs)
     const TextExtent extent = glyphs.measure(caption.text, caption.font);
     const Point origin = captionOrigin(caption.placement, Size{target.width(), target.height()},
                                        extent.width, caption.font.pointSize, caption.font.scale);
-    if (caption.shadow) {
-        const int off = std::max(1, int(std::lround(caption.font.scale)));
+    const int off = std::max(1, int(std::lround(caption.font.scale)));
+    if (caption.band) {
+        const double em = emPixels(caption.font);
+        const int pad = int(std::lround(em / 4));
+        const Box band = Box{origin.x - pad, origin.y, origin.x + extent.width + pad,
+                             origin.y + int(std::lround(em * 1.25))}
+                             .clipped(target.width(), target.height());
+        for (int y = band.t; y < band.b; ++y) {
+            Pixel* row = target.row(y);
+            for (int x = band.l; x < band.r; ++x) {
+                const Pixel p = row[x];
+                row[x] = (p & 0xff000000u) | (Pixel(redOf(p) * kBandShade / 255) << 16) |
+                         (Pixel(greenOf(p) * kBandShade / 255) << 8) |
+                         Pixel(blueOf(p) * kBandShade / 255);
+            }
+        }
+    }
+    if (caption.shadow)
         glyphs.draw(target, Point{origin.x + off, origin.y + off}, caption.text, caption.font,
                     rgb(0, 0, 0));
+    if (caption.outline) {
+        for (int dy = -off; dy <= off; dy += off)
+            for (int dx = -off; dx <= off; dx += off)
+                if (dx != 0 || dy != 0)
+                    glyphs.draw(target, Point{origin.x + dx, origin.y + dy}, caption.text,
+                                caption.font, rgb(0, 0, 0));
     }
     glyphs.draw(target, origin, caption.text, caption.font, caption.colour);
 }

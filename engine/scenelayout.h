@@ -68,12 +68,21 @@ struct Caption {
     CaptionFont font;
     Pixel colour = rgb(0, 0, 0);
     bool shadow = false;
+    // A black outline around the letters, as wide as the shadow's offset.
+    bool outline = false;
+    // A band behind the text that darkens the picture under it to kBandShade / 255.
+    bool band = false;
     CaptionPlacement placement;
 };
 
-// Draws the caption onto the picture through the player's glyphs: first the shadow (if asked
-// for) in black one pixel right and below, then the text in its colour. An empty text draws
-// nothing.
+// How much of the picture shows through a caption's band, of 255.
+inline constexpr int kBandShade = 110;
+
+// Draws the caption onto the picture through the player's glyphs: first the band behind the
+// text cell (if asked for: from a quarter of the em before the text to a quarter after, from
+// the cell's top to 1.25 em below it, each scaled), then the shadow (if asked for) in black one
+// pixel right and below, then the outline (if asked for) in black around the letters, then the
+// text in its colour. An empty text draws nothing.
 void drawCaption(Picture& target, const Caption& caption, GlyphSource& glyphs);
 
 } // namespace gf

@@ -77,6 +77,9 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
     checks->addWidget(
         namedCheckBox("ShowCaptionCheckBox", QStringLiteral("Show Scene's Caption"), this));
     checks->addWidget(namedCheckBox("ShowShadowCheckBox", QStringLiteral("Show Shadow"), this));
+    checks->addWidget(namedCheckBox("CaptionOutlineCheckBox", QStringLiteral("Outline"), this));
+    checks->addWidget(
+        namedCheckBox("CaptionBandCheckBox", QStringLiteral("Band behind text"), this));
     layout->addLayout(checks);
 
     auto* grid = new QGridLayout;
@@ -130,6 +133,8 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
 
     bind({{"ShowCaptionCheckBox", SceneKey::ShowCaption},
           {"ShowShadowCheckBox", SceneKey::CaptionShadow},
+          {"CaptionOutlineCheckBox", SceneKey::CaptionOutline},
+          {"CaptionBandCheckBox", SceneKey::CaptionBand},
           {"CaptionEdit", SceneKey::Caption},
           {"CaptionPositionComboBox", SceneKey::CaptionPosition},
           {"XEdit", SceneKey::CaptionX},

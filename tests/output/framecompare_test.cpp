@@ -153,9 +153,13 @@ protected:
                        .arg(c.italic ? 1 : 0)
                        .arg(c.underline ? 1 : 0)
                        .arg(c.position);
-            ini += QStringLiteral("File%1FontColor=%2\nFile%1CaptionShadow=1\n")
+            // An outline on the first caption, a band behind the bold one and the moving one.
+            ini += QStringLiteral("File%1FontColor=%2\nFile%1CaptionShadow=1\n"
+                                  "File%1CaptionOutline=%3\nFile%1CaptionBand=%4\n")
                        .arg(n)
-                       .arg(n % 2 ? 16777215 : 65535);
+                       .arg(n % 2 ? 16777215 : 65535)
+                       .arg(n == 0 ? 1 : 0)
+                       .arg(n == 2 || n == 7 ? 1 : 0);
             ++n;
         }
         const QString splash = media + QStringLiteral("/splash.bmp");

@@ -50,6 +50,8 @@ Scene harbourScene()
     s.transitionStep = 9;
     s.motion = 1;
     s.motionAmount = 25;
+    s.captionOutline = true;
+    s.captionBand = true;
     return s;
 }
 
@@ -190,12 +192,12 @@ TEST_F(SceneDefaultsTest, ApplyingMissingDefaultsGivesTheBuiltInOnes)
     EXPECT_EQ(store.readString(section::Pictures, "File0Sound", "<none>"), "");
 }
 
-TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheTwentySettings)
+TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheTwentyTwoSettings)
 {
-    ASSERT_EQ(kSceneKeys.size(), 21u);
-    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 20);
-    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 20);
-    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 20);
+    ASSERT_EQ(kSceneKeys.size(), 23u);
+    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 22);
+    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 22);
+    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 22);
 }
 
 // Each operation is tried on targets that hold a value unlike the source's in every setting, so
