@@ -77,10 +77,14 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
     checks->addWidget(
         namedCheckBox("ShowCaptionCheckBox", QStringLiteral("Show Scene's Caption"), this));
     checks->addWidget(namedCheckBox("ShowShadowCheckBox", QStringLiteral("Show Shadow"), this));
-    checks->addWidget(namedCheckBox("CaptionOutlineCheckBox", QStringLiteral("Outline"), this));
-    checks->addWidget(
-        namedCheckBox("CaptionBandCheckBox", QStringLiteral("Band behind text"), this));
     layout->addLayout(checks);
+    // Beside the shadow, what keeps a caption legible on a bright or busy picture.
+    auto* legible = new QHBoxLayout;
+    legible->addWidget(namedCheckBox("CaptionOutlineCheckBox", QStringLiteral("Outline"), this));
+    legible->addWidget(
+        namedCheckBox("CaptionBandCheckBox", QStringLiteral("Band behind text"), this));
+    legible->addStretch(1);
+    layout->addLayout(legible);
 
     auto* grid = new QGridLayout;
     QLabel* textLabel = namedLabel(nullptr, QStringLiteral("Text"), this);
