@@ -7,10 +7,12 @@
 // the same without (the last argument 0).
 //   bench_show --benchmark_filter='Transition/.*/1920'
 //   bench_show --benchmark_filter='Zooming'
-//   bench_show --benchmark_filter='Captioned'
+//   bench_show --benchmark_filter='Caption'
+#include "engine/captionlayers.h"
 #include "engine/compose.h"
 #include "engine/motion.h"
 #include "engine/randomsource.h"
+#include "engine/scenecaption.h"
 #include "engine/scenelayout.h"
 #include "engine/schedule.h"
 #include "engine/show.h"
@@ -224,6 +226,39 @@ void CaptionedTransition(benchmark::State& state)
     state.SetItemsProcessed(frames);
 }
 
+// The caption of a scene at 1920 x 1080 as a moving picture's every frame draws it: its layers
+// over the frame (range 0: 1), or drawn once as a still scene's new image takes it, with its
+// glyphs rasterised afresh (range 0: 0).
+void CaptionPerFrame(benchmark::State& state)
+{
+    const bool layers = state.range(0) != 0;
+    EngineScene scene = setupFor(1, Motion::None, true).scenes[0];
+    scene.captionOutline = state.range(1) != 0;
+    scene.captionBand = state.range(1) != 0;
+    const Size screen{1920, 1080};
+    Picture frame = photo(screen.width, screen.height);
+    const Caption caption = sceneCaption(scene, screen);
+    const CaptionLayers drawn = CaptionLayers::of(caption, screen, captionGlyphs());
+    for (auto _ : state) {
+        if (layers) {
+            drawn.drawOver(frame);
+        } else {
+            TrueTypeGlyphs fresh([] {
+                EmbeddedFont f;
+                f.family = "Arial";
+                std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 std::ios::binary);
+                f.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                              std::istreambuf_iterator<char>());
+                return std::vector<EmbeddedFont>{f};
+            }());
+            drawCaption(frame, caption, fresh);
+        }
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    state.counters["box_pixels"] = double(drawn.box.width()) * drawn.box.height();
+}
+
 // A 12-megapixel picture fitted to the screen over its background.
 void SceneReady(benchmark::State& state)
 {
@@ -256,6 +291,7 @@ BENCHMARK(CaptionedTransition)
     ->ArgsProduct({{1, 118}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(CaptionPerFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(SceneReady)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
