@@ -84,6 +84,8 @@ ContainerKeys containerKeys(PieceRole role, int index)
     case PieceRole::PreviewPicture:
         return {"CustomizePreviewDlg", "PreviewImageType", "PreviewImageDiskSize",
                 "CustomizePreviewDlg", "PreviewImage"};
+    case PieceRole::Font:
+        return {"Fonts", "Font" + n + "Type", "Font" + n + "DiskSize", "Fonts", "Font" + n};
     }
     return {};
 }
@@ -107,6 +109,8 @@ std::string pieceRoleText(PieceRole role)
         return "banner";
     case PieceRole::PreviewPicture:
         return "preview picture";
+    case PieceRole::Font:
+        return "font";
     }
     return {};
 }
@@ -119,8 +123,8 @@ std::string pieceLabelText(PieceRole role, int index)
         return "picture of scene " + std::to_string(index + 1);
     if (role == PieceRole::SceneSound)
         return "sound of scene " + std::to_string(index + 1);
-    if (role == PieceRole::Music)
-        return "music " + std::to_string(index);
+    if (role == PieceRole::Music || role == PieceRole::Font)
+        return pieceRoleText(role) + " " + std::to_string(index);
     return pieceRoleText(role);
 }
 
@@ -234,6 +238,10 @@ std::vector<EmbeddedPiece> Container::locatePieces(const IniLookup& ini) const
         int index;
     };
     std::vector<Candidate> order;
+    // The caption fonts lie last, after everything a screen saver held before it carried them.
+    const int fonts = count("Fonts", "FontCount");
+    for (int n = fonts; n >= 1; --n)
+        order.push_back({PieceRole::Font, n});
     order.push_back({PieceRole::PreviewPicture, 0});
     order.push_back({PieceRole::Banner, 0});
     order.push_back({PieceRole::Readme, 0});
@@ -346,6 +354,8 @@ std::string pieceFileNameText(const EmbeddedPiece& piece)
         return "banner" + ext;
     case PieceRole::PreviewPicture:
         return "preview" + ext;
+    case PieceRole::Font:
+        return "font" + n + ext;
     }
     return {};
 }

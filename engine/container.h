@@ -37,6 +37,8 @@ enum class PieceRole {
     Readme,
     Banner,
     PreviewPicture,
+    // A caption font: the file the author's desktop drew a family and style with.
+    Font,
 };
 
 // Where the embedded project INI records a piece: its section, the key of its type (empty for
@@ -52,17 +54,17 @@ struct ContainerKeys {
 ContainerKeys containerKeys(PieceRole role, int index);
 
 // "scene picture", "scene sound", "splash", "background", "music", "readme", "banner",
-// "preview picture".
+// "preview picture", "font".
 std::string pieceRoleText(PieceRole role);
 // What the piece is to the project, as the build's progress, its messages and a listing of a
 // screen saver name it, with scenes counted from 1: "picture of scene 1" (the picture of scene
-// index 0), "sound of scene 3", "music 2", "splash".
+// index 0), "sound of scene 3", "music 2", "font 1", "splash".
 std::string pieceLabelText(PieceRole role, int index);
 
 // One embedded file of a screen saver.
 struct EmbeddedPiece {
     PieceRole role;
-    int index;           // scene number from 0, music number from 1, otherwise 0
+    int index;           // scene number from 0, music and font number from 1, otherwise 0
     std::string type;    // the extension recorded for it (".jpg"); empty for the read-me text
     std::int64_t offset; // from the start of the file
     std::int64_t size;

@@ -48,7 +48,9 @@ enum class SceneValueType { String, Integer, Bool };
     ROW(TransitionStep, "TransitionStep", Integer, transitionStep, "2", "4", "4", true)            \
     ROW(Motion, "Motion", Integer, motion, "0", "0", "0", true)                                    \
     ROW(MotionAmount, "MotionAmount", Integer, motionAmount, "15", "15", "15", true)               \
-    ROW(Backdrop, "Backdrop", Bool, backdrop, "0", "0", "0", true)
+    ROW(Backdrop, "Backdrop", Bool, backdrop, "0", "0", "0", true)                                 \
+    ROW(CaptionOutline, "CaptionOutline", Bool, captionOutline, "0", "0", "0", true)               \
+    ROW(CaptionBand, "CaptionBand", Bool, captionBand, "0", "0", "0", true)
 
 // A scene setting by its name, in row order.
 enum class SceneKey {
@@ -133,6 +135,8 @@ template <typename Str> struct BasicScene {
     int motionAmount = 0;       // File{N}MotionAmount, percent of the picture (5 to 30)
     bool backdrop = false;      // File{N}Backdrop: a picture that keeps its ratio (size 3) over a
                                 // soft copy of itself instead of the show's background
+    bool captionOutline = false; // File{N}CaptionOutline: a black outline around the letters
+    bool captionBand = false;    // File{N}CaptionBand: a translucent dark band behind the text
 
     BasicScene();
     bool operator==(const BasicScene& other) const;

@@ -1,7 +1,9 @@
 #include "output/buildroutine.h"
 
+#include "codecs/photofacts.h"
 #include "codecs/pictureloader.h"
 #include "engine/container.h"
+#include "engine/embeddedfonts.h"
 #include "engine/sceneschema.h"
 #include "engine/screensaverreader.h"
 #include "engine/soundformat.h"
@@ -10,6 +12,7 @@
 #include "output/programresources.h"
 #include "output/showresources.h"
 #include "output/stubfile.h"
+#include "picshow/captionfontfiles.h"
 #include "platform/error.h"
 #include "platform/wholefile.h"
 #include "project/inistore.h"
@@ -120,7 +123,7 @@ QString pieceWhat(const EmbedStep& s)
 void checkMediaContent(const std::vector<EmbedStep>& steps, BuildProgress& progress)
 {
     for (const EmbedStep& s : steps) {
-        if (s.path.isEmpty() || s.role == PieceRole::Readme)
+        if (s.path.isEmpty() || s.role == PieceRole::Readme || s.role == PieceRole::Font)
             continue;
         QFile file(s.path);
         if (!file.open(QIODevice::ReadOnly))
@@ -257,7 +260,74 @@ void keepOnlyFileNames(IniStore& copy)
 
 bool isPictureRole(PieceRole role)
 {
-    return role != PieceRole::SceneSound && role != PieceRole::Music && role != PieceRole::Readme;
+    return role != PieceRole::SceneSound && role != PieceRole::Music && role != PieceRole::Readme &&
+           role != PieceRole::Font;
+}
+
+// The caption fonts the show draws with, resolved as this desktop draws them. A font whose
+// licence forbids embedding is replaced by the desktop's next choice, and a family no font
+// draws is left to the computer that shows the screen saver; the progress is warned of both.
+std::vector<CaptionFontFile> captionFontsToEmbed(const IniStore& store, BuildProgress& progress)
+{
+    std::vector<EngineScene> scenes;
+    const int images = readCount(store, section::Picture, key::ImageCount);
+    for (int n = 0; n < images; ++n)
+        scenes.push_back(engineScene(Scene::read(store, n)));
+    std::vector<CaptionFontFile> fonts;
+    for (const CaptionFontFile& f : captionFontFilesOf(scenes)) {
+        if (!f.refusedFace.isEmpty() && !f.file.isEmpty())
+            progress.warning(QStringLiteral("The caption font %1 (%2) does not allow embedding: "
+                                            "the screen saver carries %3 in its place.")
+                                 .arg(f.family, f.refusedFace, f.face));
+        if (f.file.isEmpty()) {
+            progress.warning(QStringLiteral("No font of this computer can be embedded for the "
+                                            "caption font %1: its captions are drawn in another "
+                                            "font the screen saver carries, or in the fonts of "
+                                            "the computer that shows it.")
+                                 .arg(f.family));
+            continue;
+        }
+        fonts.push_back(f);
+    }
+    return fonts;
+}
+
+// Fills the fields of every scene's caption from its photo: the players show the text as it is.
+void fillCaptions(IniStore& copy, const IniStore& project)
+{
+    const int images = readCount(project, section::Picture, key::ImageCount);
+    for (int n = 0; n < images; ++n) {
+        const QString caption =
+            project.readString(section::Pictures, sceneKey(n, SceneKey::Caption));
+        if (!hasCaptionFields(caption))
+            continue;
+        const QString path = project.readString(section::Pictures, sceneKey(n, SceneKey::Path));
+        copy.writeString(section::Pictures, sceneKey(n, SceneKey::Caption),
+                         filledCaption(caption, path, n, images));
+    }
+}
+
+// Records what each embedded caption font stands for, beside its type and size.
+void recordFonts(IniStore& copy, const std::vector<CaptionFontFile>& fonts)
+{
+    const QString section = QString::fromLatin1(kFontsSection);
+    for (const QString& k : copy.keys(section))
+        copy.deleteKey(section, k);
+    if (fonts.empty())
+        return;
+    copy.writeInteger(section, QString::fromLatin1(kFontCountKey), int(fonts.size()));
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        const CaptionFontFile& f = fonts[i];
+        const int n = int(i) + 1;
+        const auto key = [n](FontKey k) { return QString::fromStdString(fontKeyName(n, k)); };
+        copy.writeString(section, key(FontKey::Family), f.family);
+        copy.writeBool(section, key(FontKey::Bold), f.bold);
+        copy.writeBool(section, key(FontKey::Italic), f.italic);
+        copy.writeString(section, key(FontKey::Face), f.face);
+        copy.writeInteger(section, key(FontKey::Index), f.index);
+        copy.writeBool(section, key(FontKey::Embolden), f.embolden);
+        copy.writeBool(section, key(FontKey::Oblique), f.oblique);
+    }
 }
 
 // Whether a piece is a picture of a kind the players do not decode themselves.
@@ -395,7 +465,8 @@ ShowIdentity showIdentity(const IniStore& project, const QString& name, const QS
 // place the layout gives it, so that the progress goes from the first scene to the last. A
 // picture used by several scenes is converted once.
 void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
-                      const std::vector<EmbedStep>& steps, int total, BuildProgress& progress,
+                      const std::vector<EmbedStep>& steps,
+                      const std::vector<CaptionFontFile>& fonts, int total, BuildProgress& progress,
                       Leftovers& leftovers, const ShowIdentity& identity)
 {
     // The project copy, edited and embedded.
@@ -464,6 +535,8 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     {
         IniBatch batch;
         IniStore copy(r.projectCopyFile);
+        recordFonts(copy, fonts);
+        fillCaptions(copy, IniStore(r.workingProjectFile));
         for (const EmbedStep& s : steps)
             if (!s.path.isEmpty())
                 recordPiece(copy, s, appended[&s], length[&s]);
@@ -658,7 +731,12 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         const IniStore project(r.workingProjectFile);
         const QString screensaverName = project.readString(
             section::CustomizeSettingDlg, key::ScreensaverName, DefaultScreensaverName);
-        const std::vector<EmbedStep> steps = embedSteps(project, r.readmeTextFile);
+        std::vector<EmbedStep> steps = embedSteps(project, r.readmeTextFile);
+        // The caption fonts go last, after every piece a screen saver held before it carried
+        // fonts.
+        const std::vector<CaptionFontFile> fonts = captionFontsToEmbed(project, progress);
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            steps.push_back({PieceRole::Font, int(i) + 1, fonts[i].file, false});
         const int total = progressTotal(project);
         std::int64_t mediaTotal = 0;
         checkSizes(steps, &mediaTotal);
@@ -685,7 +763,7 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         if (selfInstaller)
             identity.fileName =
                 QFileInfo(changeFileExtension(exePath, QStringLiteral(".scr"))).fileName();
-        buildScreenSaver(r, scrPath, steps, total, progress, leftovers, identity);
+        buildScreenSaver(r, scrPath, steps, fonts, total, progress, leftovers, identity);
         if (r.signing.wanted())
             signProgramInPlace(r.signing, scrPath, conversionFolder(r), screensaverName);
         if (!selfInstaller) {

@@ -5,8 +5,10 @@
 
 #include "engine/error.h"
 #include "engine/screensaverreader.h"
-#include "gdiglyphs.h"
+#include "showglyphs.h"
 #include "wicpictures.h"
+
+#include <memory>
 
 namespace gf
 {
@@ -14,10 +16,10 @@ namespace gf
 void writeFrameAt(ScreenSaverReader& project, const FrameAtRequest& request)
 {
     WicPictures pictures(project);
-    GdiGlyphs glyphs;
+    const std::unique_ptr<GlyphSource> glyphs = showGlyphs(project);
     ReportedOnStandardError events;
     const Picture frame =
-        frameAt(project.showSetup(), request.size, request.ms, pictures, glyphs, &events);
+        frameAt(project.showSetup(), request.size, request.ms, pictures, *glyphs, &events);
     try {
         encodeWithWic(frame, request.out);
     } catch (const EngineError& e) {

@@ -381,6 +381,7 @@ void PropertiesDialog::loadSceneSettings()
     whenMissing.captionY = 0;
     const Scene scene = Scene::read(m_project.store(), m_sceneIndex, whenMissing);
     m_displayPage->load(scene);
+    m_captionPage->setPlace(m_sceneIndex, m_project.scenes().count());
     m_captionPage->load(scene);
     m_transitionPage->load(scene);
     m_transitionPage->loadSpeed(

@@ -51,6 +51,8 @@ Scene harbourScene()
     s.motion = 1;
     s.motionAmount = 25;
     s.backdrop = true;
+    s.captionOutline = true;
+    s.captionBand = true;
     return s;
 }
 
@@ -191,12 +193,12 @@ TEST_F(SceneDefaultsTest, ApplyingMissingDefaultsGivesTheBuiltInOnes)
     EXPECT_EQ(store.readString(section::Pictures, "File0Sound", "<none>"), "");
 }
 
-TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheTwentyOneSettings)
+TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheTwentyThreeSettings)
 {
-    ASSERT_EQ(kSceneKeys.size(), 22u);
-    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 21);
-    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 21);
-    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 21);
+    ASSERT_EQ(kSceneKeys.size(), 24u);
+    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 23);
+    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 23);
+    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 23);
 }
 
 // Each operation is tried on targets that hold a value unlike the source's in every setting, so
