@@ -316,6 +316,7 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
             if (was >= 0 && buttonAt(buttons, e.at) == was) {
                 if (activate(was))
                     return 0;
+                paint(); // the licences may have taken the readme's place
             } else if (was < 0 && siteIsLink && l.website.contains(e.at.x, e.at.y)) {
                 openLink(content.website);
             } else if (was < 0 && bannerIsLink && l.banner.contains(e.at.x, e.at.y)) {
