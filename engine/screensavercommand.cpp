@@ -116,6 +116,12 @@ ScreenSaverCommand parseWithoutStats(const std::vector<std::string>& args,
         c.mode = Mode::List;
         return c;
     }
+    if (first == "--licenses") {
+        if (!one)
+            return invalid("--licenses takes nothing after it.");
+        c.mode = Mode::Licenses;
+        return c;
+    }
     if (first == "--extract") {
         if (args.size() != 2)
             return invalid("--extract needs one folder.");
@@ -217,10 +223,10 @@ ScreenSaverCommand parseScreenSaverCommand(const std::vector<std::string>& given
 
 std::string screenSaverUsage(const std::string& name, bool x11)
 {
-    std::string text = "Usage: " + name + " /s | /c[:ID] | /p [ID]" +
-                       (x11 ? " | -root | -window-id ID" : "") +
-                       " | --list | --extract DIR | --frame-at MS --size WxH --out FILE\n"
-                       "  /s, \\s, -s      show the screen saver full screen\n";
+    std::string text =
+        "Usage: " + name + " /s | /c[:ID] | /p [ID]" + (x11 ? " | -root | -window-id ID" : "") +
+        " | --list | --extract DIR | --frame-at MS --size WxH --out FILE | --licenses\n"
+        "  /s, \\s, -s      show the screen saver full screen\n";
     if (x11)
         text += "  -root           the same, as xscreensaver starts it (XSCREENSAVER_WINDOW is "
                 "used)\n"
@@ -231,7 +237,8 @@ std::string screenSaverUsage(const std::string& name, bool x11)
             "  --list          list the embedded project's pieces\n"
             "  --extract DIR   write the embedded project INI and files into DIR\n"
             "  --frame-at MS --size WxH --out FILE\n"
-            "                  draw the show's frame at MS milliseconds into FILE\n";
+            "                  draw the show's frame at MS milliseconds into FILE\n"
+            "  --licenses      print the licences of what this program holds\n";
     return text;
 }
 

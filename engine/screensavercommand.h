@@ -22,6 +22,7 @@ struct ScreenSaverCommand {
         List,     // "--list": what the file carries
         Extract,  // "--extract DIR": the project and every embedded file into DIR
         FrameAt,  // "--frame-at MS --size WxH --out FILE": one frame of the show into a file
+        Licenses, // "--licenses": the licence texts of what the program holds
         Help,     // "--help", "-h", "/?", "-?"
         Invalid,
     };

@@ -14,6 +14,7 @@
 #include "engine/screensavercommand.h"
 #include "engine/screensaverreader.h"
 #include "frameataction.h"
+#include "licences.h"
 #include "screensaver.h"
 #include "settingsdialog.h"
 #include "winfile.h"
@@ -68,6 +69,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         tellUser(title,
                  "This screen saver shows inside another window only on X11 desktops.\n\n" + usage);
         return 2;
+    }
+    if (command.mode == Mode::Licenses) {
+        std::fputs(gf::licenceTexts(), stdout);
+        return 0;
     }
     if (command.mode == Mode::List || command.mode == Mode::Extract) {
         const char* option = command.mode == Mode::List ? "--list" : "--extract";

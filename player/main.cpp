@@ -29,9 +29,12 @@
 #include "engine/showsystem.h"
 #include "player/containerlisting.h"
 #include "player/containerpictures.h"
+#include "player/elfimage.h"
 #include "player/fontglyphs.h"
 #include "player/frameataction.h"
+#include "player/licences.h"
 #include "player/monotonicclock.h"
+#include "player/piecesoundoutput.h"
 #include "player/posixfiles.h"
 #include "player/previewpicture.h"
 #include "player/screensaverfile.h"
@@ -83,18 +86,14 @@ private:
     gf::ShowSounds* m_sounds;
 };
 
-// The files of the music entries the screen saver has, in list order.
-std::vector<std::string> musicFiles(gf::ScreenSaverFile& file)
+// The names of the music entries the screen saver has, in list order; each becomes a file
+// only when it plays.
+std::vector<std::string> musicNames(const gf::ScreenSaverFile& file)
 {
-    std::vector<std::string> files;
-    for (const int n : file.reader().musicPieces()) {
-        try {
-            files.push_back(file.mediaFile(gf::PieceRole::Music, n));
-        } catch (const gf::EngineError& e) {
-            fail(e.text());
-        }
-    }
-    return files;
+    std::vector<std::string> names;
+    for (const int n : file.reader().musicPieces())
+        names.push_back(file.soundName(gf::PieceRole::Music, n));
+    return names;
 }
 
 std::uint32_t seedFromClock()
@@ -122,20 +121,21 @@ int runShow(const std::string& program, const std::string& own,
         // Sound only when the show has some: a silent show loads no sound library and says
         // nothing about sound. The desktop's GStreamer loads beside the first picture.
         const gf::ShowOptions& options = setup.options;
-        std::vector<std::string> music = musicFiles(file);
+        std::vector<std::string> music = musicNames(file);
         const bool withSound = !music.empty() || file.reader().hasSceneSounds();
         std::unique_ptr<gf::SoundSystem> soundSystem;
-        std::unique_ptr<gf::SoundOutput> musicOutput, sceneOutput;
+        std::unique_ptr<gf::SoundOutput> musicDevice, sceneDevice;
+        std::unique_ptr<gf::PieceSoundOutput> musicOutput, sceneOutput;
         std::unique_ptr<gf::ShowSounds> sounds;
         if (withSound) {
             soundSystem = std::make_unique<gf::SoundSystem>(fail);
             soundSystem->prepare();
-            musicOutput = soundSystem->makeOutput();
-            sceneOutput = soundSystem->makeOutput();
+            musicDevice = soundSystem->makeOutput();
+            sceneDevice = soundSystem->makeOutput();
+            musicOutput = std::make_unique<gf::PieceSoundOutput>(file, *musicDevice);
+            sceneOutput = std::make_unique<gf::PieceSoundOutput>(file, *sceneDevice);
             auto sceneSound = [&file](int scene) {
-                return file.reader().has(gf::PieceRole::SceneSound, scene)
-                           ? file.mediaFile(gf::PieceRole::SceneSound, scene)
-                           : std::string();
+                return file.soundName(gf::PieceRole::SceneSound, scene);
             };
             sounds = std::make_unique<gf::ShowSounds>(options, std::move(music), sceneSound, random,
                                                       *musicOutput, *sceneOutput, fail);
@@ -214,6 +214,7 @@ int runSettings(const std::string& program, const std::string& own)
         gf::FontGlyphs glyphs;
         gf::SettingsContent content =
             gf::settingsContentFrom(file.reader().settingsTexts(), std::move(banner));
+        content.licences = gf::licenceTexts();
         const gf::ShowOptions options = gf::readShowOptions(file.reader().ini());
         content.drawPreview = [&](gf::Picture& place) {
             gf::drawPreviewScreenInside(
@@ -243,6 +244,7 @@ int runText(const std::string& own, const gf::ScreenSaverCommand& command)
             gf::PosixFile probeFile(own);
             gf::Container probe(probeFile, own);
             if (!probe.hasProject()) {
+                gf::checkPreviewPlayerLength(probeFile, own);
                 gf::listBarePlayer(own, probe.playerLength({}), gf::workingProjectFile(), stdout);
                 return Ok;
             }
@@ -292,6 +294,9 @@ int main(int argc, char** argv)
             own, gf::FrameAtRequest{command.frameAtMs, command.frameSize, command.frameOut});
     case Mode::Help:
         std::fputs(gf::screenSaverUsage(program, true).c_str(), stdout);
+        return Ok;
+    case Mode::Licenses:
+        std::fputs(gf::licenceTexts(), stdout);
         return Ok;
     case Mode::Invalid:
         break;

@@ -104,6 +104,8 @@ SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content
     l.close =
         Box::fromSize(kWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
     l.preview = Box::fromSize(l.close.l - 8 - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    if (!content.licences.empty())
+        l.licences = Box::fromSize(kMargin, buttonTop, kButtonWidth, kButtonHeight);
     l.readme = Box{kMargin, y, kWidth - kMargin, buttonTop - 10};
     return l;
 }
@@ -125,25 +127,43 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
             openWebAddress(url);
     };
 
-    // The readme's lines, broken to the field's width less its bar.
+    // The readme's lines, broken to the field's width less its bar; the licences' lines in the
+    // same field, made when they are first asked for.
     const Box text{l.readme.l + 5, l.readme.t + 4, l.readme.r - 5 - kBarWidth, l.readme.b - 4};
-    const std::vector<std::string> lines = wrapText(glyphs, content.readme, font, text.width());
+    const std::vector<std::string> readmeLines =
+        wrapText(glyphs, content.readme, font, text.width());
+    std::vector<std::string> licenceLines;
+    bool showingLicences = false;
+    const std::vector<std::string>* shownLines = &readmeLines;
     const int visible = std::max(1, text.height() / line);
-    const int lastTop = std::max(0, int(lines.size()) - visible);
+    int lastTop = std::max(0, int(readmeLines.size()) - visible);
     int top = 0;
+
     auto scrollTo = [&](int first) { top = std::clamp(first, 0, lastTop); };
     const Box bar{l.readme.r - 1 - kBarWidth, l.readme.t + 1, l.readme.r - 1, l.readme.b - 1};
     auto thumb = [&] {
         if (lastTop == 0)
             return Box{};
-        const int length = std::max(16, bar.height() * visible / int(lines.size()));
+        const int length = std::max(16, bar.height() * visible / int(shownLines->size()));
         const int at = bar.t + (bar.height() - length) * top / lastTop;
         return Box{bar.l + 2, at, bar.r - 2, at + length};
     };
 
     std::vector<Button> buttons = {Button{l.preview, "Preview"}, Button{l.close, "Close", true}};
-    // Keyboard focus: 0 Preview, 1 Close, 2 the web site (when it is a link).
+    if (!l.licences.isEmpty())
+        buttons.push_back(Button{l.licences, "Licences"});
+    // Keyboard focus: the buttons (0 Preview, 1 Close, 2 Licences when there are licences), then
+    // the web site when it is a link.
+    const int websiteFocus = int(buttons.size());
     int focus = 1;
+    auto toggleLicences = [&] {
+        showingLicences = !showingLicences;
+        if (showingLicences && licenceLines.empty())
+            licenceLines = wrapText(glyphs, content.licences, font, text.width());
+        shownLines = showingLicences ? &licenceLines : &readmeLines;
+        lastTop = std::max(0, int(shownLines->size()) - visible);
+        top = 0;
+    };
     int pressed = -1;
     // Without a readme, its place shows what the screen saver shows.
     const Box inside{l.readme.l + 1, l.readme.t + 1, l.readme.r - 1, l.readme.b - 1};
@@ -190,17 +210,17 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
                  elided(glyphs, content.website, font, kWidth - kMargin - l.website.l), link,
                  siteIsLink ? kLink : kEdge,
                  Box{l.website.l, l.website.t, kWidth - kMargin, l.website.b});
-        if (focus == 2)
+        if (focus == websiteFocus)
             frameBox(c, Box{l.website.l - 2, l.website.t, l.website.r + 2, l.website.b}, kFocus);
 
         fillBox(c, l.readme, kField);
         frameBox(c, l.readme, kEdge);
-        if (!screenSaver.isNull())
+        if (!screenSaver.isNull() && !showingLicences)
             stretchCopy(screenSaver, Box::fromSize(0, 0, screenSaver.width(), screenSaver.height()),
                         c, inside);
-        for (int i = 0; i < visible + 1 && top + i < int(lines.size()); ++i)
-            drawText(c, glyphs, Point{text.l, text.t + i * line}, lines[std::size_t(top + i)], font,
-                     kText, text);
+        for (int i = 0; i < visible + 1 && top + i < int(shownLines->size()); ++i)
+            drawText(c, glyphs, Point{text.l, text.t + i * line},
+                     (*shownLines)[std::size_t(top + i)], font, kText, text);
         if (lastTop > 0) {
             fillBox(c, bar, rgb(230, 230, 230));
             fillBox(c, thumb(), kEdge);
@@ -217,7 +237,9 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
     auto activate = [&](int which) {
         if (which == 0 && preview)
             preview();
-        else if (which == 2 && siteIsLink)
+        else if (which == 2 && which != websiteFocus)
+            toggleLicences();
+        else if (which == websiteFocus && siteIsLink)
             openLink(content.website);
         return which == 1;
     };
@@ -244,7 +266,7 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
                     return 0;
                 break;
             case DialogKey::Tab: {
-                const int count = siteIsLink ? 3 : 2;
+                const int count = websiteFocus + (siteIsLink ? 1 : 0);
                 focus = (focus + (e.shift ? count - 1 : 1)) % count;
                 break;
             }
@@ -294,6 +316,7 @@ int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
             if (was >= 0 && buttonAt(buttons, e.at) == was) {
                 if (activate(was))
                     return 0;
+                paint(); // the licences may have taken the readme's place
             } else if (was < 0 && siteIsLink && l.website.contains(e.at.x, e.at.y)) {
                 openLink(content.website);
             } else if (was < 0 && bannerIsLink && l.banner.contains(e.at.x, e.at.y)) {

@@ -25,6 +25,9 @@ struct SettingsContent {
     std::string company;
     std::string website;
     std::string readme;
+    // The licence texts of what the program holds, shown in the readme's place by the
+    // "Licences" button; no button when empty.
+    std::string licences;
     // Draws the screen saver's picture into the readme's place, of the picture's size, when
     // there is no readme text to show there. May be empty.
     std::function<void(Picture& place)> drawPreview;
@@ -47,6 +50,7 @@ struct SettingsLayout {
     Box readme;  // the readme's field, frame included
     Box preview;
     Box close;
+    Box licences; // empty without licence texts
 };
 SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content);
 
@@ -54,8 +58,9 @@ SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content
 // (Close, Escape or the window manager) and returns 0; 1 when the connection is lost. The
 // banner (a link when bannerLink is a web address) sits on top, then the name, author,
 // company and web site (a link when it is a web address), the readme text (scrolled with the
-// wheel, the arrow and page keys, or a click on its bar), and the buttons "Preview", which
-// calls `preview`, and "Close". Links go to `open` (openWebAddress by default).
+// wheel, the arrow and page keys, or a click on its bar), and the buttons "Licences" (when
+// there are licence texts: they take the readme's place, and the button again gives it back),
+// "Preview", which calls `preview`, and "Close". Links go to `open` (openWebAddress by default).
 // Starts `program` with `arguments` on its own (twice forked, so it belongs to nobody here and
 // leaves no zombie behind), never through a shell. False when it could not be started.
 bool startDetachedProgram(const std::string& program, const std::vector<std::string>& arguments);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -50,6 +51,7 @@ struct Message {
 constexpr unsigned kMessageEos = 1u << 0;
 constexpr unsigned kMessageError = 1u << 1;
 constexpr int kStateNull = 1;
+constexpr int kStateReady = 2;
 constexpr int kStatePlaying = 4;
 constexpr int kStateChangeFailure = 0;
 // playbin's flags: audio, and the software volume; no video, no subtitles.
@@ -57,6 +59,42 @@ constexpr int kPlayAudioOnly = 0x2 | 0x10;
 constexpr std::uint64_t kMillisecond = 1000000;
 
 } // namespace gst
+
+namespace
+{
+
+// Where GStreamer's sound outputs would write their complaints: ALSA and JACK print each
+// device they fail to open, several lines at every sound, on a machine without one. The
+// player says once that sound is not available instead.
+extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+extern "C" void ignoreJackMessage(const char*) {}
+
+template <typename Function> Function libraryFunction(void* library, const char* name)
+{
+    Function function = nullptr;
+    if (library) {
+        void* symbol = dlsym(library, name);
+        std::memcpy(&function, &symbol, sizeof symbol);
+    }
+    return function;
+}
+
+// Quiets the libraries GStreamer's sound outputs use, where they are installed. They stay
+// loaded (GStreamer loads them anyway), so their settings hold when the outputs start.
+void quietSoundLibraries()
+{
+    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto setHandler = libraryFunction<int (*)(AlsaHandler)>(
+            dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL), "snd_lib_error_set_handler"))
+        setHandler(ignoreAlsaMessage);
+    void* jack = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
+    using JackHandler = void (*)(const char*);
+    for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
+        if (auto setHandler = libraryFunction<void (*)(JackHandler)>(jack, name))
+            setHandler(ignoreJackMessage);
+}
+
+} // namespace
 
 struct SoundSystem::Library {
     int (*initCheck)(int*, char***, gst::Error**) = nullptr;
@@ -117,6 +155,21 @@ struct SoundSystem::Library {
             return false;
         }
         objectUnref(probe);
+        // A sound device: the desktop's chosen output must open. Without one every sound
+        // would fail alike, so the show is silent from the start and says so once.
+        quietSoundLibraries();
+        gst::Element* sink = factoryMake("autoaudiosink", nullptr);
+        if (!sink) {
+            *why = "GStreamer has no autoaudiosink (gstreamer1.0-plugins-good is missing)";
+            return false;
+        }
+        const bool opens = setState(sink, gst::kStateReady) != gst::kStateChangeFailure;
+        setState(sink, gst::kStateNull);
+        objectUnref(sink);
+        if (!opens) {
+            *why = "no sound device or sound server answers";
+            return false;
+        }
         return true;
     }
 };
@@ -346,6 +399,10 @@ SoundSystem::SoundSystem(SoundReport report, std::string library)
     : m_report(std::move(report)), m_libraryName(std::move(library)),
       m_state(std::make_unique<State>())
 {
+    // Before any thread of the sound system runs: OpenAL Soft logs every device it cannot
+    // open unless told not to, and JACK would start a sound server of its own.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
 }
 
 SoundSystem::~SoundSystem()

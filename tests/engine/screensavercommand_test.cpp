@@ -96,6 +96,7 @@ TEST(ScreenSaverCommandTest, LongOptionsAndStatsAnywhere)
     };
     const LongCase cases[] = {
         {{"--list"}, Mode::List},
+        {{"--licenses"}, Mode::Licenses},
         {{"--extract", "/tmp/out"}, Mode::Extract, false, "/tmp/out"},
         {{"--help"}, Mode::Help},
         {{"-h"}, Mode::Help},
@@ -104,6 +105,7 @@ TEST(ScreenSaverCommandTest, LongOptionsAndStatsAnywhere)
         {{"/s", "--stats"}, Mode::Show, true},
         {{"-window-id", "7", "--stats"}, Mode::Show, true},
         {{"--list", "x"}, Mode::Invalid, false, "", "--list takes nothing after it."},
+        {{"--licenses", "x"}, Mode::Invalid, false, "", "--licenses takes nothing after it."},
         {{"--extract"}, Mode::Invalid, false, "", "--extract needs one folder."},
         {{"--extract", "a", "b"}, Mode::Invalid, false, "", "--extract needs one folder."},
         {{"--stats"}, Mode::Settings, true},

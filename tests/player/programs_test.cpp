@@ -157,6 +157,9 @@ TEST_F(ProgramsTest, PlayerMeetsDamagedFilesWithAClearMessage)
         {"INI length beyond the start", bytes.left(bytes.size() - 8) + le32(0x7fffff00) + le32(1),
          "announces a project of 2147483392 bytes"},
         {"sizes beyond the start", hugeSize, "add up to more than the file holds"},
+        // Not taken for the tool's preview player, which ends with 0 too.
+        {"zeros appended", bytes + QByteArray(4096, '\0'),
+         "bytes follow its player program and hold no show"},
     };
     for (const Case& c : cases) {
         const QString path = damagedCopy("damaged.scr", c.bytes);
@@ -165,9 +168,22 @@ TEST_F(ProgramsTest, PlayerMeetsDamagedFilesWithAClearMessage)
             const ProgramRun r = run(path, args);
             EXPECT_EQ(r.code, 1) << c.name << " " << args.join(' ').toStdString();
             EXPECT_TRUE(r.err.contains(c.says)) << c.name << ": " << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains("globalscreensaverini")) << c.name;
         }
     }
     EXPECT_FALSE(QFileInfo::exists(dirs.path("x/project.ini")));
+}
+
+TEST_F(ProgramsTest, PlayerPrintsTheLicencesOfWhatItHolds)
+{
+    const ProgramRun r = run(buildReal(), {"--licenses"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    for (const char* text :
+         {"Glimmerfold\n===", "MIT License", "libjpeg-turbo\n===", "Independent JPEG Group",
+          "giflib\n===", "libpng\n===", "zlib\n===", "FreeType\n===", "FreeType Project",
+          "fontconfig\n===", "libxcb\n===", "GCC Runtime Library Exception"})
+        EXPECT_TRUE(r.out.contains(text)) << text;
+    EXPECT_FALSE(r.out.contains("libexif"));
 }
 
 TEST_F(ProgramsTest, BarePlayerListsTrailerZero)

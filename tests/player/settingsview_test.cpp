@@ -203,6 +203,55 @@ TEST_F(SettingsWindowTest, ShowsTheContentOpensOnlyWebPagesAndScrollsTheReadme)
     EXPECT_TRUE(display.viewableTopLevels().empty());
 }
 
+TEST_F(SettingsWindowTest, TheLicencesButtonShowsTheLicencesInTheReadmesPlaceAndBack)
+{
+    PrivateDisplay display;
+    if (!display.running())
+        GTEST_SKIP() << "no X server: " << display.why().toStdString();
+    SettingsContent c = content();
+    FontGlyphs glyphs;
+    EXPECT_TRUE(settingsLayout(glyphs, c).licences.isEmpty());
+    for (int i = 1; i <= 80; ++i)
+        c.licences += "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW licence " + std::to_string(i) + "\n";
+    const SettingsLayout l = settingsLayout(glyphs, c);
+    ASSERT_FALSE(l.licences.isEmpty());
+    EXPECT_LE(l.licences.r, l.preview.l);
+    Running r;
+    start(display, c, r);
+    xcb_window_t shown = 0;
+    auto readmePixels = [&] {
+        return display.grab(shown,
+                            QRect(l.readme.l, l.readme.t, l.readme.width(), l.readme.height()));
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const auto windows = display.viewableTopLevels();
+        if (windows.size() != 1)
+            return false;
+        shown = windows[0];
+        return !readmePixels().isNull() &&
+               display.pixel(shown, QPoint(centre(l.banner).x, centre(l.banner).y)) ==
+                   QColor(0, 255, 255);
+    }));
+    QImage readme;
+    ASSERT_TRUE(waitFor([&] {
+        readme = readmePixels();
+        return readme == readmePixels();
+    }));
+    click(display.connection(), shown, centre(l.licences));
+    EXPECT_TRUE(waitFor([&] { return readmePixels() != readme; }));
+    // The licences scroll as the readme does, and the button gives the readme back.
+    const QImage licences = readmePixels();
+    click(display.connection(), shown, centre(l.readme), 5);
+    EXPECT_TRUE(waitFor([&] { return readmePixels() != licences; }));
+    click(display.connection(), shown, centre(l.licences));
+    EXPECT_TRUE(waitFor([&] { return readmePixels() == readme; }));
+    EXPECT_FALSE(r.done.load());
+
+    click(display.connection(), shown, centre(l.close));
+    ASSERT_TRUE(waitFor([&] { return r.done.load(); }));
+    r.thread.join();
+}
+
 TEST_F(SettingsWindowTest, EscapeClosesAndAWindowWithoutBannerOrLinksStillShows)
 {
     PrivateDisplay display;
