@@ -238,7 +238,10 @@ void BuildingWizard::createPages()
     connect(m_scrType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
     connect(m_videoType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
     connect(chooseButton, &QToolButton::clicked, this, &BuildingWizard::chooseOutputFile);
-    connect(m_signing, &SigningPanel::changed, this, &BuildingWizard::updateNext);
+    connect(m_signing, &SigningPanel::changed, this, [this] {
+        updateNext();
+        growToFit();
+    });
 
     // Page 3: what the installer says before it installs.
     QWidget* step3 = panel("Step3Panel");
@@ -344,6 +347,18 @@ QWidget* BuildingWizard::createTargetChoice()
     return box;
 }
 
+void BuildingWizard::growToFit()
+{
+    // The signing fields and the texts of the chosen system take room the page did not have:
+    // the window grows (never shrinks) so that no text is cut.
+    if (!layout())
+        return;
+    layout()->activate();
+    const QSize wanted = sizeHint();
+    if (wanted.height() > height() || wanted.width() > width())
+        resize(qMax(width(), wanted.width()), qMax(height(), wanted.height()));
+}
+
 void BuildingWizard::describeTypes()
 {
     // Windows programs are signed; a Linux screen saver and a video are not.
@@ -368,6 +383,7 @@ void BuildingWizard::describeTypes()
             "create a self-installing executable, the wizard first create a stand-alone "
             "screensaver (.scr) and then wraps it in a self-installer. "));
     }
+    growToFit();
 }
 
 BuildTarget BuildingWizard::target() const

@@ -79,6 +79,7 @@ private:
     BuildTarget target() const;
     // The texts under the two program types name the folder of the chosen system.
     void describeTypes();
+    void growToFit();
 
     Project& m_project;
     BackgroundBuild* m_build = nullptr;

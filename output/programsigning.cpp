@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace gf
 {
@@ -94,13 +95,14 @@ void signProgram(const SigningRequest& signing, const QString& input, const QStr
     // A typed password goes to osslsigncode in a file only this user can read, never on its
     // command line, where every user sees it.
     SigningRequest s = signing;
-    QTemporaryDir passwordFolder(
-        QDir(QFileInfo(output).absolutePath()).filePath(QStringLiteral("password-XXXXXX")));
+    std::optional<QTemporaryDir> passwordFolder;
     if (!signing.password.isEmpty()) {
-        if (!passwordFolder.isValid())
+        const QString folder = QFileInfo(output).absolutePath();
+        passwordFolder.emplace(QDir(folder).filePath(QStringLiteral("password-XXXXXX")));
+        if (!passwordFolder->isValid())
             throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
-                            .arg(QFileInfo(output).absolutePath(), passwordFolder.errorString()));
-        s.passwordFile = passwordFolder.filePath(QStringLiteral("password"));
+                            .arg(folder, passwordFolder->errorString()));
+        s.passwordFile = passwordFolder->filePath(QStringLiteral("password"));
         QFile file(s.passwordFile);
         if (!file.open(QIODevice::WriteOnly) ||
             !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||

@@ -136,8 +136,8 @@ grep -qx "Signed Test Saver" "$work/strings.txt" || fail "string 1 is not the sh
 grep -qx "Installs the screen saver Signed Test Saver" "$work/version-Setup.exe.txt" ||
   fail "the installer does not say what it installs"
 # The icon is the red picture: the 16-pixel image's middle is red.
-icotool -x -w 16 -o "$work/icon16.png" "$work/icon-Show.scr.ico" 2>/dev/null || true
-[ -s "$work/icon16.png" ] || { ls "$work"; fail "no 16-pixel icon"; }
+wrestool -x --raw --type=3 --name=4 "$work/Show.scr" >"$work/icon16.png"
+[ "$(identify -format '%wx%h' "$work/icon16.png")" = "16x16" ] || fail "no 16-pixel icon"
 [ "$(/usr/bin/convert "$work/icon16.png" -crop 1x1+8+8 -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p')" = "255 0 0" ] ||
   fail "the icon is not the show's picture"
 echo "manifest, version ($(grep -E '^[0-9]{4}\.' "$work/version-Show.scr.txt" | head -1)), string 1 and icon read back"
@@ -174,9 +174,9 @@ snapshot() {
   for v in SCRNSAVE.EXE ScreenSaveActive; do
     wine reg query 'HKCU\Control Panel\Desktop' /v "$v" 2>/dev/null | tr -d '\r' | grep -i "$v" || echo "$v unset"
   done
-  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r'
-  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' 2>/dev/null | tr -d '\r'
-  find "$local_folder/Glimmerfold" 2>/dev/null | sort
+  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' || true
+  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' 2>/dev/null | tr -d '\r' || true
+  find "$local_folder/Glimmerfold" 2>/dev/null | sort || true
 }
 snapshot >"$work/before.txt"
 wine "$work/Setup.exe" --yes | tr -d '\r' >"$work/install.txt" || fail "--yes failed"
@@ -215,7 +215,7 @@ wait "$running" || true
 cmp -s "$(winepath -u "$installed").part" "$work/inside-signed.scr" || fail "the new file does not wait beside the old one"
 
 wine "$work/Setup.exe" --uninstall --yes | tr -d '\r' >"$work/uninstall.txt" || { cat "$work/uninstall.txt"; fail "--uninstall failed"; }
-grep -q "Signed Test Saver was removed. The screen saver is C:\\windows\\previous.scr again." "$work/uninstall.txt" ||
+grep -qF 'Signed Test Saver was removed. The screen saver is C:\windows\previous.scr again.' "$work/uninstall.txt" ||
   { cat "$work/uninstall.txt"; fail "--uninstall did not say what it put back"; }
 snapshot >"$work/after.txt"
 diff "$work/before.txt" "$work/after.txt" || fail "--uninstall left the registry or the folder changed"
@@ -225,13 +225,13 @@ wine reg delete 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /f >/dev/null
 # A show named CON installs as CON_.scr, and the installer says why.
 sed 's/^ScreensaverName=.*/ScreensaverName=CON/' "$work/project.ini" >"$work/con.ini"
 "$tool" --import-ini "$work/con.ini" "$work/con.sca" >/dev/null
-"$tool" --build "$work/con.sca" --output "$work/Con.exe" --target windows >>"$work/build.log" 2>&1 || fail "building CON"
-wine "$work/Con.exe" --yes | tr -d '\r' >"$work/con.txt" || { cat "$work/con.txt"; fail "CON did not install"; }
+"$tool" --build "$work/con.sca" --output "$work/Device.exe" --target windows >>"$work/build.log" 2>&1 || fail "building CON"
+wine "$work/Device.exe" --yes | tr -d '\r' >"$work/con.txt" || { cat "$work/con.txt"; fail "CON did not install"; }
 grep -q 'Windows keeps the name "CON" for a device. The screen saver is installed as "CON_.scr".' "$work/con.txt" ||
   { cat "$work/con.txt"; fail "no word of the reserved name"; }
 con=$(sed -n 's/.* was installed as \(.*\) and is now the screen saver\./\1/p' "$work/con.txt")
 [ -f "$(winepath -u "$con")" ] || fail "CON_.scr is not there"
-wine "$work/Con.exe" --uninstall --yes >/dev/null || fail "CON did not uninstall"
+wine "$work/Device.exe" --uninstall --yes >/dev/null || fail "CON did not uninstall"
 echo "CON installed as $con and removed"
 
 # 6. A wrong password stops the build with the reason and writes nothing.
@@ -242,4 +242,4 @@ status=0
 grep -q "Wrong password" "$work/wrong.log" || { cat "$work/wrong.log"; fail "the reason is not given"; }
 [ ! -e "$work/Wrong.exe" ] && [ ! -e "$work/Wrong.scr" ] || fail "a wrong password left a file"
 echo "a wrong password: $(grep -o 'Cannot sign.*' "$work/wrong.log")"
-echo "all signing checks passed"
+echo "all hand-out checks passed"
