@@ -403,6 +403,14 @@ SoundSystem::SoundSystem(SoundReport report, std::string library)
     // open unless told not to, and JACK would start a sound server of its own.
     ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     ::setenv("JACK_NO_START_SERVER", "1", 0);
+    // Nor is JACK tried, directly or through OpenAL, where the desktop's usual sound server is
+    // missing: a JACK client ended while it opens (and a screen saver is ended at any moment)
+    // leaves JACK's shared database locked, and every later program that asks JACK for sound
+    // waits for ever.
+    ::setenv("GST_PLUGIN_FEATURE_RANK",
+             "jackaudiosink:NONE,jackaudiosrc:NONE,jackdeviceprovider:NONE,openalsink:NONE,"
+             "openalsrc:NONE",
+             0);
 }
 
 SoundSystem::~SoundSystem()

@@ -10,6 +10,13 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Sound never goes through JACK (directly or through OpenAL) in the tests, nor in the
+    // players they start: a player ended while it opens a JACK client leaves JACK's shared
+    // database locked, and every later test that plays a sound would wait for ever.
+    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
+        qputenv("GST_PLUGIN_FEATURE_RANK",
+                "jackaudiosink:NONE,jackaudiosrc:NONE,jackdeviceprovider:NONE,openalsink:NONE,"
+                "openalsrc:NONE");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         QString runtime = QDir::tempPath() + QStringLiteral("/gf-test-runtime");
         QDir().mkpath(runtime);
