@@ -3,8 +3,8 @@
 # tries it there: `apt-get install ./glimmerfold_*.deb` pulls what it needs from the Debian
 # archive, `glimmerfold --version` and `glimmerfold --build` of a small project work, and
 # `apt-get remove glimmerfold` leaves none of its files behind. Needs root, debootstrap and
-# the network; takes several minutes (most of it debootstrap and apt), so it is run on
-# request, not with the tests.
+# the network; took 3 min 45 s here (most of it debootstrap and apt), so it is run on request,
+# not with the tests.
 #
 #   sudo scripts/test-package.sh [BUILD_DIR]   (makes the package first with scripts/package.sh)
 set -euo pipefail
@@ -15,6 +15,7 @@ bash scripts/package.sh "$build" >/dev/null
 deb="$(ls -t "$build"/glimmerfold_*.deb | head -1)"
 
 root="$(mktemp -d /var/tmp/glimmerfold-root-XXXXXX)"
+chmod 755 "$root" # apt's own user reads its downloads there
 cleanup() {
   umount "$root/proc" 2>/dev/null || true
   rm -rf --one-file-system "$root"
@@ -27,7 +28,10 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
   { tail -20 "$root.log"; exit 1; }
 rm -f "$root.log"
 mount -t proc proc "$root/proc"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+in_root() {
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive "$@"
+}
 
 step "apt-get install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
