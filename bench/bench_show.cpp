@@ -2,16 +2,26 @@
 // size (every frame of it, as the player draws them at 60 a second), and making a scene ready
 // (a 12-megapixel picture fitted to the screen, with its background), which the worker does
 // while a scene holds still; and a scene whose picture zooms, per frame while it holds (every
-// frame redraws it) and through a transition between two such scenes.
+// frame redraws it) and through a transition between two such scenes. The captioned cases draw
+// the same with a caption on each scene, in a font file as a screen saver carries it, beside
+// the same without (the last argument 0).
 //   bench_show --benchmark_filter='Transition/.*/1920'
 //   bench_show --benchmark_filter='Zooming'
+//   bench_show --benchmark_filter='Caption'
+#include "engine/captionlayers.h"
 #include "engine/compose.h"
 #include "engine/motion.h"
 #include "engine/randomsource.h"
+#include "engine/scenecaption.h"
 #include "engine/scenelayout.h"
 #include "engine/schedule.h"
 #include "engine/show.h"
 #include "engine/showsystem.h"
+#include "engine/softbackdrop.h"
+#include "engine/truetypeglyphs.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +59,21 @@ public:
     void draw(Picture&, Point, const std::string&, const CaptionFont&, Pixel) override {}
 };
 
-ShowSetup setupFor(int style, Motion motion = Motion::None)
+// Captions in DejaVu Sans (fonts-dejavu-core), as a screen saver that carries it draws them.
+TrueTypeGlyphs& captionGlyphs()
+{
+    static TrueTypeGlyphs glyphs([] {
+        EmbeddedFont f;
+        f.family = "Arial";
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        f.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>());
+        return std::vector<EmbeddedFont>{f};
+    }());
+    return glyphs;
+}
+
+ShowSetup setupFor(int style, Motion motion = Motion::None, bool captioned = false)
 {
     ShowSetup s;
     s.options.imageCount = 2;
@@ -62,6 +86,13 @@ ShowSetup setupFor(int style, Motion motion = Motion::None)
         scene.transitionMode = style;
         scene.motion = int(motion);
         scene.motionAmount = 15;
+        scene.showCaption = captioned;
+        scene.caption = "Harbour at dusk \xe2\x80\x94 14 July 2019";
+        scene.captionFontName = "Arial";
+        scene.captionFontSize = 15;
+        scene.captionShadow = true;
+        scene.fontColor = 0xffffff;
+        scene.captionPosition = 4;
         s.scenes.push_back(scene);
     }
     s.decodeOnWorker = false;
@@ -161,6 +192,74 @@ void ZoomingTransition(benchmark::State& state)
     state.SetItemsProcessed(frames);
 }
 
+// Every frame of the second scene's transition at 1920 x 1080, both scenes with a caption or
+// both without (the second argument), still or zooming (the third), per frame.
+void CaptionedTransition(benchmark::State& state)
+{
+    const int style = int(state.range(0));
+    const bool captioned = state.range(1) != 0;
+    const Motion motion = state.range(2) != 0 ? Motion::ZoomIn : Motion::None;
+    const int width = 1920;
+    const int height = 1080;
+    BenchPictures pictures(Size{width, height});
+    NoGlyphs none;
+    GlyphSource& glyphs = captioned ? static_cast<GlyphSource&>(captionGlyphs()) : none;
+    RandomSource random(3);
+    const double frameMs = 1000.0 / 60;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Show show(setupFor(style, motion, captioned), Picture(width, height), pictures, glyphs,
+                  random, nullptr);
+        show.start(0);
+        double now = 0;
+        while (show.stats().scenes.size() < 2) // the first scene in and held
+            show.advance(now += frameMs);
+        state.ResumeTiming();
+        while (show.stats().scenes.back().transitionMs == 0) { // set when it has ended
+            benchmark::DoNotOptimize(show.advance(now += frameMs));
+            ++frames;
+        }
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    if (captioned)
+        state.counters["glyphs"] = captionGlyphs().rasterisedGlyphs();
+    state.SetItemsProcessed(frames);
+}
+
+// The caption of a scene at 1920 x 1080 as a moving picture's every frame draws it: its layers
+// over the frame (range 0: 1), or drawn once as a still scene's new image takes it, with its
+// glyphs rasterised afresh (range 0: 0).
+void CaptionPerFrame(benchmark::State& state)
+{
+    const bool layers = state.range(0) != 0;
+    EngineScene scene = setupFor(1, Motion::None, true).scenes[0];
+    scene.captionOutline = state.range(1) != 0;
+    scene.captionBand = state.range(1) != 0;
+    const Size screen{1920, 1080};
+    Picture frame = photo(screen.width, screen.height);
+    const Caption caption = sceneCaption(scene, screen);
+    const CaptionLayers drawn = CaptionLayers::of(caption, screen, captionGlyphs());
+    for (auto _ : state) {
+        if (layers) {
+            drawn.drawOver(frame);
+        } else {
+            TrueTypeGlyphs fresh([] {
+                EmbeddedFont f;
+                f.family = "Arial";
+                std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 std::ios::binary);
+                f.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                              std::istreambuf_iterator<char>());
+                return std::vector<EmbeddedFont>{f};
+            }());
+            drawCaption(frame, caption, fresh);
+        }
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    state.counters["box_pixels"] = double(drawn.box.width()) * drawn.box.height();
+}
+
 // A 12-megapixel picture fitted to the screen over its background.
 void SceneReady(benchmark::State& state)
 {
@@ -177,6 +276,20 @@ void SceneReady(benchmark::State& state)
     }
 }
 
+// The soft copy a portrait picture (3000 x 4000) stands over when it keeps its ratio: made once
+// per scene, on the worker, besides the picture fitted as above.
+void SoftBackdrop(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = width * 9 / 16;
+    const Box target = fitRect(Size{3000, 4000}, Box::fromSize(0, 0, width, height));
+    const Picture fitted = scaledPicture(photo(3000, 4000), Size{target.width(), target.height()});
+    for (auto _ : state) {
+        Picture backdrop = softBackdrop(fitted, Size{width, height});
+        benchmark::DoNotOptimize(backdrop.bits());
+    }
+}
+
 } // namespace
 
 // A wipe, a clip-shape style, a pixel style and a stretching one; 1080p and 2160p.
@@ -189,6 +302,12 @@ BENCHMARK(ZoomingTransition)
     ->ArgsProduct({{1, 40}, {1920}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(CaptionedTransition)
+    ->ArgsProduct({{1, 118}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(CaptionPerFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(SceneReady)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SoftBackdrop)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

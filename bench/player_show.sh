@@ -18,6 +18,9 @@
 #   bench/player_show.sh [BUILD_FOLDER [SECONDS_OF_PLAY [SIZES [STYLES]]]]
 #   (defaults: _build 45 "1920x1080 3840x2160", and random transitions; STYLES such as
 #   "119,120,121,122" plays those transitions in turn)
+#
+# With BUSY=N in the environment, N other programs keep a core busy each (`yes > /dev/null`)
+# while the player plays: a desktop where something else works at the same time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-_build}"
@@ -27,7 +30,9 @@ styles="${4:-}"
 work="$(mktemp -d)"
 xvfb=""
 counter=""
+busy=()
 cleanup() {
+  [ "${#busy[@]}" -gt 0 ] && kill "${busy[@]}" 2>/dev/null || true
   [ -n "$counter" ] && kill "$counter" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
@@ -58,6 +63,10 @@ for size in $sizes; do
     sleep 0.05
   done
 
+  for ((b = 0; b < ${BUSY:-0}; b++)); do
+    yes >/dev/null &
+    busy+=("$!")
+  done
   DISPLAY=":$display" "$work/show.scr" /s --stats >"$work/stats.txt" 2>"$work/player-errors.txt" &
   player=$!
   # The start on the clock the damage reports use (the boot clock, in ticks of 1/CLK_TCK s).
@@ -72,6 +81,11 @@ for size in $sizes; do
   peak="$(awk '/VmHWM/ {print $2}' "/proc/$player/status")"
   kill -TERM "$player"
   wait "$player" || true
+  if [ "${#busy[@]}" -gt 0 ]; then
+    kill "${busy[@]}" 2>/dev/null || true
+    wait "${busy[@]}" 2>/dev/null || true
+    busy=()
+  fi
   kill -TERM "$counter"
   wait "$counter" || true
   counter=""
@@ -80,6 +94,7 @@ for size in $sizes; do
   xvfb=""
 
   echo "==== $size ===="
+  [ "${BUSY:-0}" -gt 0 ] && echo "Other programs keeping a core busy each: $BUSY"
   echo "-- the player's own --stats"
   grep -v '^Scene' "$work/stats.txt" || true
   awk '/^Scene/ && !/ended/ {t = $5; if (min == "" || t < min) min = t; if (t > max) max = t; n++}

@@ -1,5 +1,6 @@
-# Fails when a file of engine/ includes anything but the C++ standard library and the engine's
-# own headers: the engine must build for every player's system, with no Qt and no system header.
+# Fails when a file of engine/ includes anything but the C++ standard library, the engine's own
+# headers and the header-only, platform-free libraries below: the engine must build for every
+# player's system, with no Qt and no system header.
 # The decoders (engine/decoders/) are the Linux player's and may include their libraries.
 # Run with: cmake -DENGINE_DIR=.../engine -P CheckEngineIncludes.cmake
 set(standard
@@ -11,6 +12,8 @@ set(standard
   optional ostream queue random ratio regex scoped_allocator set shared_mutex sstream stack
   stdexcept streambuf string string_view system_error thread tuple type_traits typeindex
   typeinfo unordered_map unordered_set utility valarray variant vector)
+# Header-only libraries without a system header of their own: stb_truetype rasterises captions.
+set(header_only stb_truetype.h)
 file(GLOB files ${ENGINE_DIR}/*.h ${ENGINE_DIR}/*.cpp)
 set(faults)
 foreach(file ${files})
@@ -18,7 +21,8 @@ foreach(file ${files})
   foreach(line ${lines})
     if(line MATCHES "<([^>]+)>")
       list(FIND standard "${CMAKE_MATCH_1}" found)
-      if(found EQUAL -1)
+      list(FIND header_only "${CMAKE_MATCH_1}" library)
+      if(found EQUAL -1 AND library EQUAL -1)
         list(APPEND faults "${file}: ${line}")
       endif()
     elseif(line MATCHES "\"([^\"]+)\"")
@@ -33,4 +37,5 @@ if(faults)
   message(FATAL_ERROR "engine/ includes what it must not:\n${faults}")
 endif()
 list(LENGTH files count)
-message(STATUS "engine/: ${count} files include only the standard library and the engine")
+message(STATUS "engine/: ${count} files include only the standard library, the engine and "
+               "header-only libraries")

@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/profileini.h"
+#include "engine/programimage.h"
 #include "engine/sceneschema.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ ContainerKeys containerKeys(PieceRole role, int index)
     case PieceRole::PreviewPicture:
         return {"CustomizePreviewDlg", "PreviewImageType", "PreviewImageDiskSize",
                 "CustomizePreviewDlg", "PreviewImage"};
+    case PieceRole::Font:
+        return {"Fonts", "Font" + n + "Type", "Font" + n + "DiskSize", "Fonts", "Font" + n};
     }
     return {};
 }
@@ -106,6 +109,8 @@ std::string pieceRoleText(PieceRole role)
         return "banner";
     case PieceRole::PreviewPicture:
         return "preview picture";
+    case PieceRole::Font:
+        return "font";
     }
     return {};
 }
@@ -118,8 +123,8 @@ std::string pieceLabelText(PieceRole role, int index)
         return "picture of scene " + std::to_string(index + 1);
     if (role == PieceRole::SceneSound)
         return "sound of scene " + std::to_string(index + 1);
-    if (role == PieceRole::Music)
-        return "music " + std::to_string(index);
+    if (role == PieceRole::Music || role == PieceRole::Font)
+        return pieceRoleText(role) + " " + std::to_string(index);
     return pieceRoleText(role);
 }
 
@@ -131,10 +136,16 @@ Container::Container(ReadableFile& file, std::string name, std::int64_t begin, s
         damaged("the screen saver would reach beyond the end of the file.");
     m_begin = begin;
     m_end = length < 0 ? fileLength : begin + length;
+    // A signed screen saver ends in its certificate table: the screen saver ends before it.
+    const std::int64_t signedEnd = endBeforeCertificates(file, m_begin, m_end);
+    const bool isSigned = signedEnd != m_end;
+    m_end = signedEnd;
 
     if (m_end - m_begin < 4)
         damaged("it is only " + number(m_end - m_begin) + " bytes long.");
     m_trailer = int32At(read(m_end - 4, 4));
+    if (isSigned && m_trailer == kTrailerBare)
+        skipSigningPadding();
     if (m_trailer == kTrailerBare)
         return;
     if (m_trailer != kTrailerProject)
@@ -146,6 +157,29 @@ Container::Container(ReadableFile& file, std::string name, std::int64_t begin, s
         damaged("it announces a project of " + number(m_iniLength) + " bytes, but holds only " +
                 number(m_end - 8 - m_begin) + " bytes before that.");
     m_iniOffset = m_end - 8 - m_iniLength;
+}
+
+void Container::skipSigningPadding()
+{
+    // Signing pads a program with zero bytes to a multiple of eight before its certificate
+    // table. Glimmerfold's builds need none; a screen saver signed by hand after building may
+    // end in them, after its trailer 1.
+    if ((m_end - m_begin) % kCertificateAlignment != 0)
+        return;
+    const std::int64_t most =
+        std::min<std::int64_t>(kCertificateAlignment - 1, m_end - m_begin - 4);
+    if (most <= 0)
+        return;
+    const std::string tail = read(m_end - 4 - most, 4 + most);
+    for (std::int64_t pad = 1; pad <= most; ++pad) {
+        if (tail[std::size_t(4 + most - pad)] != 0)
+            return;
+        if (int32At(tail.substr(std::size_t(most - pad), 4)) == kTrailerProject) {
+            m_end -= pad;
+            m_trailer = kTrailerProject;
+            return;
+        }
+    }
 }
 
 void Container::damaged(const std::string& why) const
@@ -204,6 +238,10 @@ std::vector<EmbeddedPiece> Container::locatePieces(const IniLookup& ini) const
         int index;
     };
     std::vector<Candidate> order;
+    // The caption fonts lie last, after everything a screen saver held before it carried them.
+    const int fonts = count("Fonts", "FontCount");
+    for (int n = fonts; n >= 1; --n)
+        order.push_back({PieceRole::Font, n});
     order.push_back({PieceRole::PreviewPicture, 0});
     order.push_back({PieceRole::Banner, 0});
     order.push_back({PieceRole::Readme, 0});
@@ -249,7 +287,8 @@ std::int64_t Container::playerLength(const std::vector<EmbeddedPiece>& pieces) c
 InstallerLayout readInstallerLayout(ReadableFile& file, const std::string& name)
 {
     const std::string bad = notOurInstaller(name);
-    const std::int64_t length = file.size();
+    // A signed installer ends in its certificate table: what the build wrote lies before it.
+    const std::int64_t length = endBeforeCertificates(file, 0, file.size());
     if (length < 4)
         throw EngineError(bad + "it is only " + number(length) + " bytes long.");
     InstallerLayout layout;
@@ -315,6 +354,8 @@ std::string pieceFileNameText(const EmbeddedPiece& piece)
         return "banner" + ext;
     case PieceRole::PreviewPicture:
         return "preview" + ext;
+    case PieceRole::Font:
+        return "font" + n + ext;
     }
     return {};
 }

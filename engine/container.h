@@ -37,6 +37,8 @@ enum class PieceRole {
     Readme,
     Banner,
     PreviewPicture,
+    // A caption font: the file the author's desktop drew a family and style with.
+    Font,
 };
 
 // Where the embedded project INI records a piece: its section, the key of its type (empty for
@@ -52,17 +54,17 @@ struct ContainerKeys {
 ContainerKeys containerKeys(PieceRole role, int index);
 
 // "scene picture", "scene sound", "splash", "background", "music", "readme", "banner",
-// "preview picture".
+// "preview picture", "font".
 std::string pieceRoleText(PieceRole role);
 // What the piece is to the project, as the build's progress, its messages and a listing of a
 // screen saver name it, with scenes counted from 1: "picture of scene 1" (the picture of scene
-// index 0), "sound of scene 3", "music 2", "splash".
+// index 0), "sound of scene 3", "music 2", "font 1", "splash".
 std::string pieceLabelText(PieceRole role, int index);
 
 // One embedded file of a screen saver.
 struct EmbeddedPiece {
     PieceRole role;
-    int index;           // scene number from 0, music number from 1, otherwise 0
+    int index;           // scene number from 0, music and font number from 1, otherwise 0
     std::string type;    // the extension recorded for it (".jpg"); empty for the read-me text
     std::int64_t offset; // from the start of the file
     std::int64_t size;
@@ -80,8 +82,9 @@ using IniLookup =
 // wrong, never in a read outside the file.
 //
 // The screen saver may be a stretch of a larger file (the one inside an installer): begin and
-// length give that stretch (a length of -1 reaches to the end of the file). The file must
-// outlive the container.
+// length give that stretch (a length of -1 reaches to the end of the file). A signed screen
+// saver (a Windows program with an Authenticode signature) ends before its certificate table.
+// The file must outlive the container.
 class Container
 {
 public:
@@ -109,6 +112,7 @@ public:
 
 private:
     [[noreturn]] void damaged(const std::string& why) const;
+    void skipSigningPadding();
 
     ReadableFile& m_file;
     std::string m_name;
@@ -120,8 +124,9 @@ private:
     bool m_inner = false; // a stretch of a larger file: the screen saver inside an installer
 };
 
-// A self-installing executable read from its end: the setup INI in the K bytes before the last
-// four, and the screen saver in the ScreenSaverSize bytes before the setup INI.
+// A self-installing executable read from its end (before its certificate table when it is
+// signed): the setup INI in the K bytes before the last four, and the screen saver in the
+// ScreenSaverSize bytes before the setup INI.
 struct InstallerLayout {
     std::int64_t iniOffset = 0;
     std::int64_t iniLength = 0;

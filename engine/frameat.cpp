@@ -3,6 +3,7 @@
 #include "engine/error.h"
 #include "engine/sceneschema.h"
 
+#include <cstdio>
 #include <type_traits>
 
 namespace gf
@@ -106,6 +107,12 @@ Picture frameAt(ShowSetup setup, Size size, std::int64_t ms, ShowPictures& pictu
     if (stepped.show().over() && stepped.show().exitCode() != 0)
         throw EngineError(kNoPictureCanBeShown);
     return stepped.frame().copy();
+}
+
+void ReportedOnStandardError::report(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace gf

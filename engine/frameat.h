@@ -67,6 +67,14 @@ private:
 Picture frameAt(ShowSetup setup, Size size, std::int64_t ms, ShowPictures& pictures,
                 GlyphSource& glyphs, ShowEvents* events = nullptr);
 
+// Events of a frame drawn for `--frame-at`: each picture left out is said on standard error, one
+// line each, at once.
+class ReportedOnStandardError : public ShowEvents
+{
+public:
+    void report(const std::string& line) override;
+};
+
 // What `--frame-at MS --size WxH --out FILE` asks for.
 struct FrameAtRequest {
     std::int64_t ms = 0;

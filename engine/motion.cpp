@@ -18,13 +18,16 @@ int boundedMotionAmount(int percent)
     return std::clamp(percent, kMotionAmountLeast, kMotionAmountMost);
 }
 
-Motion resolvedMotion(Motion motion, unsigned seed)
+Motion resolvedMotion(Motion motion, unsigned seed, Size picture)
 {
     if (motion != Motion::Random)
         return motion;
-    // A multiplicative hash, so that neighbouring scenes rarely move alike.
+    // A multiplicative hash, so that neighbouring scenes do not simply take turns.
     const std::uint32_t h = std::uint32_t(seed + 1) * 2654435761u;
-    return Motion(1 + int((h >> 16) % 6u));
+    const bool first = ((h >> 16) & 1u) == 0;
+    if (picture.height > picture.width)
+        return first ? Motion::PanDown : Motion::PanUp;
+    return first ? Motion::ZoomIn : Motion::ZoomOut;
 }
 
 SourceWindow motionWindow(Motion motion, int amountPercent, Size size, double progress)

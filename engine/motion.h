@@ -29,9 +29,11 @@ inline constexpr int kMotionAmountDefault = 15;
 Motion motionFromNumber(int number);
 // A stored amount taken into kMotionAmountLeast..kMotionAmountMost.
 int boundedMotionAmount(int percent);
-// Random made into one of the six moves, chosen by `seed` (the scene's number), so that a scene
-// moves the same way in the preview, the screen saver and the video; other motions unchanged.
-Motion resolvedMotion(Motion motion, unsigned seed);
+// Random made into a move that suits the shape of a `picture`-sized picture: a portrait picture
+// pans up or down along its length, any other zooms in or out. Which of the two is chosen by
+// `seed` (the scene's number), so that a scene moves the same way in the preview, the screen
+// saver and the video. Other motions are returned unchanged.
+Motion resolvedMotion(Motion motion, unsigned seed, Size picture);
 
 // A rectangle of a picture in pixels, with fractions: the part of the picture that fills the
 // scene's box at one moment.

@@ -30,7 +30,7 @@ Box MovingScene::box(Size size) const
 void MovingScene::draw(Picture& image, const Picture& background, double progress) const
 {
     if (!caption.isEmpty())
-        copyBox(image, background, caption.box);
+        copyBox(image, backdrop.isNull() ? background : backdrop, caption.box);
     drawPictureWindow(
         picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
         image, target);

@@ -16,6 +16,9 @@ struct MovingScene {
     Motion motion = Motion::None;
     int amount = kMotionAmountDefault;
     CaptionLayers caption; // empty when the scene shows none
+    // What the scene shows around its picture when that is not the show's background (a soft
+    // copy of the picture), at the screen's size; null otherwise.
+    Picture backdrop;
     // The progress through the scene's time runs evenly from `fromProgress` at `fromMs` to 1
     // at `endMs`.
     double fromMs = 0;
@@ -28,7 +31,7 @@ struct MovingScene {
     // What a redraw changes in an image of `size`.
     Box box(Size size) const;
     // Draws the scene at `progress` into `image`, which shows it already at another moment
-    // over `background` (of the image's size).
+    // over `background` (of the image's size), or over its own backdrop when it has one.
     void draw(Picture& image, const Picture& background, double progress) const;
 };
 

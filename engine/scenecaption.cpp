@@ -17,8 +17,11 @@ Caption sceneCaption(const EngineScene& scene, Size screen)
     c.font.italic = scene.italic;
     c.font.underline = scene.underline;
     c.font.strikeOut = scene.strikeOut;
+    c.font.scale = captionScale(screen);
     c.colour = pixelOfColourReference(scene.fontColor);
     c.shadow = scene.captionShadow;
+    c.outline = scene.captionOutline;
+    c.band = scene.captionBand;
     c.placement.position = scene.captionPosition;
     c.placement.customX = captionPixels(scene.captionX, screen.width);
     c.placement.customY = captionPixels(scene.captionY, screen.height);

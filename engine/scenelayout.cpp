@@ -2,6 +2,9 @@
 
 #include "engine/framegeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace gf
 {
 
@@ -53,15 +56,27 @@ int nextProgress(int progress, int step, bool reverse)
     return progress + step > 100 ? 100 : progress + step;
 }
 
-Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize)
+double emPixels(const CaptionFont& font)
+{
+    return double(std::max(font.pointSize, 1)) * 96.0 / 72.0 * font.scale;
+}
+
+double captionScale(Size frame)
+{
+    return frame.height > 0 ? double(frame.height) / double(kCaptionLines) : 1.0;
+}
+
+Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize,
+                    double scale)
 {
     if (placement.position == 6)
         return Point{placement.customX, placement.customY};
+    const auto scaled = [scale](int pixels) { return int(std::lround(pixels * scale)); };
     int x;
     switch (placement.position) {
     case 0:
     case 3:
-        x = 8;
+        x = scaled(8);
         break;
     case 1:
     case 4:
@@ -69,13 +84,13 @@ Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWid
         break;
     case 2:
     case 5:
-        x = picture.width - textWidth - 8;
+        x = picture.width - textWidth - scaled(8);
         break;
     default:
-        x = 10;
+        x = scaled(10);
         break;
     }
-    const int y = placement.position / 3 == 0 ? 8 : picture.height - pointSize - 16;
+    const int y = placement.position / 3 == 0 ? scaled(8) : picture.height - scaled(pointSize + 16);
     return Point{x, y};
 }
 
@@ -85,10 +100,34 @@ void drawCaption(Picture& target, const Caption& caption, GlyphSource& glyphs)
         return;
     const TextExtent extent = glyphs.measure(caption.text, caption.font);
     const Point origin = captionOrigin(caption.placement, Size{target.width(), target.height()},
-                                       extent.width, caption.font.pointSize);
+                                       extent.width, caption.font.pointSize, caption.font.scale);
+    const int off = std::max(1, int(std::lround(caption.font.scale)));
+    if (caption.band) {
+        const double em = emPixels(caption.font);
+        const int pad = int(std::lround(em / 4));
+        const Box band = Box{origin.x - pad, origin.y, origin.x + extent.width + pad,
+                             origin.y + int(std::lround(em * 1.25))}
+                             .clipped(target.width(), target.height());
+        for (int y = band.t; y < band.b; ++y) {
+            Pixel* row = target.row(y);
+            for (int x = band.l; x < band.r; ++x) {
+                const Pixel p = row[x];
+                row[x] = (p & 0xff000000u) | (Pixel(redOf(p) * kBandShade / 255) << 16) |
+                         (Pixel(greenOf(p) * kBandShade / 255) << 8) |
+                         Pixel(blueOf(p) * kBandShade / 255);
+            }
+        }
+    }
     if (caption.shadow)
-        glyphs.draw(target, Point{origin.x + 1, origin.y + 1}, caption.text, caption.font,
+        glyphs.draw(target, Point{origin.x + off, origin.y + off}, caption.text, caption.font,
                     rgb(0, 0, 0));
+    if (caption.outline) {
+        for (int dy = -off; dy <= off; dy += off)
+            for (int dx = -off; dx <= off; dx += off)
+                if (dx != 0 || dy != 0)
+                    glyphs.draw(target, Point{origin.x + dx, origin.y + dy}, caption.text,
+                                caption.font, rgb(0, 0, 0));
+    }
     glyphs.draw(target, origin, caption.text, caption.font, caption.colour);
 }
 

@@ -49,24 +49,40 @@ struct CaptionPlacement {
     int customY = 0;
 };
 
+// Captions are sized as on a screen of this many lines, and scaled with the frame's height.
+inline constexpr int kCaptionLines = 1080;
+// The scale of a caption on a frame of `frame`: its height over kCaptionLines.
+double captionScale(Size frame);
+
 // The top-left corner of a caption `textWidth` pixels wide, drawn in a font of `pointSize`
-// points, on a picture of size `picture`: 8 pixels in from the side it keeps to, 8 from the
-// top, or pointSize + 16 up from the bottom.
-Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize);
+// points at `scale`, on a picture of size `picture`: 8 pixels in from the side it keeps to, 8
+// from the top, or pointSize + 16 up from the bottom, each distance scaled.
+Point captionOrigin(const CaptionPlacement& placement, Size picture, int textWidth, int pointSize,
+                    double scale = 1.0);
 
 // A one-line caption: text, font and colour, place, and whether a black shadow is drawn one
-// pixel right of and below the text.
+// pixel right of and below the text (as many pixels as the font's scale, rounded, at least
+// one).
 struct Caption {
     std::string text;
     CaptionFont font;
     Pixel colour = rgb(0, 0, 0);
     bool shadow = false;
+    // A black outline around the letters, as wide as the shadow's offset.
+    bool outline = false;
+    // A band behind the text that darkens the picture under it to kBandShade / 255.
+    bool band = false;
     CaptionPlacement placement;
 };
 
-// Draws the caption onto the picture through the player's glyphs: first the shadow (if asked
-// for) in black one pixel right and below, then the text in its colour. An empty text draws
-// nothing.
+// How much of the picture shows through a caption's band, of 255.
+inline constexpr int kBandShade = 110;
+
+// Draws the caption onto the picture through the player's glyphs: first the band behind the
+// text cell (if asked for: from a quarter of the em before the text to a quarter after, from
+// the cell's top to 1.25 em below it, each scaled), then the shadow (if asked for) in black one
+// pixel right and below, then the outline (if asked for) in black around the letters, then the
+// text in its colour. An empty text draws nothing.
 void drawCaption(Picture& target, const Caption& caption, GlyphSource& glyphs);
 
 } // namespace gf

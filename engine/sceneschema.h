@@ -47,7 +47,10 @@ enum class SceneValueType { String, Integer, Bool };
     ROW(TransitionMode, "TransitionMode", Integer, transitionMode, "-1", "1", "-1", true)          \
     ROW(TransitionStep, "TransitionStep", Integer, transitionStep, "2", "4", "4", true)            \
     ROW(Motion, "Motion", Integer, motion, "0", "0", "0", true)                                    \
-    ROW(MotionAmount, "MotionAmount", Integer, motionAmount, "15", "15", "15", true)
+    ROW(MotionAmount, "MotionAmount", Integer, motionAmount, "15", "15", "15", true)               \
+    ROW(Backdrop, "Backdrop", Bool, backdrop, "0", "0", "0", true)                                 \
+    ROW(CaptionOutline, "CaptionOutline", Bool, captionOutline, "0", "0", "0", true)               \
+    ROW(CaptionBand, "CaptionBand", Bool, captionBand, "0", "0", "0", true)
 
 // A scene setting by its name, in row order.
 enum class SceneKey {
@@ -130,6 +133,10 @@ template <typename Str> struct BasicScene {
     int transitionStep = 0;     // File{N}TransitionStep
     int motion = 0;             // File{N}Motion: how the picture moves (engine/motion.h), 0 still
     int motionAmount = 0;       // File{N}MotionAmount, percent of the picture (5 to 30)
+    bool backdrop = false;      // File{N}Backdrop: a picture that keeps its ratio (size 3) over a
+                                // soft copy of itself instead of the show's background
+    bool captionOutline = false; // File{N}CaptionOutline: a black outline around the letters
+    bool captionBand = false;    // File{N}CaptionBand: a translucent dark band behind the text
 
     BasicScene();
     bool operator==(const BasicScene& other) const;

@@ -118,6 +118,9 @@ std::string ScreenSaverReader::pieceLabel(PieceRole role, int index) const
     case PieceRole::PreviewPicture:
         label = "the preview picture";
         break;
+    case PieceRole::Font:
+        label = "the caption font " + std::to_string(index);
+        break;
     }
     // A built screen saver keeps a scene picture's file name apart from its path, which it
     // leaves out; of the other pieces, and in one built before it kept names, the type is

@@ -33,7 +33,14 @@ struct CaptionFont {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    // How much larger than its points say the text is drawn: a caption is sized as on a screen
+    // of 1080 lines and drawn at the frame's height over 1080 (a third in a 640 x 360 preview
+    // window, twice on a 4K screen).
+    double scale = 1.0;
 };
+
+// The size of a font's em in pixels: its points at 96 dots an inch, scaled.
+double emPixels(const CaptionFont& font);
 
 // The extent of one line of text in a font, in pixels of the screen it is drawn on.
 struct TextExtent {

@@ -2,9 +2,11 @@
 
 #include "codecs/pictureloader.h"
 #include "dialogkit/namedcontrols.h"
+#include "engine/showbackground.h"
 #include "options/optionsfiles.h"
 #include "platform/commandguard.h"
 #include "platform/error.h"
+#include "platform/pictureadapter.h"
 #include "platform/prompts.h"
 #include "project/colorref.h"
 
@@ -13,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -89,13 +90,17 @@ void BackgroundPage::saveOwn(ShowOptions& o) const
 
 QImage BackgroundPage::backdrop() const
 {
-    QImage preview(kOptionsPreviewBox, QImage::Format_RGB32);
-    preview.fill(m_color);
-    if (m_imageMode->isChecked() && !m_picture.isNull()) {
-        QPainter p(&preview);
-        p.drawImage(0, 0, m_picture);
-    }
-    return preview;
+    return drawnBackground(m_color, m_imageMode->isChecked());
+}
+
+QImage BackgroundPage::drawnBackground(const QColor& color, bool withPicture) const
+{
+    ShowOptions o;
+    o.backgroundMode = withPicture && !m_picture.isNull() ? 2 : 1;
+    o.backgroundColor = colorRefFromColor(color);
+    o.backgroundImageMode = m_tiled->isChecked() ? 1 : 2;
+    const Picture picture = o.backgroundMode == 2 ? toPicture(m_picture) : Picture();
+    return imageView(showBackground(o, picture, toSize(kOptionsPreviewBox)));
 }
 
 void BackgroundPage::changed()
@@ -188,23 +193,9 @@ void BackgroundPage::redrawPreview()
         showError(e.text());
         return;
     }
-    QImage preview(kOptionsPreviewBox, QImage::Format_RGB32);
-    preview.fill(Qt::black);
-    QPainter p(&preview);
-    if (m_tiled->isChecked()) {
-        const int w = picture.width();
-        const int h = picture.height();
-        for (int x = 0; x <= w + kOptionsPreviewBox.width(); x += w) {
-            for (int y = 0; y <= h + kOptionsPreviewBox.height(); y += h)
-                p.drawImage(x, y, picture);
-        }
-    } else {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(preview.rect(), picture);
-    }
-    p.end();
-    m_picture = preview;
-    m_preview->setPixmap(QPixmap::fromImage(preview));
+    m_picture = picture;
+    // The picture alone, over black, as the show lays it out.
+    m_preview->setPixmap(QPixmap::fromImage(drawnBackground(Qt::black, true)));
     m_preview->show();
 }
 

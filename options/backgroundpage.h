@@ -39,6 +39,9 @@ private:
     void setModeControls(bool imageMode);
     void redrawPreview();
     void changed();
+    // The background drawn by the show's own rule at the preview's size: `color`, and over it
+    // the picture tiled or stretched when `withPicture` is set and a picture is chosen.
+    QImage drawnBackground(const QColor& color, bool withPicture) const;
 
     QRadioButton* m_colorMode = nullptr;
     QRadioButton* m_imageMode = nullptr;
@@ -50,7 +53,7 @@ private:
     QRadioButton* m_stretched = nullptr;
     QLabel* m_preview = nullptr;
     QString m_path;
-    QImage m_picture; // the preview as drawn
+    QImage m_picture; // the chosen picture, decoded
 };
 
 } // namespace gf

@@ -6,6 +6,7 @@
 #include "options/splashgeometry.h"
 #include "platform/commandguard.h"
 #include "platform/error.h"
+#include "platform/previewdrawing.h"
 #include "platform/screen.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -107,11 +107,9 @@ void SplashPage::redrawPreview()
         preview = QImage(kOptionsPreviewBox, QImage::Format_RGB32);
         preview.fill(Qt::black);
     }
-    QPainter p(&preview);
     const QString path = m_path->text();
     if (!path.isEmpty()) {
         if (!QFileInfo::exists(path)) {
-            p.end();
             showInformation(QStringLiteral("Can not locate splash screen file!"));
             remove();
             return;
@@ -123,12 +121,11 @@ void SplashPage::redrawPreview()
             showError(e.text());
             return;
         }
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(splashPreviewRect(m_fullScreen->isChecked(), splash.size(), kOptionsPreviewBox,
-                                      screenSize()),
-                    splash);
+        drawPictureScaled(preview,
+                          splashPreviewRect(m_fullScreen->isChecked(), splash.size(),
+                                            kOptionsPreviewBox, screenSize()),
+                          splash);
     }
-    p.end();
     m_preview->setPixmap(QPixmap::fromImage(preview));
 }
 

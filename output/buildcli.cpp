@@ -24,10 +24,13 @@ namespace gf
 namespace
 {
 
-const char* const kUsage = "Usage: glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe "
-                           "[--title TEXT] [--message TEXT] [--target linux|windows]\n"
-                           "       glimmerfold --build PROJECT.sca --output OUT.mp4 "
-                           "[--size WxH] [--fps N]\n";
+const char* const kUsage =
+    "Usage: glimmerfold --build PROJECT.sca --output OUT.scr|OUT.exe "
+    "[--title TEXT] [--message TEXT] [--target linux|windows]\n"
+    "           [--sign-pkcs12 FILE.pfx | --sign-cert FILE --sign-key FILE]\n"
+    "           [--sign-password-file FILE] [--sign-timestamp URL]\n"
+    "       glimmerfold --build PROJECT.sca --output OUT.mp4 "
+    "[--size WxH] [--fps N]\n";
 
 // Prints the video's progress in tenths, and its notes.
 class TerminalVideoProgress : public VideoProgress
@@ -109,6 +112,7 @@ struct Options {
     BuildTarget target = BuildTarget::Linux;
     QSize size{1920, 1080};
     int fps = 30;
+    SigningRequest signing;
 };
 
 bool parse(const QStringList& args, Options* o, QString* problem)
@@ -161,6 +165,21 @@ bool parse(const QStringList& args, Options* o, QString* problem)
                 *problem = QStringLiteral("--fps takes a number of frames a second.");
                 return false;
             }
+        } else if (a == QLatin1String("--sign-pkcs12")) {
+            if (!value(&o->signing.pkcs12))
+                return false;
+        } else if (a == QLatin1String("--sign-cert")) {
+            if (!value(&o->signing.certificate))
+                return false;
+        } else if (a == QLatin1String("--sign-key")) {
+            if (!value(&o->signing.key))
+                return false;
+        } else if (a == QLatin1String("--sign-password-file")) {
+            if (!value(&o->signing.passwordFile))
+                return false;
+        } else if (a == QLatin1String("--sign-timestamp")) {
+            if (!value(&o->signing.timestampServer))
+                return false;
         } else if (a == QLatin1String("--message")) {
             QString m;
             if (!value(&m))
@@ -175,6 +194,21 @@ bool parse(const QStringList& args, Options* o, QString* problem)
     }
     if (o->project.isEmpty() || o->output.isEmpty()) {
         *problem = QStringLiteral("A project and an output are needed.");
+        return false;
+    }
+    const SigningRequest& sign = o->signing;
+    if (!sign.pkcs12.isEmpty() && (!sign.certificate.isEmpty() || !sign.key.isEmpty())) {
+        *problem = QStringLiteral("Sign with --sign-pkcs12 or with --sign-cert and --sign-key, "
+                                  "not with both.");
+        return false;
+    }
+    if (sign.certificate.isEmpty() != sign.key.isEmpty()) {
+        *problem = QStringLiteral("--sign-cert and --sign-key go together.");
+        return false;
+    }
+    if (!sign.wanted() && (!sign.passwordFile.isEmpty() || !sign.timestampServer.isEmpty())) {
+        *problem = QStringLiteral("--sign-password-file and --sign-timestamp need --sign-pkcs12 "
+                                  "or --sign-cert.");
         return false;
     }
     return true;
@@ -242,6 +276,11 @@ int runBuild(CliContext& cli)
         return CliUsage;
     }
     const QString ext = fileExtension(o.output).toLower();
+    if (ext == QLatin1String(".mp4") && o.signing.wanted()) {
+        cli.err << "Only a screen saver or an installer for Windows can be signed, not a "
+                   "video.\n";
+        return CliUsage;
+    }
     if (ext == QLatin1String(".mp4"))
         return runVideoBuild(cli, o);
     if (ext != QLatin1String(".scr") && ext != QLatin1String(".exe")) {
@@ -270,6 +309,7 @@ int runBuild(CliContext& cli)
         r.playerStubFile = playerStubFile(o.target);
         r.setupStubFile = setupStubFile(o.target);
         r.tempFolder = dir;
+        r.signing = o.signing;
         if (!QFileInfo(o.project).isFile())
             throw Error(QStringLiteral("Cannot open file %1: No such file").arg(o.project));
         decipherFile(o.project, r.workingProjectFile);

@@ -5,6 +5,7 @@
 #include "output/installertexts.h"
 #include "output/previewcustomizationdialog.h"
 #include "output/settingcustomizationdialog.h"
+#include "output/signingpanel.h"
 #include "output/toolbuildrequest.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
@@ -224,6 +225,8 @@ void BuildingWizard::createPages()
         "A video (.mp4) plays the show once through, with its music, on a television, a phone "
         "or any video player. It is made with the ffmpeg program.")));
     l2->addWidget(createTargetChoice());
+    m_signing = new SigningPanel;
+    l2->addWidget(m_signing);
     describeTypes();
     l2->addSpacing(8);
     l2->addWidget(text(QStringLiteral("Please specify the output file to continue:")));
@@ -235,6 +238,7 @@ void BuildingWizard::createPages()
     connect(m_scrType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
     connect(m_videoType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
     connect(chooseButton, &QToolButton::clicked, this, &BuildingWizard::chooseOutputFile);
+    connect(m_signing, &SigningPanel::changed, this, &BuildingWizard::updateNext);
 
     // Page 3: what the installer says before it installs.
     QWidget* step3 = panel("Step3Panel");
@@ -342,6 +346,11 @@ QWidget* BuildingWizard::createTargetChoice()
 
 void BuildingWizard::describeTypes()
 {
+    // Windows programs are signed; a Linux screen saver and a video are not.
+    if (m_signing) {
+        m_signing->setEnabled(target() == BuildTarget::Windows && !makesVideo());
+        m_signing->setVisible(m_signing->isEnabled());
+    }
     if (target() == BuildTarget::Windows) {
         m_scrText->setText(QStringLiteral("A stand alone screen saver (.scr) is a single file, "
                                           "ready to placed in the Windows folder."));
@@ -417,7 +426,8 @@ void BuildingWizard::updateNext()
         m_nextButton->setEnabled(m_settingChecked->isChecked() && m_previewChecked->isChecked());
         break;
     case 2:
-        m_nextButton->setEnabled(!m_outputFile->text().isEmpty());
+        m_nextButton->setEnabled(!m_outputFile->text().isEmpty() &&
+                                 (!m_signing->wanted() || m_signing->complete()));
         break;
     case 3:
         m_nextButton->setEnabled(true);
@@ -538,6 +548,8 @@ void BuildingWizard::typeChosen()
     }
     // A video plays on any system: the choice of system is not its.
     m_windowsTarget->parentWidget()->setEnabled(!makesVideo());
+    describeTypes();
+    updateNext();
     m_outputFilter = makesVideo() ? QStringLiteral("Video (*.mp4)|*.mp4")
                      : m_scrType->isChecked()
                          ? QStringLiteral("Screen Saver (*.scr)|*.scr")
@@ -597,6 +609,7 @@ void BuildingWizard::startBuild()
         buildFailed(e.text());
         return;
     }
+    request.signing = m_signing->request();
     m_build->start(request);
 }
 

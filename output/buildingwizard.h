@@ -22,14 +22,15 @@ namespace gf
 
 class BackgroundBuild;
 class Project;
+class SigningPanel;
 
 // "Screensaver Building Wizard": four pages that turn the project into a screen saver (.scr),
 // a self-installing program (.exe) or a video of the show (.mp4, through ffmpeg; it can be
 // cancelled while it is made). Page 1 opens the two customisation dialogs, page 2
-// takes the output type and file, page 3 (installers only) the installer's title and message,
-// page 4 builds on a thread of its own, with the progress bar following, and then offers to
-// start the result; a build that fails leaves Back and Cancel. Closing asks first, until the
-// result is built; it is refused while the build runs.
+// takes the output type and file (and, for Windows, a certificate to sign with), page 3 (installers
+// only) the installer's title and message, page 4 builds on a thread of its own, with the progress
+// bar following, and then offers to start the result; a build that fails leaves Back and Cancel.
+// Closing asks first, until the result is built; it is refused while the build runs.
 class BuildingWizard : public QDialog
 {
     Q_OBJECT
@@ -96,6 +97,7 @@ private:
     QRadioButton* m_windowsTarget = nullptr;
     QRadioButton* m_linuxTarget = nullptr;
     QRadioButton* m_videoType = nullptr;
+    SigningPanel* m_signing = nullptr;
     QLabel* m_scrText = nullptr;
     QLabel* m_exeText = nullptr;
     QLineEdit* m_outputFile = nullptr;

@@ -1,12 +1,18 @@
 #include "output/buildroutine.h"
 
+#include "codecs/photofacts.h"
 #include "codecs/pictureloader.h"
 #include "engine/container.h"
+#include "engine/embeddedfonts.h"
 #include "engine/sceneschema.h"
 #include "engine/screensaverreader.h"
 #include "engine/soundformat.h"
 #include "output/outputfile.h"
+#include "output/programchecksum.h"
+#include "output/programresources.h"
+#include "output/showresources.h"
 #include "output/stubfile.h"
+#include "picshow/captionfontfiles.h"
 #include "platform/error.h"
 #include "platform/wholefile.h"
 #include "project/inistore.h"
@@ -20,6 +26,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <map>
@@ -116,7 +123,7 @@ QString pieceWhat(const EmbedStep& s)
 void checkMediaContent(const std::vector<EmbedStep>& steps, BuildProgress& progress)
 {
     for (const EmbedStep& s : steps) {
-        if (s.path.isEmpty() || s.role == PieceRole::Readme)
+        if (s.path.isEmpty() || s.role == PieceRole::Readme || s.role == PieceRole::Font)
             continue;
         QFile file(s.path);
         if (!file.open(QIODevice::ReadOnly))
@@ -253,7 +260,74 @@ void keepOnlyFileNames(IniStore& copy)
 
 bool isPictureRole(PieceRole role)
 {
-    return role != PieceRole::SceneSound && role != PieceRole::Music && role != PieceRole::Readme;
+    return role != PieceRole::SceneSound && role != PieceRole::Music && role != PieceRole::Readme &&
+           role != PieceRole::Font;
+}
+
+// The caption fonts the show draws with, resolved as this desktop draws them. A font whose
+// licence forbids embedding is replaced by the desktop's next choice, and a family no font
+// draws is left to the computer that shows the screen saver; the progress is warned of both.
+std::vector<CaptionFontFile> captionFontsToEmbed(const IniStore& store, BuildProgress& progress)
+{
+    std::vector<EngineScene> scenes;
+    const int images = readCount(store, section::Picture, key::ImageCount);
+    for (int n = 0; n < images; ++n)
+        scenes.push_back(engineScene(Scene::read(store, n)));
+    std::vector<CaptionFontFile> fonts;
+    for (const CaptionFontFile& f : captionFontFilesOf(scenes)) {
+        if (!f.refusedFace.isEmpty() && !f.file.isEmpty())
+            progress.warning(QStringLiteral("The caption font %1 (%2) does not allow embedding: "
+                                            "the screen saver carries %3 in its place.")
+                                 .arg(f.family, f.refusedFace, f.face));
+        if (f.file.isEmpty()) {
+            progress.warning(QStringLiteral("No font of this computer can be embedded for the "
+                                            "caption font %1: its captions are drawn in another "
+                                            "font the screen saver carries, or in the fonts of "
+                                            "the computer that shows it.")
+                                 .arg(f.family));
+            continue;
+        }
+        fonts.push_back(f);
+    }
+    return fonts;
+}
+
+// Fills the fields of every scene's caption from its photo: the players show the text as it is.
+void fillCaptions(IniStore& copy, const IniStore& project)
+{
+    const int images = readCount(project, section::Picture, key::ImageCount);
+    for (int n = 0; n < images; ++n) {
+        const QString caption =
+            project.readString(section::Pictures, sceneKey(n, SceneKey::Caption));
+        if (!hasCaptionFields(caption))
+            continue;
+        const QString path = project.readString(section::Pictures, sceneKey(n, SceneKey::Path));
+        copy.writeString(section::Pictures, sceneKey(n, SceneKey::Caption),
+                         filledCaption(caption, path, n, images));
+    }
+}
+
+// Records what each embedded caption font stands for, beside its type and size.
+void recordFonts(IniStore& copy, const std::vector<CaptionFontFile>& fonts)
+{
+    const QString section = QString::fromLatin1(kFontsSection);
+    for (const QString& k : copy.keys(section))
+        copy.deleteKey(section, k);
+    if (fonts.empty())
+        return;
+    copy.writeInteger(section, QString::fromLatin1(kFontCountKey), int(fonts.size()));
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        const CaptionFontFile& f = fonts[i];
+        const int n = int(i) + 1;
+        const auto key = [n](FontKey k) { return QString::fromStdString(fontKeyName(n, k)); };
+        copy.writeString(section, key(FontKey::Family), f.family);
+        copy.writeBool(section, key(FontKey::Bold), f.bold);
+        copy.writeBool(section, key(FontKey::Italic), f.italic);
+        copy.writeString(section, key(FontKey::Face), f.face);
+        copy.writeInteger(section, key(FontKey::Index), f.index);
+        copy.writeBool(section, key(FontKey::Embolden), f.embolden);
+        copy.writeBool(section, key(FontKey::Oblique), f.oblique);
+    }
 }
 
 // Whether a piece is a picture of a kind the players do not decode themselves.
@@ -345,14 +419,55 @@ std::vector<const EmbedStep*> countingOrder(const std::vector<EmbedStep>& steps)
     return order;
 }
 
+// A Windows program carries the show's name, version and icon in its resources (a stand-in
+// program of a test, which has none, is left as it is).
+QByteArray withShowResources(const QByteArray& program, const ShowIdentity& identity)
+{
+    if (!isWindowsProgram(program) || readProgramResources(program).empty())
+        return program;
+    return withProgramResources(program, showResources(identity));
+}
+
+// The picture of the icon: the preview monitor's, else the first scene's; none when neither
+// decodes.
+QImage iconPicture(const IniStore& project)
+{
+    QStringList candidates{project.readString(section::CustomizePreviewDlg, key::PreviewImage)};
+    if (readCount(project, section::Picture, key::ImageCount) > 0)
+        candidates << Scene::read(project, 0).path;
+    for (const QString& path : candidates) {
+        if (path.isEmpty())
+            continue;
+        try {
+            return loadShowablePicture(path);
+        } catch (const Error&) {
+        }
+    }
+    return QImage();
+}
+
+ShowIdentity showIdentity(const IniStore& project, const QString& name, const QString& scrPath)
+{
+    ShowIdentity id;
+    id.name = name;
+    id.company = project.readString(section::CustomizeSettingDlg, key::Company, DefaultCompany);
+    id.author = project.readString(section::CustomizeSettingDlg, key::Author, DefaultAuthor);
+    id.description = QStringLiteral("%1 screen saver").arg(name);
+    id.fileName = QFileInfo(scrPath).fileName();
+    id.built = QDateTime::currentDateTime();
+    id.picture = iconPicture(project);
+    return id;
+}
+
 // Writes the screen saver: the player program, the media files, the edited project copy, its
 // length and the trailer 1. The media go into the file in the layout's order, which puts the
 // last scene first; they are converted and copied in the order people count them, each to the
 // place the layout gives it, so that the progress goes from the first scene to the last. A
 // picture used by several scenes is converted once.
 void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
-                      const std::vector<EmbedStep>& steps, int total, BuildProgress& progress,
-                      Leftovers& leftovers)
+                      const std::vector<EmbedStep>& steps,
+                      const std::vector<CaptionFontFile>& fonts, int total, BuildProgress& progress,
+                      Leftovers& leftovers, const ShowIdentity& identity)
 {
     // The project copy, edited and embedded.
     IniStore::removeFile(r.projectCopyFile);
@@ -362,7 +477,7 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     Counter counter(progress, total);
 
     removeOrFail(scrPath);
-    const QByteArray player = loadStub(r.playerStubFile);
+    const QByteArray player = withShowResources(loadStub(r.playerStubFile), identity);
     leftovers.add(scrPath);
     OutputFile out(scrPath);
     out.write(player);
@@ -420,6 +535,8 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     {
         IniBatch batch;
         IniStore copy(r.projectCopyFile);
+        recordFonts(copy, fonts);
+        fillCaptions(copy, IniStore(r.workingProjectFile));
         for (const EmbedStep& s : steps)
             if (!s.path.isEmpty())
                 recordPiece(copy, s, appended[&s], length[&s]);
@@ -429,11 +546,16 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     }
     IniStore(r.projectCopyFile).flush();
 
-    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    QByteArray ini = readWholeFile(r.projectCopyFile);
+    const bool windows = isWindowsProgram(player);
+    if (windows)
+        ini.append(signingPadding(out.size() + ini.size() + 8), '\n');
     out.write(ini);
     out.writeInt32(std::int32_t(ini.size()));
     out.writeInt32(kTrailerProject);
     out.close();
+    if (windows)
+        setProgramChecksum(scrPath);
     counter.finish();
 
     IniStore::removeFile(r.projectCopyFile);
@@ -443,10 +565,12 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
 // Wraps the screen saver into the installer: the installer program, the screen saver, the setup
 // INI and its length.
 void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QString& exePath,
-                       const QString& screensaverName, Leftovers& leftovers)
+                       const QString& screensaverName, Leftovers& leftovers, ShowIdentity identity)
 {
     removeOrFail(exePath);
-    const QByteArray installer = loadStub(r.setupStubFile);
+    identity.description = QStringLiteral("Installs the screen saver %1").arg(identity.name);
+    identity.fileName = QFileInfo(exePath).fileName();
+    const QByteArray installer = withShowResources(loadStub(r.setupStubFile), identity);
     leftovers.add(exePath);
     OutputFile out(exePath);
     out.write(installer);
@@ -470,15 +594,38 @@ void wrapSelfInstaller(const BuildRequest& r, const QString& scrPath, const QStr
         batch.commit();
     }
     IniStore(r.projectCopyFile).flush();
-    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    QByteArray ini = readWholeFile(r.projectCopyFile);
+    const bool windows = isWindowsProgram(installer);
+    if (windows)
+        ini.append(signingPadding(out.size() + ini.size() + 4), '\n');
     out.write(ini);
     out.writeInt32(std::int32_t(ini.size()));
     out.close();
+    if (windows)
+        setProgramChecksum(exePath);
 
     IniStore::removeFile(r.projectCopyFile);
     leftovers.forget(r.projectCopyFile);
     QFile::remove(scrPath);
     leftovers.forget(scrPath);
+}
+
+// Refuses, before anything is written, a certificate that cannot sign (a wrong password, a key
+// that is not the certificate's, osslsigncode missing) and an output that is no Windows program:
+// the player program is signed once on its own in the working folder.
+void checkSigning(const BuildRequest& r, const QString& description)
+{
+    const QByteArray player = loadStub(r.playerStubFile);
+    if (!isWindowsProgram(player))
+        throw Error(QStringLiteral("Cannot sign the screen saver: only a screen saver for "
+                                   "Windows can be signed."));
+    QTemporaryDir work(conversionFolder(r) + QStringLiteral("glimmerfold-signing-XXXXXX"));
+    if (!work.isValid())
+        throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
+                        .arg(conversionFolder(r), work.errorString()));
+    const QString unsignedCopy = work.filePath(QStringLiteral("player.scr"));
+    writeWholeFile(unsignedCopy, player);
+    signProgram(r.signing, unsignedCopy, work.filePath(QStringLiteral("signed.scr")), description);
 }
 
 // A fresh, unused name for the intermediate screen saver of a self-installer.
@@ -584,7 +731,12 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         const IniStore project(r.workingProjectFile);
         const QString screensaverName = project.readString(
             section::CustomizeSettingDlg, key::ScreensaverName, DefaultScreensaverName);
-        const std::vector<EmbedStep> steps = embedSteps(project, r.readmeTextFile);
+        std::vector<EmbedStep> steps = embedSteps(project, r.readmeTextFile);
+        // The caption fonts go last, after every piece a screen saver held before it carried
+        // fonts.
+        const std::vector<CaptionFontFile> fonts = captionFontsToEmbed(project, progress);
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            steps.push_back({PieceRole::Font, int(i) + 1, fonts[i].file, false});
         const int total = progressTotal(project);
         std::int64_t mediaTotal = 0;
         checkSizes(steps, &mediaTotal);
@@ -604,13 +756,24 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
                             .arg(mediaTotal)
                             .arg(kMaxEmbeddedSize));
 
-        buildScreenSaver(r, scrPath, steps, total, progress, leftovers);
+        if (r.signing.wanted())
+            checkSigning(r, screensaverName);
+
+        ShowIdentity identity = showIdentity(project, screensaverName, scrPath);
+        if (selfInstaller)
+            identity.fileName =
+                QFileInfo(changeFileExtension(exePath, QStringLiteral(".scr"))).fileName();
+        buildScreenSaver(r, scrPath, steps, fonts, total, progress, leftovers, identity);
+        if (r.signing.wanted())
+            signProgramInPlace(r.signing, scrPath, conversionFolder(r), screensaverName);
         if (!selfInstaller) {
             makeExecutable(scrPath);
             progress.setPosition(total);
             return scrPath;
         }
-        wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers);
+        wrapSelfInstaller(r, scrPath, exePath, screensaverName, leftovers, identity);
+        if (r.signing.wanted())
+            signProgramInPlace(r.signing, exePath, conversionFolder(r), screensaverName);
         makeExecutable(exePath);
         progress.setPosition(total);
         return exePath;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/containerlayout.h"
+#include "output/programsigning.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,9 @@ struct BuildRequest {
     QString playerStubFile;     // SS.dat
     QString setupStubFile;      // ST.dat
     QString tempFolder;         // where a self-installer's intermediate screen saver is built
+    // A Windows screen saver and installer signed with this certificate (when one is given): the
+    // screen saver before it goes into the installer, then the installer.
+    SigningRequest signing;
 };
 
 // One step of the embedding, in file order: a file to append (path not empty) and whether the
@@ -85,7 +89,10 @@ int progressTotal(const IniStore& store);
 // far (its output and the setup INI file). A picture that does not decode and a sound or music file
 // that holds no sound the players play is refused before anything is written, naming the scene
 // or setting and the file. A file too large for the 32-bit size fields is refused
-// before anything is written.
+// before anything is written, and so is a certificate that cannot sign (a wrong password).
+// A Windows program's checksum is set, and it ends at a multiple of eight bytes (its INI ends in
+// blank lines), so that a signature needs no padding and the file still ends in its own last
+// four bytes.
 QString buildOutput(const BuildRequest& request, BuildProgress& progress);
 
 // The build time stamp of [Identify] Id: the short local date, a blank and the long time.

@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/profileini.h"
+#include "engine/programimage.h"
 #include "engine/screensaverlisting.h"
 #include "output/builtscreensaver.h"
 #include "platform/error.h"
@@ -74,6 +75,20 @@ void listScreenSaver(BuiltScreenSaver& s, QTextStream& out)
         screenSaverListing(s.reader(), "the tool's preview player: no project embedded"));
 }
 
+// "Signature: ..." when the program in begin..end is signed: the certificate table it ends in.
+void listSignature(const QString& path, std::int64_t begin, std::int64_t length, QTextStream& out)
+{
+    QtReadableFile file(path, [](const char* verb, const QString& p, const QString& reason) {
+        return QStringLiteral("Cannot %1 file %2: %3").arg(QLatin1String(verb), p, reason);
+    });
+    const std::int64_t end = length < 0 ? file.size() : begin + length;
+    if (endBeforeCertificates(file, begin, end) == end)
+        return;
+    const std::optional<ProgramImage> image = readProgramImage(file, begin, end);
+    out << "Signature: certificate table at offset " << image->certificatesOffset << ", size "
+        << image->certificatesSize << "\n";
+}
+
 int extractScreenSaver(BuiltScreenSaver& s, const QDir& dir, QTextStream& out)
 {
     const std::vector<ExtractedFile> files = extractedFiles(s.reader());
@@ -102,6 +117,7 @@ int runList(CliContext& cli)
             cli.out << "Screen saver for " << systemOf(path, 0) << "\n";
             BuiltScreenSaver s(path);
             listScreenSaver(s, cli.out);
+            listSignature(path, 0, -1, cli.out);
             return CliOk;
         }
         const SelfInstallerLayout layout = *installerLayout(path);
@@ -111,10 +127,12 @@ int runList(CliContext& cli)
                 << layout.screenSaverSize << "\n";
         cli.out << "Setup INI: offset " << layout.iniOffset << ", size " << layout.iniLength
                 << "\n";
+        listSignature(path, 0, -1, cli.out);
         cli.out << "The screen saver inside, for " << systemOf(path, layout.screenSaverOffset)
                 << ":\n";
         BuiltScreenSaver s(path, layout.screenSaverOffset, layout.screenSaverSize);
         listScreenSaver(s, cli.out);
+        listSignature(path, layout.screenSaverOffset, layout.screenSaverSize, cli.out);
         return CliOk;
     } catch (const Error& e) {
         cli.out.flush();

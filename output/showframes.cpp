@@ -1,11 +1,13 @@
 #include "output/showframes.h"
 
+#include "codecs/photofacts.h"
 #include "codecs/pictureloader.h"
 #include "engine/error.h"
 #include "engine/profileini.h"
 #include "engine/schedule.h"
+#include "engine/truetypeglyphs.h"
 #include "output/showvideo.h"
-#include "picshow/qtglyphs.h"
+#include "picshow/captionfontfiles.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
 #include "platform/wholefile.h"
@@ -34,12 +36,6 @@ Picture load(const std::string& file, const QString& what)
     } catch (const Error& e) {
         throw EngineError((what + e.text()).toStdString());
     }
-}
-
-// Caption text in Qt's fonts, at the resolution of a plain image.
-QtGlyphs frameGlyphs()
-{
-    return QtGlyphs(QFont(), QImage(1, 1, QImage::Format_RGB32));
 }
 
 // Counts the scenes as they come in, and passes the show's notes on.
@@ -86,6 +82,14 @@ ShowSetup projectShowSetup(const QString& workingProjectFile)
     setup.hasSplash = fileExists(setup.options.splashImage);
     setup.hasBackground =
         setup.options.backgroundMode == 2 && fileExists(setup.options.backgroundImage);
+    // The captions as a screen saver built now shows them, their fields filled.
+    const int count = int(setup.scenes.size());
+    for (int n = 0; n < count; ++n) {
+        EngineScene& scene = setup.scenes[std::size_t(n)];
+        scene.caption = filledCaption(QString::fromStdString(scene.caption),
+                                      QString::fromStdString(scene.path), n, count)
+                            .toStdString();
+    }
     return setup;
 }
 
@@ -119,7 +123,8 @@ QImage projectFrameAt(const QString& workingProjectFile, QSize size, std::int64_
 {
     ShowSetup setup = projectShowSetup(workingProjectFile);
     ProjectPictures pictures(setup);
-    QtGlyphs glyphs = frameGlyphs();
+    // The captions in the fonts a screen saver built now would carry, drawn as it draws them.
+    TrueTypeGlyphs glyphs(desktopCaptionFonts(setup.scenes));
     Appearances events(note);
     try {
         return imageView(frameAt(std::move(setup), toSize(size), ms, pictures, glyphs, &events));
@@ -130,7 +135,8 @@ QImage projectFrameAt(const QString& workingProjectFile, QSize size, std::int64_
 
 struct ShowFrames::Parts {
     Parts(ShowSetup setup, QSize size, int fps, VideoProgress* notes)
-        : pictures(setup), glyphs(frameGlyphs()), events([notes](const QString& line) {
+        : pictures(setup), glyphs(desktopCaptionFonts(setup.scenes)),
+          events([notes](const QString& line) {
               if (notes)
                   notes->note(line);
           }),
@@ -138,7 +144,7 @@ struct ShowFrames::Parts {
     {
     }
     ProjectPictures pictures;
-    QtGlyphs glyphs;
+    TrueTypeGlyphs glyphs;
     Appearances events;
     SteppedShow stepped;
 };

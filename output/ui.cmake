@@ -6,5 +6,6 @@ gf_ui_library(gf_output_ui
   picturefield.cpp picturefield.h
   previewcustomizationdialog.cpp previewcustomizationdialog.h
   settingcustomizationdialog.cpp settingcustomizationdialog.h
+  signingpanel.cpp signingpanel.h
 )
 target_link_libraries(gf_output_ui PUBLIC gf_container gf_codecs gf_project gf_platform)

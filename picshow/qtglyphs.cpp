@@ -13,8 +13,9 @@ namespace
 
 bool sameFont(const CaptionFont& a, const CaptionFont& b)
 {
-    return a.family == b.family && a.pointSize == b.pointSize && a.bold == b.bold &&
-           a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut;
+    return a.family == b.family && a.pointSize == b.pointSize && a.scale == b.scale &&
+           a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.strikeOut == b.strikeOut;
 }
 
 } // namespace
@@ -45,7 +46,7 @@ QFont QtGlyphs::qtFont(const CaptionFont& font) const
     if (sameFont(font, m_standsFor))
         return m_font;
     QFont f(QString::fromStdString(font.family));
-    f.setPointSize(font.pointSize > 0 ? font.pointSize : 1);
+    f.setPointSizeF((font.pointSize > 0 ? font.pointSize : 1) * font.scale);
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);

@@ -5,37 +5,21 @@
 
 #include "engine/error.h"
 #include "engine/screensaverreader.h"
-#include "gdiglyphs.h"
+#include "showglyphs.h"
 #include "wicpictures.h"
 
-#include <cstdio>
+#include <memory>
 
 namespace gf
 {
 
-namespace
-{
-
-// A picture the show leaves out is said on stderr.
-class SaidOnStderr : public ShowEvents
-{
-public:
-    void report(const std::string& line) override
-    {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-    }
-};
-
-} // namespace
-
 void writeFrameAt(ScreenSaverReader& project, const FrameAtRequest& request)
 {
     WicPictures pictures(project);
-    GdiGlyphs glyphs;
-    SaidOnStderr events;
+    const std::unique_ptr<GlyphSource> glyphs = showGlyphs(project);
+    ReportedOnStandardError events;
     const Picture frame =
-        frameAt(project.showSetup(), request.size, request.ms, pictures, glyphs, &events);
+        frameAt(project.showSetup(), request.size, request.ms, pictures, *glyphs, &events);
     try {
         encodeWithWic(frame, request.out);
     } catch (const EngineError& e) {

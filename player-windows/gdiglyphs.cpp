@@ -5,6 +5,8 @@
 
 #include "wintext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace gf
@@ -29,19 +31,20 @@ GdiGlyphs::~GdiGlyphs()
 
 void* GdiGlyphs::fontFor(const CaptionFont& font)
 {
-    const FontKey key{font.family, font.pointSize, font.bold,
-                      font.italic, font.underline, font.strikeOut};
+    const int points = font.pointSize > 0 ? font.pointSize : 12;
+    const int pixels =
+        std::max(1, int(std::lround(double(points) * m_pixelsPerInch / 72.0 * font.scale)));
+    const FontKey key{font.family, pixels, font.bold, font.italic, font.underline, font.strikeOut};
     auto it = m_fonts.find(key);
     if (it != m_fonts.end())
         return it->second;
     std::wstring face = widen(font.family);
     if (face.size() >= LF_FACESIZE)
         face.resize(LF_FACESIZE - 1);
-    const int points = font.pointSize > 0 ? font.pointSize : 12;
-    HFONT f = CreateFontW(-MulDiv(points, m_pixelsPerInch, 72), 0, 0, 0,
-                          font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline,
-                          font.strikeOut, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    HFONT f =
+        CreateFontW(-pixels, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline,
+                    font.strikeOut, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     if (!f)
         f = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     m_fonts.emplace(key, f);

@@ -11,7 +11,7 @@
 #include "engine/show.h"
 #include "engine/showcheck.h"
 #include "engine/showsounds.h"
-#include "gdiglyphs.h"
+#include "showglyphs.h"
 #include "wicpictures.h"
 #include "winfile.h"
 #include "winsound.h"
@@ -339,14 +339,14 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
         musicRandom, musicSound, sceneSound, say);
     PlayerEvents events(sounds);
     WicPictures pictures(project);
-    GdiGlyphs glyphs;
+    const std::unique_ptr<GlyphSource> glyphs = showGlyphs(project);
 
     timeBeginPeriod(1);
     const Clock clock;
     int code = 0;
     std::string failure;
     {
-        Show show(std::move(setup), frame, pictures, glyphs, random, &events);
+        Show show(std::move(setup), frame, pictures, *glyphs, random, &events);
         show.start(clock.nowMs());
         FramePacer pacer;
         MSG msg;

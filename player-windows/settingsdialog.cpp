@@ -36,6 +36,24 @@ enum ControlId {
     kClose,
 };
 
+// The program is DPI aware (its manifest says so), so Windows no longer stretches its windows:
+// their sizes are given for 96 dots per inch and scaled to the screen's own.
+int g_dpi = 96;
+
+int screenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+int px(int size)
+{
+    return MulDiv(size, g_dpi, 96);
+}
+
 const wchar_t kDialogClass[] = L"GlimmerfoldSettings";
 const wchar_t kPreviewClass[] = L"GlimmerfoldPreview";
 
@@ -135,9 +153,10 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM w, LPARAM l)
 HWND control(HWND parent, const wchar_t* cls, const std::wstring& text, DWORD style, int x, int y,
              int w, int h, int id, HFONT font, DWORD exStyle = 0)
 {
-    HWND c = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                             parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
+    HWND c =
+        CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, px(x), px(y),
+                        px(w), px(h), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return c;
 }
@@ -149,12 +168,13 @@ void runSettingsDialog(ScreenSaverReader& project, std::uintptr_t ownerHandle)
     HWND owner = reinterpret_cast<HWND>(ownerHandle);
     if (owner && !IsWindow(owner))
         owner = nullptr;
+    g_dpi = screenDpi();
     Dialog d;
     d.about = project.settingsTexts();
     if (project.has(PieceRole::Banner, 0)) {
         try {
-            d.banner = bitmapOf(WicPictures(project).picture(PieceRole::Banner, 0), kBannerWidth,
-                                kBannerHeight);
+            d.banner = bitmapOf(WicPictures(project).picture(PieceRole::Banner, 0),
+                                px(kBannerWidth), px(kBannerHeight));
         } catch (const EngineError& e) {
             std::fprintf(stderr, "%s\n", e.text().c_str());
         }
@@ -181,7 +201,7 @@ void runSettingsDialog(ScreenSaverReader& project, std::uintptr_t ownerHandle)
 
     const int width = 460;
     const int height = 420;
-    RECT frame{0, 0, width, height};
+    RECT frame{0, 0, px(width), px(height)};
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP;
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     const int fw = frame.right - frame.left;
@@ -332,7 +352,8 @@ int runPreview(ScreenSaverReader& project, std::uintptr_t parentHandle)
                             r.bottom - r.top, parent, nullptr, instance, nullptr);
     } else {
         const std::wstring title = widen(project.settingsTexts().name) + L" - Preview";
-        RECT r{0, 0, kPreviewMonitorSize.width, kPreviewMonitorSize.height};
+        g_dpi = screenDpi();
+        RECT r{0, 0, px(kPreviewMonitorSize.width), px(kPreviewMonitorSize.height)};
         AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
         window = CreateWindowExW(0, kPreviewClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                  CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,

@@ -1,5 +1,7 @@
 #include "player/fontglyphs.h"
 
+#include "engine/utf8text.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,53 +19,6 @@ namespace gf
 
 namespace
 {
-
-// The code points of UTF-8 text; a byte that starts no valid sequence gives U+FFFD.
-std::vector<char32_t> codePoints(const std::string& text)
-{
-    std::vector<char32_t> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        int extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xc2 && c <= 0xdf) {
-            extra = 1;
-            cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            extra = 2;
-            cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        bool good = i + std::size_t(extra) < n;
-        for (int k = 1; good && k <= extra; ++k) {
-            const unsigned char d = s[i + k];
-            if ((d & 0xc0) != 0x80)
-                good = false;
-            else
-                cp = (cp << 6) | (d & 0x3f);
-        }
-        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (!good || cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += std::size_t(extra) + 1;
-    }
-    return out;
-}
 
 int roundedPixels(FT_Pos v26_6)
 {
@@ -183,10 +138,11 @@ struct FontGlyphs::Fonts {
         return fallbacks[key] = other;
     }
 
-    void setSize(FT_Face face, int pointSize)
+    void setSize(FT_Face face, const CaptionFont& font)
     {
-        const int points = std::max(pointSize, 1);
-        FT_Set_Char_Size(face, 0, FT_F26Dot6(points) * 64, FT_UInt(dpi), FT_UInt(dpi));
+        const double points = std::max(font.pointSize, 1) * font.scale;
+        FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(points * 64))),
+                         FT_UInt(dpi), FT_UInt(dpi));
     }
 
     // Loads the glyph of `c` into the face's slot, styled; false when it has none.
@@ -215,11 +171,11 @@ struct FontGlyphs::Fonts {
         FT_Pos pen = 0;
         FT_Face previous = nullptr;
         FT_UInt previousIndex = 0;
-        for (const char32_t c : codePoints(text)) {
+        for (const char32_t c : codePointsOf(text)) {
             if (c < 0x20 || c == 0x7f)
                 continue;
             const Face f = faceFor(font, main, c);
-            setSize(f.face, font.pointSize);
+            setSize(f.face, font);
             const FT_UInt index = FT_Get_Char_Index(f.face, c);
             if (previous == f.face && FT_HAS_KERNING(f.face) && previousIndex && index) {
                 FT_Vector kern{0, 0};
@@ -237,9 +193,9 @@ struct FontGlyphs::Fonts {
         return pen;
     }
 
-    int ascent(FT_Face face, int pointSize)
+    int ascent(FT_Face face, const CaptionFont& font)
     {
-        setSize(face, pointSize);
+        setSize(face, font);
         return roundedPixels(face->size->metrics.ascender);
     }
 };
@@ -289,7 +245,7 @@ TextExtent FontGlyphs::measure(const std::string& text, const CaptionFont& font)
     if (!main.face)
         return {};
     TextExtent extent;
-    extent.ascent = m_fonts->ascent(main.face, font.pointSize);
+    extent.ascent = m_fonts->ascent(main.face, font);
     extent.width = text.empty() ? 0 : roundedPixels(m_fonts->layout(text, font, main, nullptr));
     return extent;
 }
@@ -332,12 +288,12 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
     const Face main = m_fonts->face(font);
     if (!main.face)
         return;
-    const int baseline = origin.y + m_fonts->ascent(main.face, font.pointSize);
+    const int baseline = origin.y + m_fonts->ascent(main.face, font);
     std::vector<Fonts::Placed> placed;
     const FT_Pos advance = m_fonts->layout(text, font, main, &placed);
     for (const Fonts::Placed& g : placed) {
         FT_Face face = g.face.face;
-        m_fonts->setSize(face, font.pointSize);
+        m_fonts->setSize(face, font);
         if (!m_fonts->load(g.face, g.c))
             continue;
         if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
@@ -367,7 +323,7 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
     if (!font.underline && !font.strikeOut)
         return;
     // The lines run under (and through) the whole advance, placed by the face's own metrics.
-    m_fonts->setSize(main.face, font.pointSize);
+    m_fonts->setSize(main.face, font);
     const double scale = double(main.face->size->metrics.y_scale) / 65536.0 / 64.0;
     const int x0 = origin.x;
     const int x1 = origin.x + roundedPixels(advance);

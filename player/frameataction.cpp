@@ -2,27 +2,15 @@
 
 #include "engine/error.h"
 #include "player/containerpictures.h"
-#include "player/fontglyphs.h"
 #include "player/pngfile.h"
 #include "player/posixfiles.h"
 #include "player/screensaverfile.h"
+#include "player/showglyphs.h"
 
 #include <cstdio>
 
 namespace gf
 {
-
-namespace
-{
-
-// A picture the show leaves out is said on stderr.
-class SaidOnStderr : public ShowEvents
-{
-public:
-    void report(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
-};
-
-} // namespace
 
 int runFrameAt(const std::string& ownFile, const FrameAtRequest& request)
 {
@@ -30,10 +18,10 @@ int runFrameAt(const std::string& ownFile, const FrameAtRequest& request)
         ScreenSaverFile file(ownFile, workingProjectFile());
         ShowSetup setup = file.reader().showSetup();
         ContainerPictures pictures(file.reader());
-        FontGlyphs glyphs;
-        SaidOnStderr events;
+        const std::unique_ptr<GlyphSource> glyphs = showGlyphs(file.reader());
+        ReportedOnStandardError events;
         const Picture frame =
-            frameAt(std::move(setup), request.size, request.ms, pictures, glyphs, &events);
+            frameAt(std::move(setup), request.size, request.ms, pictures, *glyphs, &events);
         writePngFile(frame, request.out);
         return 0;
     } catch (const EngineError& e) {

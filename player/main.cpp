@@ -39,6 +39,7 @@
 #include "player/previewpicture.h"
 #include "player/screensaverfile.h"
 #include "player/settingsview.h"
+#include "player/showglyphs.h"
 #include "player/showloop.h"
 #include "player/soundlibrary.h"
 #include "player/stopsignals.h"
@@ -115,7 +116,7 @@ int runShow(const std::string& program, const std::string& own,
         }
         gf::RandomSource random(seedFromClock());
         gf::ContainerPictures pictures(file.reader());
-        gf::FontGlyphs glyphs;
+        const std::unique_ptr<gf::GlyphSource> glyphs = gf::showGlyphs(file.reader());
 
         // Sound only when the show has some: a silent show loads no sound library and says
         // nothing about sound. The desktop's GStreamer loads beside the first picture.
@@ -144,7 +145,7 @@ int runShow(const std::string& program, const std::string& own,
         gf::ShowLoop::Setup loopSetup;
         loopSetup.show = std::move(setup);
         loopSetup.pictures = &pictures;
-        loopSetup.glyphs = &glyphs;
+        loopSetup.glyphs = glyphs.get();
         loopSetup.random = &random;
         loopSetup.events = &events;
         loopSetup.hostWindow = command.window;

@@ -1,5 +1,6 @@
 #include "properties/captionpage.h"
 
+#include "codecs/photofacts.h"
 #include "dialogkit/namedcontrols.h"
 #include "platform/commandguard.h"
 #include "platform/prompts.h"
@@ -77,6 +78,13 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
         namedCheckBox("ShowCaptionCheckBox", QStringLiteral("Show Scene's Caption"), this));
     checks->addWidget(namedCheckBox("ShowShadowCheckBox", QStringLiteral("Show Shadow"), this));
     layout->addLayout(checks);
+    // Beside the shadow, what keeps a caption legible on a bright or busy picture.
+    auto* legible = new QHBoxLayout;
+    legible->addWidget(namedCheckBox("CaptionOutlineCheckBox", QStringLiteral("Outline"), this));
+    legible->addWidget(
+        namedCheckBox("CaptionBandCheckBox", QStringLiteral("Band behind text"), this));
+    legible->addStretch(1);
+    layout->addLayout(legible);
 
     auto* grid = new QGridLayout;
     QLabel* textLabel = namedLabel(nullptr, QStringLiteral("Text"), this);
@@ -86,14 +94,19 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
     textLabel->setBuddy(m_caption);
     m_caption->setAccessibleName(QStringLiteral("Caption text"));
     grid->addWidget(m_caption, 0, 1, 1, 2);
-    grid->addWidget(namedLabel(nullptr, QStringLiteral("Font"), this), 1, 0);
+    // The caption as the screen saver shows it, its fields filled from the photo.
+    m_filled = namedLabel("CaptionFilledLabel", QString(), this);
+    m_filled->setTextFormat(Qt::PlainText);
+    m_filled->setAccessibleName(QStringLiteral("Caption as shown"));
+    grid->addWidget(m_filled, 1, 1, 1, 2);
+    grid->addWidget(namedLabel(nullptr, QStringLiteral("Font"), this), 2, 0);
     m_fontPanel = namedLabel("CaptionFontPanel", QStringLiteral("Sample"), this);
     m_fontPanel->setAlignment(Qt::AlignCenter);
     m_fontPanel->setAutoFillBackground(true);
     m_fontPanel->setMinimumHeight(40);
-    grid->addWidget(m_fontPanel, 1, 1);
+    grid->addWidget(m_fontPanel, 2, 1);
     QPushButton* fontButton = namedButton("Button9", QStringLiteral("Font..."), this);
-    grid->addWidget(fontButton, 1, 2, Qt::AlignTop);
+    grid->addWidget(fontButton, 2, 2, Qt::AlignTop);
     layout->addLayout(grid);
 
     auto* positionGroup =
@@ -124,6 +137,8 @@ CaptionPage::CaptionPage(QWidget* parent) : ScenePage(parent)
 
     bind({{"ShowCaptionCheckBox", SceneKey::ShowCaption},
           {"ShowShadowCheckBox", SceneKey::CaptionShadow},
+          {"CaptionOutlineCheckBox", SceneKey::CaptionOutline},
+          {"CaptionBandCheckBox", SceneKey::CaptionBand},
           {"CaptionEdit", SceneKey::Caption},
           {"CaptionPositionComboBox", SceneKey::CaptionPosition},
           {"XEdit", SceneKey::CaptionX},
@@ -137,10 +152,35 @@ void CaptionPage::loadOwn(const Scene& scene)
     m_caption->setMaxLength(std::max(kCaptionTypedLength, int(scene.caption.size())));
     showFont(scene);
     showPosition(scene);
+    showFilled(scene);
+}
+
+void CaptionPage::setPlace(int scene, int count)
+{
+    m_sceneNumber = scene + 1;
+    m_sceneCount = count;
+    m_factsPath.clear(); // read again: the facts say where the scene stands
+}
+
+void CaptionPage::showFilled(const Scene& scene)
+{
+    if (!hasCaptionFields(scene.caption)) {
+        m_filled->clear();
+        m_filled->hide();
+        return;
+    }
+    if (m_factsPath != scene.path || m_factsPath.isEmpty()) {
+        m_facts = photoFacts(scene.path, m_sceneNumber, m_sceneCount);
+        m_factsPath = scene.path;
+    }
+    m_filled->setText(QStringLiteral("Shows: ") + fillCaptionFields(scene.caption, m_facts));
+    m_filled->show();
 }
 
 void CaptionPage::written(SceneKey key)
 {
+    if (key == SceneKey::Caption)
+        showFilled(scene());
     if (key == SceneKey::CaptionPosition) {
         const Filling filling(*this);
         showPosition(scene());

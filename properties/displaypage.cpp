@@ -28,12 +28,19 @@ DisplayPage::DisplayPage(QWidget* parent) : ScenePage(parent)
 
     m_sizeGroup = named(new QGroupBox(this), "DisplaySizeGroupBox");
     showScreenSize();
-    auto* sizeRow = new QHBoxLayout(m_sizeGroup);
+    auto* sizeLayout = new QVBoxLayout(m_sizeGroup);
+    auto* sizeRow = new QHBoxLayout;
     m_size = named(new QComboBox(m_sizeGroup), "DisplaySizeComboBox");
     m_size->addItems({QStringLiteral("Actual Size"), QStringLiteral("Full Screen")});
     m_keepRatio = namedCheckBox("KeepRatioCheckBox", QStringLiteral("Keep ratios"), m_sizeGroup);
     sizeRow->addWidget(m_size);
     sizeRow->addWidget(m_keepRatio);
+    sizeLayout->addLayout(sizeRow);
+    // Only a picture that keeps its ratio leaves part of the screen to fill.
+    m_backdrop =
+        namedCheckBox("BackdropCheckBox",
+                      QStringLiteral("Fill the rest with a soft copy of the picture"), m_sizeGroup);
+    sizeLayout->addWidget(m_backdrop);
     layout->addWidget(m_sizeGroup);
 
     auto* durationGroup =
@@ -91,7 +98,8 @@ DisplayPage::DisplayPage(QWidget* parent) : ScenePage(parent)
 
     bind({{"SceneDurationScrollBar", SceneKey::SceneDuration},
           {"MotionBox", SceneKey::Motion},
-          {"MotionAmount", SceneKey::MotionAmount}});
+          {"MotionAmount", SceneKey::MotionAmount},
+          {"BackdropCheckBox", SceneKey::Backdrop}});
     // The number beside the bar follows it, also while a scene is shown.
     connect(m_duration, &QScrollBar::valueChanged, this,
             guarded([this](int v) { m_durationLabel->setText(QString::number(v)); }));
@@ -123,14 +131,17 @@ void DisplayPage::written(SceneKey key)
 {
     if (key == SceneKey::Motion)
         m_motionAmount->setEnabled(motionFromNumber(scene().motion) != Motion::None);
+    if (key == SceneKey::Size)
+        m_backdrop->setEnabled(scene().size == 3);
     if ((key == SceneKey::Size || key == SceneKey::Motion || key == SceneKey::MotionAmount ||
-         key == SceneKey::SceneDuration) &&
+         key == SceneKey::SceneDuration || key == SceneKey::Backdrop) &&
         showingChanged)
         showingChanged();
 }
 
 void DisplayPage::setSizeControls(int code)
 {
+    m_backdrop->setEnabled(code == 3);
     if (code == 1) {
         m_size->setCurrentIndex(0);
         m_keepRatio->setEnabled(false);

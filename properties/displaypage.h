@@ -13,8 +13,9 @@ class QSpinBox;
 namespace gf
 {
 
-// The "Display" page: how large the picture shows, how long the scene lasts, the sound played
-// when it appears, and how the picture moves while it shows.
+// The "Display" page: how large the picture shows (and what fills the screen around a picture
+// that keeps its ratio), how long the scene lasts, the sound played when it appears, and how the
+// picture moves while it shows.
 class DisplayPage : public ScenePage
 {
 public:
@@ -37,6 +38,7 @@ private:
     QGroupBox* m_sizeGroup = nullptr;
     QComboBox* m_size = nullptr;
     QCheckBox* m_keepRatio = nullptr;
+    QCheckBox* m_backdrop = nullptr;
     QLabel* m_durationLabel = nullptr;
     QScrollBar* m_duration = nullptr;
     QLineEdit* m_sound = nullptr;

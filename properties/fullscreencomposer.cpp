@@ -1,10 +1,12 @@
 #include "properties/fullscreencomposer.h"
 
+#include "codecs/photofacts.h"
 #include "codecs/pictureloader.h"
 #include "engine/readyscene.h"
 #include "engine/show.h"
 #include "engine/showbackground.h"
-#include "picshow/qtglyphs.h"
+#include "engine/truetypeglyphs.h"
+#include "picshow/captionfontfiles.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
 #include "project/inistore.h"
@@ -70,8 +72,12 @@ FullScreenComposer::FullScreenComposer(const IniStore& store, int n, QSize scree
     // show.
     std::vector<EngineScene> scenes(std::size_t(n) + 1);
     scenes[std::size_t(n)] = engineScene(scene);
-    const QImage device(1, 1, QImage::Format_RGB32);
-    QtGlyphs glyphs(QFont(), device);
+    scenes[std::size_t(n)].caption =
+        filledCaption(scene.caption, scene.path, n,
+                      std::max(store.readInteger(section::Picture, key::ImageCount, 0), n + 1))
+            .toStdString();
+    // The caption as the built screen saver draws it, from the font it would carry.
+    TrueTypeGlyphs glyphs(desktopCaptionFonts(scenes));
     auto ready = std::make_shared<ReadyScene>(
         makeSceneReady(SceneSources{scenes, picture, glyphs, m_background}, n, false));
     if (!ready->shows())

@@ -2,8 +2,7 @@
 
 #include "engine/motion.h"
 #include "platform/pictureadapter.h"
-
-#include <QPainter>
+#include "platform/previewdrawing.h"
 
 namespace gf
 {
@@ -18,13 +17,14 @@ void drawScenePicture(QImage& canvas, const QRect& target, const QImage& picture
 {
     if (picture.isNull() || target.isEmpty())
         return;
-    const Motion motion = resolvedMotion(motionFromNumber(scene.motion), unsigned(n));
-    if (motion == Motion::None || !hasEnginePixels(canvas)) {
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(target, picture);
+    const Motion motion =
+        resolvedMotion(motionFromNumber(scene.motion), unsigned(n), toSize(picture.size()));
+    if (motion == Motion::None) {
+        drawPictureScaled(canvas, target, picture);
         return;
     }
+    if (!hasEnginePixels(canvas))
+        canvas = canvas.convertToFormat(QImage::Format_RGB32);
     const QImage source = picture.format() == QImage::Format_RGB32
                               ? picture
                               : picture.convertToFormat(QImage::Format_RGB32);

@@ -1,8 +1,10 @@
 #include "properties/propertiesdialog.h"
 
 #include "codecs/pictureloader.h"
+#include "engine/softbackdrop.h"
 #include "platform/commandguard.h"
 #include "platform/error.h"
+#include "platform/pictureadapter.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
 #include "project/inistore.h"
@@ -30,7 +32,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -270,6 +271,10 @@ void PropertiesDialog::drawPreview(const QImage& picture, int sizeCode)
     m_picture = picture;
     m_sizeCode = sizeCode;
     m_previewScene = Scene::read(m_project.store(), m_sceneIndex);
+    // Around a picture that keeps its ratio, a soft copy of it, made once for the moving preview.
+    m_previewBackdrop = QImage();
+    if (!picture.isNull() && sizeCode == 3 && m_previewScene.backdrop)
+        m_previewBackdrop = imageView(softBackdrop(toPicture(picture), toSize(kPreviewSize)));
     showPreviewAt(0.0);
     // A picture with motion moves in the preview over the scene's time, again and again.
     if (!picture.isNull() && sceneMoves(m_previewScene)) {
@@ -282,8 +287,12 @@ void PropertiesDialog::drawPreview(const QImage& picture, int sizeCode)
 
 void PropertiesDialog::showPreviewAt(double progress)
 {
-    m_preview = QImage(kPreviewSize, QImage::Format_RGB32);
-    m_preview.fill(Qt::black);
+    if (m_previewBackdrop.isNull()) {
+        m_preview = QImage(kPreviewSize, QImage::Format_RGB32);
+        m_preview.fill(Qt::black);
+    } else {
+        m_preview = m_previewBackdrop.copy();
+    }
     if (!m_picture.isNull())
         drawScenePicture(m_preview,
                          smallPreviewRect(m_sizeCode, m_picture.size(), kPreviewSize, screenSize()),
@@ -372,6 +381,7 @@ void PropertiesDialog::loadSceneSettings()
     whenMissing.captionY = 0;
     const Scene scene = Scene::read(m_project.store(), m_sceneIndex, whenMissing);
     m_displayPage->load(scene);
+    m_captionPage->setPlace(m_sceneIndex, m_project.scenes().count());
     m_captionPage->load(scene);
     m_transitionPage->load(scene);
     m_transitionPage->loadSpeed(

@@ -83,7 +83,8 @@ private:
     QAction* m_transitionOptions = nullptr;
     int m_sceneIndex = 0;
     QImage m_preview;
-    QImage m_picture; // the scene's picture, decoded
+    QImage m_picture;         // the scene's picture, decoded
+    QImage m_previewBackdrop; // what the preview shows around the picture, when not black
     int m_sizeCode = 3;
     Scene m_previewScene;
     QTimer* m_motionTimer = nullptr;

@@ -350,4 +350,62 @@ QByteArray withExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail
     return jpeg.left(2) + app1 + body + jpeg.mid(2);
 }
 
+namespace
+{
+
+QByteArray le16Bytes(int v)
+{
+    return QByteArray(1, char(v & 255)) + char((v >> 8) & 255);
+}
+
+QByteArray le32Bytes(std::uint32_t v)
+{
+    return le16Bytes(int(v & 0xffff)) + le16Bytes(int(v >> 16));
+}
+
+// One IFD entry of ASCII text whose bytes lie at `offset`.
+QByteArray asciiEntry(int tag, const QByteArray& text, std::uint32_t offset)
+{
+    return le16Bytes(tag) + le16Bytes(2) + le32Bytes(std::uint32_t(text.size() + 1)) +
+           le32Bytes(offset);
+}
+
+} // namespace
+
+// A little-endian TIFF structure: IFD0 with an ImageDescription (when not empty) and the EXIF
+// IFD with DateTimeOriginal.
+QByteArray tiffWithFacts(const QByteArray& description, const QByteArray& taken)
+{
+    const bool described = !description.isEmpty();
+    const int ifd0Entries = described ? 2 : 1;
+    const std::uint32_t ifd0 = 8;
+    const std::uint32_t exifIfd = ifd0 + 2 + 12 * std::uint32_t(ifd0Entries) + 4;
+    const std::uint32_t data = exifIfd + 2 + 12 + 4;
+    const std::uint32_t takenAt = data;
+    const std::uint32_t descriptionAt = takenAt + std::uint32_t(taken.size() + 1);
+    QByteArray t("II*\0", 4);
+    t += le32Bytes(ifd0);
+    t += le16Bytes(ifd0Entries);
+    if (described)
+        t += asciiEntry(0x010e, description, descriptionAt);
+    t += le16Bytes(0x8769) + le16Bytes(4) + le32Bytes(1) + le32Bytes(exifIfd);
+    t += le32Bytes(0);
+    t += le16Bytes(1) + asciiEntry(0x9003, taken, takenAt) + le32Bytes(0);
+    t += taken + '\0';
+    if (described)
+        t += description + '\0';
+    return t;
+}
+
+// A JPEG with an APP1 EXIF segment right after its start.
+QByteArray jpegWithFacts(const QByteArray& tiff)
+{
+    const QByteArray plain = encodeWithQt(solid(16, 16, Qt::darkCyan), "jpg");
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xff\xe1", 2);
+    app1 += char(((body.size() + 2) >> 8) & 255);
+    app1 += char((body.size() + 2) & 255);
+    return plain.left(2) + app1 + body + plain.mid(2);
+}
+
 } // namespace gf::test

@@ -63,4 +63,11 @@ namespace gf::test
 QByteArray withExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail,
                              int orientation = 1);
 
+// A little-endian TIFF structure as photos carry their EXIF block: IFD0 with an
+// ImageDescription (when `description` is not empty) and the EXIF IFD with DateTimeOriginal
+// ("2019:07:14 18:30:00").
+QByteArray tiffWithFacts(const QByteArray& description, const QByteArray& taken);
+// A small JPEG with that block in an APP1 segment right after its start.
+QByteArray jpegWithFacts(const QByteArray& tiff);
+
 } // namespace gf::test

@@ -74,7 +74,7 @@ TEST(Motion, TheWindowAtStartMiddleAndEnd)
     }
 }
 
-TEST(Motion, StoredValuesAreBoundedAndRandomIsOneOfTheSixMovesPerScene)
+TEST(Motion, StoredValuesAreBoundedAndRandomFollowsThePicturesShape)
 {
     EXPECT_EQ(motionFromNumber(0), Motion::None);
     EXPECT_EQ(motionFromNumber(3), Motion::PanLeft);
@@ -88,16 +88,28 @@ TEST(Motion, StoredValuesAreBoundedAndRandomIsOneOfTheSixMovesPerScene)
     EXPECT_EQ(motionWindow(Motion::ZoomIn, 99, {600, 300}, 1.0),
               motionWindow(Motion::ZoomIn, 30, {600, 300}, 1.0));
 
-    std::set<Motion> seen;
-    for (unsigned scene = 0; scene < 60; ++scene) {
-        const Motion m = resolvedMotion(Motion::Random, scene);
-        EXPECT_GE(int(m), 1);
-        EXPECT_LE(int(m), 6);
-        EXPECT_EQ(resolvedMotion(Motion::Random, scene), m); // the same every time
-        seen.insert(m);
+    // Random follows the picture's shape: a portrait picture travels along its length, any
+    // other zooms; which way is the scene's own, the same every time, and both ways occur.
+    struct Shape {
+        Size picture;
+        std::set<Motion> moves;
+    };
+    const Shape shapes[] = {
+        {{600, 900}, {Motion::PanUp, Motion::PanDown}},
+        {{900, 600}, {Motion::ZoomIn, Motion::ZoomOut}},
+        {{700, 700}, {Motion::ZoomIn, Motion::ZoomOut}},
+    };
+    for (const Shape& shape : shapes) {
+        std::set<Motion> seen;
+        for (unsigned scene = 0; scene < 60; ++scene) {
+            const Motion m = resolvedMotion(Motion::Random, scene, shape.picture);
+            EXPECT_EQ(resolvedMotion(Motion::Random, scene, shape.picture), m);
+            seen.insert(m);
+        }
+        EXPECT_EQ(seen, shape.moves) << shape.picture.width << "x" << shape.picture.height;
     }
-    EXPECT_EQ(seen.size(), 6u);
-    EXPECT_EQ(resolvedMotion(Motion::ZoomOut, 4), Motion::ZoomOut);
+    EXPECT_EQ(resolvedMotion(Motion::ZoomOut, 4, {600, 900}), Motion::ZoomOut);
+    EXPECT_EQ(resolvedMotion(Motion::PanLeft, 4, {600, 900}), Motion::PanLeft);
 }
 
 // A picture whose columns are a ramp of red: a window moved by half a pixel draws values half

@@ -623,10 +623,12 @@ TEST(ShowMotionTest, AMovingPictureIsRedrawnWhileItHoldsAndAStillOneIsNot)
         for (int n = 0; n < 60; ++n) // a second of frames
             changed = changed.united(run.show.advance(run.now += kFrameMs));
         EXPECT_EQ(run.show.animating(), moves);
-        EXPECT_EQ(changed, moves ? kGradientBox.united(Box{8, 8, 20, 18}) : Box{});
+        // The caption's margins are 8 pixels of a 1080-line screen: 1 pixel of this 80-line
+        // frame.
+        EXPECT_EQ(changed, moves ? kGradientBox.united(Box{1, 1, 13, 11}) : Box{});
         EXPECT_EQ(!run.show.frame().samePixels(before), moves);
         // The caption is drawn again as it was, and nothing beside it is smeared.
-        EXPECT_EQ(run.show.frame().pixel(9, 9), rgb(255, 0, 0));
+        EXPECT_EQ(run.show.frame().pixel(2, 2), rgb(255, 0, 0));
         EXPECT_EQ(run.show.frame().pixel(30, 12), rgb(0, 0, 0));
         EXPECT_EQ(run.show.frame().pixel(5, 40), rgb(0, 0, 0));
     }

@@ -79,7 +79,7 @@ TEST(SceneSchemaTest, NewSceneCopyAndDefaultsColumnsDiffer)
     int copied = 0;
     for (const SceneKeyInfo& row : kSceneKeys)
         copied += row.copiedByDefaults ? 1 : 0;
-    EXPECT_EQ(copied, 20);
+    EXPECT_EQ(copied, 23);
     EXPECT_FALSE(sceneKeyInfo(SceneKey::Path).copiedByDefaults);
 }
 

@@ -369,6 +369,45 @@ TEST_F(OptionsDialogTest, ChoosingTheImageModeWithoutAPictureFallsBackToColour)
     EXPECT_EQ(store().readString(section::Background, key::BackgroundImage), tile);
 }
 
+TEST_F(OptionsDialogTest, TheSplashPreviewLaysTheSplashOverTheBackgroundAsTheShowDoes)
+{
+    // A tile whose left half is transparent: the show puts the background colour under it.
+    QImage tile(10, 10, QImage::Format_ARGB32);
+    tile.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 5; x < 10; ++x)
+            tile.setPixel(x, y, qRgb(0, 0, 255));
+    const QString tilePath = dirs.path("pics/tile.png");
+    ASSERT_TRUE(tile.save(tilePath, "PNG"));
+    QImage splash(400, 300, QImage::Format_RGB32);
+    splash.fill(Qt::green);
+    const QString splashPath = dirs.path("pics/splash.png");
+    ASSERT_TRUE(splash.save(splashPath, "PNG"));
+    store().writeInteger(section::Background, key::BackgroundMod, 2);
+    store().writeInteger(section::Background, key::BackgroundColor, 0x0000FF); // red
+    store().writeInteger(section::Background, key::BackgroundImageMode, 1);
+    store().writeString(section::Background, key::BackgroundImage, tilePath);
+    store().writeString(section::Splash, key::SplashScreenImage, splashPath);
+    store().writeInteger(section::Splash, key::SplashFullScreen, 1);
+    open();
+
+    const QImage shown = find<QLabel>("SplashPreviewImage")->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(188, 141));
+    // Fitted at 188 x 141, the splash leaves no band on either side; it covers the middle.
+    EXPECT_EQ(shown.pixel(94, 70), qRgb(0, 255, 0));
+    // Its own preview shows the picture over black.
+    const QImage background = find<QLabel>("backgroundimage")->pixmap().toImage();
+    EXPECT_EQ(background.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(background.pixel(17, 2), qRgb(0, 0, 255));
+
+    // A splash at its own size on the screen leaves the tiled background around it.
+    find<QRadioButton>("ActualSizeRadioButton")->click();
+    const QImage small = find<QLabel>("SplashPreviewImage")->pixmap().toImage();
+    EXPECT_EQ(small.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(small.pixel(7, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(small.pixel(94, 70), qRgb(0, 255, 0));
+}
+
 TEST_F(OptionsDialogTest, SavingWritesZeroForTheUnlistedStylesWhateverTheProjectHeld)
 {
     for (int style = 119; style <= 122; ++style)

@@ -4,6 +4,8 @@
 #include "output/containerlayout.h"
 #include "project/workingfiles.h"
 #include "tests/output/outputwindows_fixture.h"
+#include "tests/support/testcertificate.h"
+#include "tests/support/windowsprogram.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -364,6 +366,67 @@ TEST_F(BuildingWizardTest, TheTargetSystemIsChosenAndRemembered)
     EXPECT_TRUE(child<QRadioButton>(&again, "WindowsTargetRadioButton")->isChecked());
     child<QRadioButton>(&again, "LinuxTargetRadioButton")->setChecked(true);
     EXPECT_EQ(model->store().readString("Build", "Target"), "linux");
+}
+
+// "Sign with a certificate" is offered for Windows programs: its fields show when it is ticked,
+// Next waits for a certificate (and a key for a certificate file), and the screen saver is
+// signed with the password typed; a wrong one stops the build with the reason and no file.
+TEST_F(BuildingWizardTest, AWindowsScreenSaverIsSignedWithTheCertificateChosen)
+{
+    dirs.writeFile(QStringLiteral("program/SSW.dat"),
+                   packStub(QByteArray::fromStdString(windowsProgram())));
+    QDir().mkpath(dirs.path("certificate"));
+    const TestCertificate c = makeTestCertificate(dirs.path("certificate"));
+    ASSERT_FALSE(c.pkcs12.isEmpty());
+    const QString scr = dirs.path("out/signed.scr");
+    toPage2(scr);
+    auto* panel = child<QWidget>(wizard.get(), "SigningPanel");
+    auto* sign = child<QCheckBox>(wizard.get(), "SignCheckBox");
+    auto* fields = child<QWidget>(wizard.get(), "SigningFields");
+    click(wizard.get(), "LinuxTargetRadioButton");
+    EXPECT_FALSE(panel->isEnabled());
+    click(wizard.get(), "WindowsTargetRadioButton");
+    EXPECT_TRUE(panel->isEnabled());
+    // A video is not signed.
+    click(wizard.get(), "VideoTypeRadioButton");
+    EXPECT_FALSE(panel->isEnabled());
+    click(wizard.get(), "ScrTypeRadioButton");
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_TRUE(fields->isHidden());
+    sign->setChecked(true);
+    EXPECT_FALSE(fields->isHidden());
+    EXPECT_FALSE(enabled("NextButton"));
+
+    // A certificate file needs its key; a .pfx carries it.
+    prompts().answerOpen({c.certificate});
+    click(wizard.get(), "CertificateButton");
+    EXPECT_TRUE(enabled("KeyEdit"));
+    EXPECT_FALSE(enabled("NextButton"));
+    prompts().answerOpen({c.pkcs12});
+    click(wizard.get(), "CertificateButton");
+    EXPECT_FALSE(enabled("KeyEdit"));
+    EXPECT_TRUE(enabled("NextButton"));
+
+    auto* password = child<QLineEdit>(wizard.get(), "PasswordEdit");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->setText(QStringLiteral("not the password"));
+    EXPECT_FALSE(build());
+    ASSERT_EQ(prompts().boxes.size(), 1);
+    EXPECT_TRUE(prompts().boxes[0].text.startsWith("Cannot sign with " + c.pkcs12))
+        << prompts().boxes[0].text.toStdString();
+    EXPECT_TRUE(prompts().boxes[0].text.contains("Wrong password"));
+    EXPECT_FALSE(QFileInfo::exists(scr));
+
+    prompts().clear();
+    click(wizard.get(), "BackButton");
+    password->setText(QStringLiteral("a test's own password"));
+    ASSERT_TRUE(build());
+    int code = 0;
+    const QString said = runProgram(
+        QStringLiteral("osslsigncode"),
+        {QStringLiteral("verify"), QStringLiteral("-CAfile"), c.caCertificate, scr}, &code);
+    EXPECT_EQ(code, 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("Signature verification: ok")) << said.toStdString();
 }
 
 // Page 2: the texts under the two program types name the chosen system's folder, and a video,

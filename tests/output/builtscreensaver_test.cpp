@@ -1,11 +1,15 @@
 // Reading a screen saver from its end: every length is checked before it is used.
+#include "engine/embeddedfonts.h"
 #include "engine/error.h"
+#include "engine/show.h"
 #include "output/builtscreensaver.h"
 #include "output/containerlayout.h"
 #include "output/outputfile.h"
+#include "picshow/captionfontfiles.h"
 #include "platform/error.h"
 #include "project/inistore.h"
 #include "project/projectkeys.h"
+#include "tests/codecs/picturefixtures.h"
 #include "tests/output/buildfixture.h"
 
 #include <QFileInfo>
@@ -111,6 +115,109 @@ TEST_F(BuiltScreenSaverTest, EveryKindOfPieceReadsBackAsItsOwnFile)
         EXPECT_EQ(scr.mid(pieces[i].offset, pieces[i].size), real(expected[i].bytes)) << i;
     }
     EXPECT_EQ(r.container().playerLength(pieces), playerImage.size());
+}
+
+// The captions' fonts, once per family and style that a shown caption uses, lie last before the
+// INI, each the file this desktop resolves it to, with what it stands for recorded.
+TEST_F(BuiltScreenSaverTest, CaptionFontsAreCarriedOncePerFamilyAndStyle)
+{
+    struct Row {
+        const char* caption;
+        const char* family;
+        bool bold;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"Harbour", "Arial", false, true},
+        {"Quay", "Arial", false, true},              // the same font again
+        {"Dusk", "Arial", true, true},               // its bold face
+        {"", "Courier New", false, true},            // no text: no caption
+        {"Hidden", "Times New Roman", false, false}, // not shown
+        {"Serif", "DejaVu Serif", false, true},
+    };
+    IniStore p = project();
+    for (int n = 0; n < int(std::size(rows)); ++n) {
+        addScene(n, media(QStringLiteral("p%1.jpg").arg(n), "<p>" + QByteArray::number(n)));
+        p.writeString(section::Pictures, sceneKey(n, SceneKey::Caption), rows[n].caption);
+        p.writeString(section::Pictures, sceneKey(n, SceneKey::CaptionFontName), rows[n].family);
+        p.writeBool(section::Pictures, sceneKey(n, SceneKey::FfsBold), rows[n].bold);
+        p.writeBool(section::Pictures, sceneKey(n, SceneKey::ShowCaption), rows[n].shown);
+    }
+    const QByteArray scr = build(dirs.path("out/fonts.scr"));
+    EXPECT_TRUE(progress.warnings.isEmpty()) << progress.warnings.join('\n').toStdString();
+
+    BuiltScreenSaver saver(dirs.path("out/fonts.scr"));
+    ScreenSaverReader& r = saver.reader();
+    const std::vector<EmbeddedPiece>& pieces = r.pieces();
+    struct Expect {
+        const char* family;
+        bool bold;
+    };
+    const Expect expected[] = {{"Arial", false}, {"Arial", true}, {"DejaVu Serif", false}};
+    ASSERT_GE(pieces.size(), std::size(expected));
+    const std::size_t first = pieces.size() - std::size(expected);
+    const std::vector<EmbeddedFont> fonts = embeddedCaptionFonts(r);
+    ASSERT_EQ(fonts.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const EmbeddedPiece& piece = pieces[first + i];
+        EXPECT_EQ(piece.role, PieceRole::Font) << i;
+        EXPECT_EQ(piece.index, int(i) + 1);
+        const CaptionFontFile file =
+            captionFontFile(QLatin1String(expected[i].family), expected[i].bold, false);
+        ASSERT_FALSE(file.file.isEmpty()) << expected[i].family;
+        EXPECT_EQ(scr.mid(piece.offset, piece.size), readFile(file.file)) << i;
+        EXPECT_EQ(piece.type, QFileInfo(file.file).suffix().prepend('.').toStdString());
+        EXPECT_EQ(fonts[i].family, expected[i].family);
+        EXPECT_EQ(fonts[i].bold, expected[i].bold);
+        EXPECT_FALSE(fonts[i].italic);
+        EXPECT_EQ(QString::fromStdString(
+                      r.ini().readString(kFontsSection, fontKeyName(int(i) + 1, FontKey::Face))),
+                  file.face);
+    }
+    // Fonts come after everything else, so that the rest lies where it always did.
+    EXPECT_EQ(pieces[first - 1].role, PieceRole::ScenePicture);
+    EXPECT_EQ(pieces[first - 1].index, 0);
+    EXPECT_EQ(pieces.back().offset + pieces.back().size, r.container().iniOffset());
+}
+
+// The players show captions as the build wrote them: fields filled from each photo.
+TEST_F(BuiltScreenSaverTest, CaptionFieldsAreFilledFromEachPhoto)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QString harbour = rawMedia(
+        "harbour.jpg", jpegWithFacts(tiffWithFacts("Harbour at dusk", "2019:07:14 18:30:00")));
+    const QString plain =
+        rawMedia("plain.jpg", jpegWithFacts(tiffWithFacts(QByteArray(), "2019:07:14 18:30:00")));
+    addScene(0, harbour);
+    addScene(1, plain);
+    addScene(2, plain);
+    IniStore p = project();
+    const QString fields = QStringLiteral("{date} — {description}");
+    p.writeString(section::Pictures, sceneKey(0, SceneKey::Caption), fields);
+    p.writeString(section::Pictures, sceneKey(1, SceneKey::Caption), fields);
+    p.writeString(section::Pictures, sceneKey(2, SceneKey::Caption),
+                  QStringLiteral("{scene} of {count}: {filename}"));
+    build(dirs.path("out/fields.scr"));
+    QLocale::setDefault(before);
+
+    BuiltScreenSaver saver(dirs.path("out/fields.scr"));
+    const ShowSetup setup = saver.reader().showSetup();
+    ASSERT_EQ(setup.scenes.size(), 3u);
+    EXPECT_EQ(QString::fromStdString(setup.scenes[0].caption),
+              QStringLiteral("14 July 2019 — Harbour at dusk"));
+    EXPECT_EQ(QString::fromStdString(setup.scenes[1].caption), QStringLiteral("14 July 2019"));
+    EXPECT_EQ(QString::fromStdString(setup.scenes[2].caption), QStringLiteral("3 of 3: plain"));
+    // The project itself keeps its fields.
+    EXPECT_EQ(project().readString(section::Pictures, sceneKey(0, SceneKey::Caption)), fields);
+}
+
+TEST_F(BuiltScreenSaverTest, AScreenSaverWithoutCaptionsCarriesNoFonts)
+{
+    buildSample();
+    BuiltScreenSaver saver(dirs.path("out/sample.scr"));
+    EXPECT_TRUE(embeddedCaptionFonts(saver.reader()).empty());
+    EXPECT_FALSE(saver.reader().ini().hasSection(kFontsSection));
 }
 
 TEST_F(BuiltScreenSaverTest, BarePlayerHasTrailerZeroAndNoPieces)
@@ -395,6 +502,8 @@ TEST_F(BuiltScreenSaverTest, ExtractedNamesUseOnlyAPlainExtensionAndNeverClash)
         {PieceRole::Banner, 0, ".abcdefghijklmnop", "banner.abcdefghijklmnop"},
         {PieceRole::PreviewPicture, 0, ".abcdefghijklmnopq", "preview"},
         {PieceRole::Readme, 0, "0.mp3", "readme.txt"},
+        {PieceRole::Font, 1, ".ttf", "font1.ttf"},
+        {PieceRole::Font, 2, ".otf", "font2.otf"},
     };
     QSet<QString> names;
     for (const Case& c : cases) {

@@ -4,10 +4,12 @@
 //
 // The show has a splash that fades, ten scenes shuffled from the project's seed, with
 // transitions of every family (the cut, rectangles, shapes drawn at random and not, pixel
-// mixes, styles drawn at random from the set) and pictures that move. Its pictures are PNG and
-// BMP files: both are lossless, so every system's decoders give the same pixels for them (JPEG
-// decoders may round differently). It has no captions: each system draws text with its own
-// fonts.
+// mixes, styles drawn at random from the set), pictures that move and pictures over a soft
+// copy of themselves. Its pictures are PNG and BMP files: both are lossless, so every system's
+// decoders give the same pixels for them (JPEG decoders may round differently). Some scenes
+// have captions, in several families and styles, over still and moving pictures: every front
+// end draws them from the fonts the screen saver carries, which the tool resolves as the build
+// does.
 #include "engine/frameat.h"
 #include "output/showframes.h"
 #include "platform/pictureadapter.h"
@@ -73,25 +75,59 @@ QImage scenePicture(int n, QSize size)
     return image;
 }
 
-// Scene n: its picture's file, size code, transition and motion.
+// A scene's caption: its text (none: no caption), family, size, style and place.
+struct CaptionRow {
+    const char* text;
+    const char* family;
+    int points;
+    bool bold;
+    bool italic;
+    bool underline;
+    int position;
+};
+const CaptionRow kNoCaption = {"", "Arial", 12, false, false, false, 0};
+
+// Scene n: its picture's file, size code, transition, motion, caption, and whether the
+// picture stands over a soft copy of itself.
 struct SceneRow {
     const char* file;
     QSize picture;
     int size;
     int transition;
     int motion;
+    CaptionRow caption;
+    int backdrop = 0;
 };
 const SceneRow kScenes[] = {
-    {"cut.png", {200, 150}, 3, -2, 0},       // no transition
-    {"rectangles.bmp", {400, 300}, 2, 5, 0}, // a part copied into a rectangle
-    {"slide.png", {240, 180}, 1, 40, 1},     // another, the picture zooming in
-    {"shred.bmp", {320, 200}, 3, 65, 0},     // a shape drawn at random
-    {"circle.png", {300, 260}, 3, 95, 4},    // a shape, panning
-    {"shapes.png", {180, 240}, 3, 126, 0},   // another shape
-    {"fade.bmp", {320, 240}, 2, 118, 0},     // pixels mixed
-    {"pixels.png", {260, 200}, 3, 121, 7},   // pixels, moving as the scene's number says
-    {"random1.bmp", {200, 200}, 3, -1, 2},   // drawn from the set, zooming out
-    {"random2.png", {360, 240}, 2, -1, 0},   // drawn from the set
+    // no transition, a caption in the default family
+    {"cut.png", {200, 150}, 3, -2, 0, {"Harbour at dusk", "Arial", 15, false, false, false, 4}},
+    // a part copied into a rectangle
+    {"rectangles.bmp", {400, 300}, 2, 5, 0, kNoCaption},
+    // another, the picture zooming in under a bold caption
+    {"slide.png", {240, 180}, 1, 40, 1, {"Zoom, bold", "Arial", 12, true, false, false, 0}},
+    // a shape drawn at random, a serif caption in italic
+    {"shred.bmp",
+     {320, 200},
+     3,
+     65,
+     0,
+     {"Quay 7 italic", "Times New Roman", 14, false, true, false, 5}},
+    {"circle.png", {300, 260}, 3, 95, 4, kNoCaption}, // a shape, panning
+    // another shape, an underlined caption in a family of another name, the picture over a
+    // soft copy of itself
+    {"shapes.png",
+     {180, 240},
+     3,
+     126,
+     0,
+     {"Dunes", "DejaVu Sans Mono", 16, false, false, true, 2},
+     1},
+    {"fade.bmp", {320, 240}, 2, 118, 0, kNoCaption}, // pixels mixed
+    // pixels, moving as the scene's number says, with a caption over the moving picture
+    {"pixels.png", {260, 200}, 3, 121, 7, {"Über Ångström", "Arial", 13, false, false, false, 3}},
+    // drawn from the set, zooming out over a soft copy of itself
+    {"random1.bmp", {200, 200}, 3, -1, 2, kNoCaption, 1},
+    {"random2.png", {360, 240}, 2, -1, 0, kNoCaption}, // drawn from the set
 };
 
 class FrameCompareTest : public FoldersTest
@@ -109,13 +145,35 @@ protected:
             const QString path = media + QLatin1Char('/') + QLatin1String(row.file);
             EXPECT_TRUE(scenePicture(n, row.picture).save(path)) << path.toStdString();
             ini += QStringLiteral("File%1=%2\nFile%1Size=%3\nFile%1SceneDuration=1\n"
-                                  "File%1ShowCaption=0\nFile%1TransitionMode=%4\n"
-                                  "File%1Motion=%5\nFile%1MotionAmount=20\n")
+                                  "File%1TransitionMode=%4\n"
+                                  "File%1Motion=%5\nFile%1MotionAmount=20\n"
+                                  "File%1Backdrop=%6\n")
                        .arg(n)
                        .arg(path)
                        .arg(row.size)
                        .arg(row.transition)
-                       .arg(row.motion);
+                       .arg(row.motion)
+                       .arg(row.backdrop);
+            const CaptionRow& c = row.caption;
+            ini += QStringLiteral("File%1ShowCaption=%2\nFile%1Caption=%3\n"
+                                  "File%1CaptionFontName=%4\nFile%1CaptionFontSize=%5\n"
+                                  "File%1FfsBold=%6\nFile%1FfsItalic=%7\n"
+                                  "File%1FfsUnderline=%8\nFile%1CaptionPosition=%9\n")
+                       .arg(n)
+                       .arg(*c.text ? 1 : 0)
+                       .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.family))
+                       .arg(c.points)
+                       .arg(c.bold ? 1 : 0)
+                       .arg(c.italic ? 1 : 0)
+                       .arg(c.underline ? 1 : 0)
+                       .arg(c.position);
+            // An outline on the first caption, a band behind the bold one and the moving one.
+            ini += QStringLiteral("File%1FontColor=%2\nFile%1CaptionShadow=1\n"
+                                  "File%1CaptionOutline=%3\nFile%1CaptionBand=%4\n")
+                       .arg(n)
+                       .arg(n % 2 ? 16777215 : 65535)
+                       .arg(n == 0 ? 1 : 0)
+                       .arg(n == 2 || n == 7 ? 1 : 0);
             ++n;
         }
         const QString splash = media + QStringLiteral("/splash.bmp");
@@ -172,6 +230,13 @@ TEST_F(FrameCompareTest, EveryFrontEndDrawsTheSamePixelsAtTenMoments)
     r = runProgram(tool,
                    {QStringLiteral("--build"), project, QStringLiteral("--output"), linuxSaver});
     ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    // It carries a font for each family and style its captions use.
+    r = runProgram(tool, {QStringLiteral("--list"), linuxSaver});
+    ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    for (const char* font : {"font 1", "font 2", "font 3", "font 4"})
+        EXPECT_TRUE(r.output.contains(QLatin1String(font))) << font << "\n"
+                                                            << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains(QLatin1String("font 5"))) << r.output.toStdString();
 
     // The Windows screen saver, where the build has one and Wine is there.
     QString windows;

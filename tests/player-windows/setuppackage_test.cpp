@@ -59,5 +59,61 @@ TEST(WindowsFileName, KeepsWhatWindowsAllows)
         EXPECT_EQ(fileNameFor(name), file) << name;
 }
 
+// Each name Windows does not take as it stands is installed under one it takes, with the
+// sentence that says why.
+TEST(WindowsFileName, NamesWindowsRefusesAreChangedWithTheirReason)
+{
+    // The usual folder: C:\Users\NAME\AppData\Local\Glimmerfold\Screen Savers.
+    const std::size_t folder = 50;
+    const std::string longName(300, 'x');
+    const std::string room(kMaxWindowsPath - folder - 1 - 4 - 5, 'x');
+    struct Case {
+        std::string name;
+        std::string base;
+        std::string reason; // empty: no note
+    };
+    const std::vector<Case> cases = {
+        {"Harbour Lights", "Harbour Lights", ""},
+        {"CON", "CON_", "Windows keeps the name \"CON\" for a device."},
+        {"prn", "prn_", "Windows keeps the name \"prn\" for a device."},
+        {"Aux", "Aux_", "Windows keeps the name \"Aux\" for a device."},
+        {"NUL.show", "NUL_.show", "Windows keeps the name \"NUL\" for a device."},
+        {"com1", "com1_", "Windows keeps the name \"com1\" for a device."},
+        {"COM9", "COM9_", "Windows keeps the name \"COM9\" for a device."},
+        {"LPT1", "LPT1_", "Windows keeps the name \"LPT1\" for a device."},
+        {"lpt9", "lpt9_", "Windows keeps the name \"lpt9\" for a device."},
+        {"COM10", "COM10", ""},
+        {"Console", "Console", ""},
+        {"CON...", "CON_", "Windows drops dots and blanks at the end of a file name."},
+        {"Dots. . .", "Dots", "Windows drops dots and blanks at the end of a file name."},
+        {"Sea: Side?", "Sea_ Side_", "A file name in Windows cannot hold the characters"},
+        {"...", "Screen Saver", "\"...\" leaves no file name."},
+        {longName, room,
+         "The name is longer than Windows takes for a file in the screen "
+         "savers' folder."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InstallName n = installNameFor(c.name, folder);
+        EXPECT_EQ(n.base, c.base);
+        if (c.reason.empty()) {
+            EXPECT_EQ(n.note, "");
+            continue;
+        }
+        EXPECT_NE(n.note.find(c.reason), std::string::npos) << n.note;
+        EXPECT_NE(n.note.find("The screen saver is installed as \"" + c.base + ".scr\"."),
+                  std::string::npos)
+            << n.note;
+    }
+    // A name cut to fit is never cut inside a character: 'é' is two bytes, one UTF-16 unit.
+    std::string accents;
+    for (int i = 0; i < 200; ++i)
+        accents += "\xc3\xa9";
+    const InstallName cut = installNameFor(accents, folder);
+    EXPECT_EQ(cut.base.size(), 2 * room.size());
+    // A folder that leaves no room is an error.
+    EXPECT_THROW(installNameFor("Harbour Lights", kMaxWindowsPath - 10), EngineError);
+}
+
 } // namespace
 } // namespace gf::test

@@ -85,5 +85,5 @@ TEST(ScenePrinting, AFailureShowsTheSettingsByNameNotAByteDump)
         "CaptionShadow=1 Caption=\"Harbour\" CaptionFontName=\"Arial\" CaptionFontSize=12 "
         "FontColor=16777215 FfsBold=0 FfsItalic=0 FfsUnderline=0 FfsStrikeOut=0 "
         "CaptionPosition=0 CaptionX=10 CaptionY=10 TransitionMode=77 TransitionStep=2 Motion=0 "
-        "MotionAmount=15}");
+        "MotionAmount=15 Backdrop=0 CaptionOutline=0 CaptionBand=0}");
 }

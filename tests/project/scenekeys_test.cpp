@@ -42,7 +42,7 @@ TEST_F(SceneKeysTest, NewSceneTakesDefaultsOrBuiltIns)
     s.writeInteger(section::PicturesDefault, "DefaultSceneDuration", 7);
     s.writeString(section::PicturesDefault, "DefaultCaptionFontName", "DejaVu Sans");
     writeNewSceneKeys(s, 0, "/p/a.jpg");
-    EXPECT_EQ(s.keys(section::Pictures).size(), 21);
+    EXPECT_EQ(s.keys(section::Pictures).size(), 24);
     EXPECT_EQ(s.keys(section::Pictures).first(), "File0");
     EXPECT_EQ(s.readString(section::Pictures, "File0"), "/p/a.jpg");
     EXPECT_EQ(s.readInteger(section::Pictures, "File0SceneDuration", 0), 7);

@@ -72,14 +72,17 @@ TEST_F(FullScreenTest, ATiledBackgroundPictureAndACaptionWithShadow)
     store.writeString(section::Background, key::BackgroundImage, tilePath);
     store.writeInteger(section::Background, key::BackgroundImageMode, 1);
     scene(picture("a.bmp", Qt::blue, 40, 30), 1, true);
+    // Large enough to keep solid strokes on this 240-line screen, where a caption is drawn at
+    // 240/1080 of its size.
+    store.writeInteger(section::Pictures, sceneKey(0, SceneKey::CaptionFontSize), 72);
     const QImage shot = composeFullScreenPreview(store, 0, screen);
     EXPECT_EQ(shot.pixelColor(310, 230), QColor(Qt::yellow));
     EXPECT_EQ(shot.pixelColor(311, 231), QColor(Qt::green));
-    // The caption (white over a black shadow) sits at the top left.
+    // The caption (white over a black shadow) sits at the top left, 8 * 240/1080 pixels in.
     bool white = false;
     bool black = false;
-    for (int y = 8; y < 40; ++y) {
-        for (int x = 8; x < 120; ++x) {
+    for (int y = 2; y < 40; ++y) {
+        for (int x = 2; x < 120; ++x) {
             white = white || shot.pixelColor(x, y) == QColor(Qt::white);
             black = black || shot.pixelColor(x, y) == QColor(Qt::black);
         }

@@ -242,6 +242,30 @@ TEST_F(PropertiesDialogTest, TheKeyboardReachesEveryControlAndEachFieldHasItsNam
     }
 }
 
+// A caption with fields shows beside its field as the screen saver will show it; one without
+// shows nothing more.
+TEST_F(PropertiesDialogTest, ACaptionWithFieldsShowsFilledBesideItsField)
+{
+    addScene("a.bmp");
+    addScene("dunes.bmp");
+    addScene("c.bmp");
+    selection.setIndex(1);
+    dialog->refreshScene();
+    auto* filled = find<QLabel>("CaptionFilledLabel");
+    auto* edit = find<QLineEdit>("CaptionEdit");
+    edit->setText("Plain words");
+    EXPECT_TRUE(filled->isHidden());
+    edit->setText("{filename}, {scene} of {count}");
+    EXPECT_FALSE(filled->isHidden());
+    EXPECT_EQ(filled->text(), "Shows: dunes, 2 of 3");
+    edit->setText("{description} {filename}");
+    EXPECT_EQ(filled->text(), "Shows: dunes");
+    // Another scene shows its own.
+    selection.setIndex(2);
+    dialog->refreshScene();
+    EXPECT_TRUE(filled->isHidden());
+}
+
 TEST_F(PropertiesDialogTest, EachControlWritesItsKeyAtOnce)
 {
     addScene("a.bmp");

@@ -50,6 +50,9 @@ Scene harbourScene()
     s.transitionStep = 9;
     s.motion = 1;
     s.motionAmount = 25;
+    s.backdrop = true;
+    s.captionOutline = true;
+    s.captionBand = true;
     return s;
 }
 
@@ -118,7 +121,7 @@ protected:
     }
 };
 
-TEST_F(SceneDefaultsTest, ApplyToAllCopiesTheTwentySettingsAndLeavesTheSourceAlone)
+TEST_F(SceneDefaultsTest, ApplyToAllCopiesEverySettingAndLeavesTheSourceAlone)
 {
     for (int i = 0; i < 5; ++i) {
         Scene s;
@@ -190,17 +193,17 @@ TEST_F(SceneDefaultsTest, ApplyingMissingDefaultsGivesTheBuiltInOnes)
     EXPECT_EQ(store.readString(section::Pictures, "File0Sound", "<none>"), "");
 }
 
-TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheTwentySettings)
+TEST(SceneDefaultsFixtures, TheTwoScenesDifferInEveryOneOfTheTwentyThreeSettings)
 {
-    ASSERT_EQ(kSceneKeys.size(), 21u);
-    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 20);
-    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 20);
-    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 20);
+    ASSERT_EQ(kSceneKeys.size(), 24u);
+    EXPECT_EQ(differingSettings(harbourScene(), meadowScene(0)), 23);
+    EXPECT_EQ(differingSettings(harbourScene(), absentDefaults()), 23);
+    EXPECT_EQ(differingSettings(harbourScene(), Scene()), 23);
 }
 
 // Each operation is tried on targets that hold a value unlike the source's in every setting, so
 // that a setting left out of the copy shows as a difference.
-TEST_F(SceneDefaultsTest, SaveAsDefaultAndApplyDefaultMoveEveryOneOfTheTwentySettings)
+TEST_F(SceneDefaultsTest, SaveAsDefaultAndApplyDefaultMoveEverySetting)
 {
     const Scene source = harbourScene();
     source.write(store, 0);
@@ -216,7 +219,7 @@ TEST_F(SceneDefaultsTest, SaveAsDefaultAndApplyDefaultMoveEveryOneOfTheTwentySet
     EXPECT_EQ(Scene::read(store, 0), source);
 }
 
-TEST_F(SceneDefaultsTest, ApplyToAllMovesEveryOneOfTheTwentySettings)
+TEST_F(SceneDefaultsTest, ApplyToAllMovesEverySetting)
 {
     for (int i : {0, 1, 3})
         meadowScene(i).write(store, i);

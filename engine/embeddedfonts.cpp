@@ -1,0 +1,43 @@
+#include "engine/embeddedfonts.h"
+
+#include "engine/profileini.h"
+#include "engine/screensaverreader.h"
+
+namespace gf
+{
+
+std::string fontKeyName(int n, FontKey key)
+{
+    static const char* const suffixes[] = {"Family", "Bold",     "Italic", "Face",
+                                           "Index",  "Embolden", "Oblique"};
+    return "Font" + std::to_string(n) + suffixes[int(key)];
+}
+
+EmbeddedFont recordedFont(const ProfileIni& ini, int n)
+{
+    EmbeddedFont f;
+    f.family = ini.readString(kFontsSection, fontKeyName(n, FontKey::Family), "");
+    f.bold = ini.readBool(kFontsSection, fontKeyName(n, FontKey::Bold), false);
+    f.italic = ini.readBool(kFontsSection, fontKeyName(n, FontKey::Italic), false);
+    f.index = ini.readInteger(kFontsSection, fontKeyName(n, FontKey::Index), 0);
+    f.embolden = ini.readBool(kFontsSection, fontKeyName(n, FontKey::Embolden), false);
+    f.oblique = ini.readBool(kFontsSection, fontKeyName(n, FontKey::Oblique), false);
+    return f;
+}
+
+std::vector<EmbeddedFont> embeddedCaptionFonts(ScreenSaverReader& reader)
+{
+    std::vector<EmbeddedFont> fonts;
+    if (!reader.embedded())
+        return fonts;
+    for (const EmbeddedPiece& piece : reader.pieces()) {
+        if (piece.role != PieceRole::Font)
+            continue;
+        EmbeddedFont f = recordedFont(reader.ini(), piece.index);
+        f.bytes = std::make_shared<const std::string>(reader.bytes(PieceRole::Font, piece.index));
+        fonts.push_back(std::move(f));
+    }
+    return fonts;
+}
+
+} // namespace gf

@@ -1,0 +1,21 @@
+#include "player/showglyphs.h"
+
+#include "engine/embeddedfonts.h"
+#include "engine/truetypeglyphs.h"
+#include "player/fontglyphs.h"
+
+namespace gf
+{
+
+std::unique_ptr<GlyphSource> showGlyphs(ScreenSaverReader& reader)
+{
+    std::vector<EmbeddedFont> fonts = embeddedCaptionFonts(reader);
+    if (!fonts.empty()) {
+        auto carried = std::make_unique<TrueTypeGlyphs>(std::move(fonts));
+        if (carried->hasFonts())
+            return carried;
+    }
+    return std::make_unique<FontGlyphs>();
+}
+
+} // namespace gf
