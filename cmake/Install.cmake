@@ -27,6 +27,25 @@ foreach(size ${GF_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/mimetypes)
 endforeach()
 
+# The manual page of the command line, compressed as Debian keeps manual pages, and the
+# AppStream description that software centres show.
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/glimmerfold.1.gz
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/data/glimmerfold.1 > ${PROJECT_BINARY_DIR}/glimmerfold.1.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/glimmerfold.1
+  COMMENT "Compressing the manual page")
+add_custom_target(gf_manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/glimmerfold.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/glimmerfold.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.glimmerfold.Glimmerfold.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The licence of the tool, and the licence texts of the libraries its players carry into every
+# screen saver it builds.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/glimmerfold
+        RENAME copyright)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/licences
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/glimmerfold)
+
 # The desktop entry starts the tool by its full path, which is known only once the prefix is:
 # `cmake --install --prefix DIR` may choose another one than the configure step did. So it is
 # written at install time, straight into its place.

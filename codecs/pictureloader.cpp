@@ -1,8 +1,8 @@
 #include "codecs/pictureloader.h"
 
-#include "engine/exiforientation.h"
 #include "engine/decoders/heifdecoder.h"
 #include "engine/error.h"
+#include "engine/exiforientation.h"
 #include "platform/error.h"
 #include "platform/pictureadapter.h"
 #include "platform/qtreadablefile.h"

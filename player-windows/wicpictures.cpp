@@ -73,31 +73,6 @@ void startCom()
     }
 }
 
-// How WIC turns a picture of EXIF orientation `o` upright.
-WICBitmapTransformOptions uprightTransform(int o)
-{
-    switch (o) {
-    case 2:
-        return WICBitmapTransformFlipHorizontal;
-    case 3:
-        return WICBitmapTransformRotate180;
-    case 4:
-        return WICBitmapTransformFlipVertical;
-    case 5:
-        return WICBitmapTransformOptions(WICBitmapTransformRotate90 |
-                                         WICBitmapTransformFlipHorizontal);
-    case 6:
-        return WICBitmapTransformRotate90;
-    case 7:
-        return WICBitmapTransformOptions(WICBitmapTransformRotate270 |
-                                         WICBitmapTransformFlipHorizontal);
-    case 8:
-        return WICBitmapTransformRotate270;
-    default:
-        return WICBitmapTransformRotate0;
-    }
-}
-
 } // namespace
 
 Picture decodeWithWic(const std::string& bytes)
@@ -122,15 +97,6 @@ Picture decodeWithWic(const std::string& bytes)
     check("Decoding the picture", decoder->GetFrame(0, frame.put()));
 
     IWICBitmapSource* source = frame.get();
-    Com<IWICBitmapFlipRotator> rotator;
-    // The engine reads the orientation, as it does for the Linux player's pictures.
-    const int orientation =
-        pictureExifOrientation(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    if (orientation != 1) {
-        check("Turning the picture", factory->CreateBitmapFlipRotator(rotator.put()));
-        check("Turning the picture", rotator->Initialize(source, uprightTransform(orientation)));
-        source = rotator.get();
-    }
     Com<IWICFormatConverter> converter;
     check("Converting the picture", factory->CreateFormatConverter(converter.put()));
     check("Converting the picture",
@@ -161,6 +127,12 @@ Picture decodeWithWic(const std::string& bytes)
             for (int x = 0; x < picture.width(); ++x)
                 row[x] |= 0xff000000u;
         }
+    // The engine reads the orientation and turns the picture, as it does for the Linux
+    // player's pictures.
+    const int orientation =
+        pictureExifOrientation(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (orientation != 1)
+        return orientedPicture(picture, orientation);
     return picture;
 }
 

@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace gf
 {
@@ -109,6 +110,10 @@ struct SoundSystem::Library {
     void (*objectSet)(void*, const char*, ...) = nullptr;
     void (*errorFree)(gst::Error*) = nullptr;
     void (*free)(void*) = nullptr;
+    // What the sound-device check asks, when this GStreamer has them.
+    void* (*childByIndex)(void*, unsigned) = nullptr;
+    void* (*factoryOf)(void*) = nullptr;
+    char* (*objectName)(void*) = nullptr;
 
     // Loads the library and starts GStreamer; false (and `why`) when either fails.
     bool load(const std::string& name, std::string* why)
@@ -141,6 +146,13 @@ struct SoundSystem::Library {
             *why = name + " lacks a function the player needs";
             return false;
         }
+        for (auto [fn, symbol] :
+             {std::pair<void*, const char*>{&childByIndex, "gst_child_proxy_get_child_by_index"},
+              {&factoryOf, "gst_element_get_factory"},
+              {&objectName, "gst_object_get_name"}}) {
+            void* found = dlsym(handle, symbol);
+            std::memcpy(fn, &found, sizeof found);
+        }
         gst::Error* error = nullptr;
         if (!initCheck(nullptr, nullptr, &error)) {
             *why = error && error->message ? error->message : "GStreamer did not start";
@@ -163,7 +175,18 @@ struct SoundSystem::Library {
             *why = "GStreamer has no autoaudiosink (gstreamer1.0-plugins-good is missing)";
             return false;
         }
-        const bool opens = setState(sink, gst::kStateReady) != gst::kStateChangeFailure;
+        // autoaudiosink tries the desktop's outputs in turn and, when none opens, quietly
+        // takes a fake one that plays into nothing: that is no sound device either.
+        bool opens = setState(sink, gst::kStateReady) != gst::kStateChangeFailure;
+        if (opens && childByIndex && factoryOf && objectName) {
+            if (void* chosen = childByIndex(sink, 0)) {
+                void* factory = factoryOf(chosen);
+                char* name = factory ? objectName(factory) : nullptr;
+                opens = !name || std::strncmp(name, "fake", 4) != 0;
+                free(name);
+                objectUnref(chosen);
+            }
+        }
         setState(sink, gst::kStateNull);
         objectUnref(sink);
         if (!opens) {

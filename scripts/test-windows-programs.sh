@@ -113,6 +113,12 @@ INI
 [ "$(head -c 2 "$work/Show.scr")" = "MZ" ] || fail "the .scr is no Windows program"
 [ "$(head -c 2 "$work/Setup.exe")" = "MZ" ] || fail "the .exe is no Windows program"
 
+# The licences of what the Windows player holds.
+wine "$work/Show.scr" --licenses | tr -d '\r' >"$work/licences.txt"
+for title in Glimmerfold "MinGW-w64 runtime" "libstdc++ and libgcc"; do
+  grep -qxF "$title" "$work/licences.txt" || fail "--licenses lacks $title"
+done
+
 # 1. /s shows scene 0: the middle of the screen turns red; a key ends it with code 0.
 wine "$work/Show.scr" /s >"$work/show.out" 2>"$work/show.err" &
 show=$!

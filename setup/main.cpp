@@ -32,6 +32,7 @@ enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
 struct Options {
     bool list = false;
+    bool uninstall = false;
     std::optional<bool> answer; // --yes / --no
     std::string installDir;
     std::string desktopDir;
@@ -98,8 +99,8 @@ Options parse(const std::vector<std::string>& args)
             (name == "install-dir" ? o.installDir : o.desktopDir) = *value;
             continue;
         }
-        const bool known =
-            name == "list" || name == "yes" || name == "no" || name == "s" || name == "S";
+        const bool known = name == "list" || name == "uninstall" || name == "yes" || name == "no" ||
+                           name == "s" || name == "S";
         if (!known) {
             if (unknown.empty())
                 unknown = a;
@@ -111,6 +112,8 @@ Options parse(const std::vector<std::string>& args)
         }
         if (name == "list")
             o.list = true;
+        else if (name == "uninstall")
+            o.uninstall = true;
         else if (name == "yes")
             o.answer = true; // of --yes and --no, the last one given answers
         else if (name == "no")
@@ -182,12 +185,54 @@ std::string noDisplayLine(const char* program)
     return std::string(program ? program : "") + ": cannot show anything: " + where + ".";
 }
 
+// The place an install goes to, or went to: the user's, or the one the options name.
+gf::InstallPlace installPlace(const Options& o)
+{
+    gf::InstallPlace place = gf::defaultInstallPlace();
+    if (!o.installDir.empty())
+        place.folder = o.installDir;
+    if (!o.desktopDir.empty())
+        place.desktopFolder = o.desktopDir;
+    return place;
+}
+
+// Takes back what installing this package did: the launcher, the screen saver and its entry in
+// xscreensaver's list (every other line of that file stays as it was).
+std::string uninstall(const gf::SetupPackage& package, const Options& o)
+{
+    const gf::Uninstalled done = gf::uninstallScreenSaver(package.screensaverName, installPlace(o));
+    std::string text;
+    if (done.removed.empty()) {
+        text = package.screensaverName + " is not installed in " + done.screenSaver + ".";
+    } else {
+        text = package.screensaverName + " was removed:";
+        for (const std::string& file : done.removed)
+            text += " " + file;
+        text += ".";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        try {
+            if (gf::removeFromXscreensaver(home, done.screenSaver))
+                text += "\nIt was taken off xscreensaver's list of screen savers in " +
+                        std::string(home) + "/.xscreensaver.";
+        } catch (const gf::SetupError& e) {
+            text += "\nxscreensaver's list of screen savers was not changed: " + e.text();
+        }
+    }
+    return text;
+}
+
 int run(const Options& o, const std::string& self, Windows* windows)
 {
     try {
         const gf::SetupPackage package = gf::readSetupPackage(self);
         if (o.list) {
             list(package);
+            return ExitOk;
+        }
+        if (o.uninstall) {
+            std::printf("%s\n", uninstall(package, o).c_str());
             return ExitOk;
         }
         bool install;
@@ -201,12 +246,7 @@ int run(const Options& o, const std::string& self, Windows* windows)
                 std::printf("Nothing was installed.\n");
             return ExitOk;
         }
-        gf::InstallPlace place = gf::defaultInstallPlace();
-        if (!o.installDir.empty())
-            place.folder = o.installDir;
-        if (!o.desktopDir.empty())
-            place.desktopFolder = o.desktopDir;
-        const gf::Installed done = gf::installScreenSaver(package, place);
+        const gf::Installed done = gf::installScreenSaver(package, installPlace(o));
         std::string text = package.screensaverName + " was installed as " + done.screenSaver +
                            ".\nStart it from the launcher " + done.launcher + ".";
         // xscreensaver's list is a convenience: a file that cannot be changed is said, and the
@@ -247,12 +287,12 @@ int main(int argc, char** argv)
     const std::string self = programPath(argv[0]);
     if (!o.problem.empty()) {
         std::fprintf(stderr,
-                     "%s\nUsage: %s [/s] [--list] [--yes|--no] [--install-dir DIR] "
+                     "%s\nUsage: %s [/s] [--list] [--yes|--no|--uninstall] [--install-dir DIR] "
                      "[--desktop-dir DIR]\n",
                      o.problem.c_str(), programName(self).c_str());
         return ExitUsage;
     }
-    if (o.list || o.answer)
+    if (o.list || o.answer || o.uninstall)
         return run(o, self, nullptr);
     Windows windows;
     windows.connection = xcb_connect(nullptr, nullptr);

@@ -98,17 +98,34 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Makes the folder and every folder above it that is missing.
-bool makePath(const std::string& path)
+// Makes the folder and every folder above it that is missing, noting each one it made in
+// `made` (outermost first). Throws SetupError "Cannot create folder <path>: <cause>".
+void makePath(const std::string& path, std::vector<std::string>& made)
 {
     if (path.empty())
-        return false;
+        throw SetupError("Cannot create folder: no folder is named");
     if (isFolder(path))
-        return true;
+        return;
     const std::size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
-    if (slash != std::string::npos && slash > 0 && !makePath(path.substr(0, slash)))
-        return false;
-    return ::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && isFolder(path));
+    if (slash != std::string::npos && slash > 0)
+        makePath(path.substr(0, slash), made);
+    if (::mkdir(path.c_str(), 0755) == 0) {
+        made.push_back(path);
+        return;
+    }
+    const int error = errno;
+    if (error == EEXIST && isFolder(path))
+        return;
+    throw SetupError(
+        "Cannot create folder " + path + ": " +
+        (error == EEXIST ? std::string("a file of that name is in the way") : errorText(error)));
+}
+
+// Removes the folders an install made, innermost first, where they are still empty.
+void removeMadeFolders(const std::vector<std::string>& made)
+{
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        ::rmdir(it->c_str());
 }
 
 std::string joined(const std::string& folder, const std::string& name)
@@ -361,15 +378,32 @@ std::string desktopLauncher(const std::string& name, const std::string& program)
     return text;
 }
 
+namespace
+{
+Installed installInto(const SetupPackage& package, const InstallPlace& place);
+} // namespace
+
 Installed installScreenSaver(const SetupPackage& package, const InstallPlace& place)
 {
-    const std::string base = fileNameFor(package.screensaverName);
     // Both folders first: a place that cannot be had stops the install before anything is
-    // copied.
-    for (const std::string& folder : {place.folder, place.desktopFolder}) {
-        if (!makePath(folder) || !isFolder(folder))
-            throw SetupError("Cannot create folder " + folder);
+    // copied. Whatever fails later, the folders this run made go again.
+    std::vector<std::string> made;
+    try {
+        for (const std::string& folder : {place.folder, place.desktopFolder})
+            makePath(folder, made);
+        return installInto(package, place);
+    } catch (...) {
+        removeMadeFolders(made);
+        throw;
     }
+}
+
+namespace
+{
+
+Installed installInto(const SetupPackage& package, const InstallPlace& place)
+{
+    const std::string base = fileNameFor(package.screensaverName);
     Installed done;
     done.screenSaver = joined(place.folder, base + ".scr");
     done.launcher = joined(place.desktopFolder, base + ".desktop");
@@ -418,6 +452,32 @@ Installed installScreenSaver(const SetupPackage& package, const InstallPlace& pl
         throw SetupError(package.screensaverName + " was not installed: " + e.text() + "\n" +
                          after);
     }
+    return done;
+}
+
+} // namespace
+
+Uninstalled uninstallScreenSaver(const std::string& screensaverName, const InstallPlace& place)
+{
+    const std::string base = fileNameFor(screensaverName);
+    Uninstalled done;
+    const auto remove = [](const std::string& path) {
+        if (!exists(path))
+            return false;
+        if (::unlink(path.c_str()) != 0)
+            throw SetupError("Cannot delete file " + path + ": " + errorText(errno));
+        return true;
+    };
+    const std::string screenSaver = joined(place.folder, base + ".scr");
+    const std::string launcher = joined(place.desktopFolder, base + ".desktop");
+    if (remove(launcher))
+        done.removed.push_back(launcher);
+    if (remove(screenSaver)) {
+        done.removed.push_back(screenSaver);
+        // The folder of screen savers goes with the last one.
+        ::rmdir(place.folder.c_str());
+    }
+    done.screenSaver = screenSaver;
     return done;
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace gf
 {
@@ -61,8 +62,19 @@ struct Installed {
 
 // Copies the screen saver out of the package into the install folder (executable), and writes
 // the desktop launcher (executable, as desktops ask of launchers they trust). Throws
-// SetupError; a failed install takes back what it wrote.
+// SetupError naming the file or folder and the cause; a failed install takes back what it
+// wrote, the folders it made included.
 Installed installScreenSaver(const SetupPackage& package, const InstallPlace& place);
+
+struct Uninstalled {
+    std::string screenSaver;          // where the screen saver is installed
+    std::vector<std::string> removed; // the files removed (launcher, screen saver)
+};
+
+// Removes what installScreenSaver() put in `place` for this name: the launcher and the screen
+// saver (and the screen savers' folder when that was the last one in it). Files that are not
+// there are passed over. Throws SetupError "Cannot delete file <path>: <cause>".
+Uninstalled uninstallScreenSaver(const std::string& screensaverName, const InstallPlace& place);
 
 // The file's whole bytes; throws SetupError "Cannot open file <path>: <cause>".
 std::string readWholeFileText(const std::string& path);

@@ -137,6 +137,68 @@ XscreensaverText withScreenSaverListed(const std::string& fileText, const std::s
     return result;
 }
 
+XscreensaverText withScreenSaverUnlisted(const std::string& fileText, const std::string& program)
+{
+    XscreensaverText result;
+    result.text = fileText;
+    result.listing = XscreensaverListing::NoProgramsList;
+    const std::vector<Line> lines = linesOf(fileText);
+    std::size_t header = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (contentOf(fileText, lines[i]).compare(0, 9, "programs:") == 0) {
+            header = i;
+            break;
+        }
+        while (continues(contentOf(fileText, lines[i])) && i + 1 < lines.size())
+            ++i;
+    }
+    if (header == lines.size())
+        return result;
+    result.listing = XscreensaverListing::NotListed;
+    std::size_t last = header;
+    while (continues(contentOf(fileText, lines[last])) && last + 1 < lines.size())
+        ++last;
+    const std::string command = xscreensaverCommand(program);
+    const std::string bare = program + " -root";
+    for (std::size_t i = header + 1; i <= last; ++i) {
+        const std::string content = contentOf(fileText, lines[i]);
+        if (content.find(command) == std::string::npos && content.find(bare) == std::string::npos)
+            continue;
+        const Line& l = lines[i];
+        if (continues(content)) {
+            // An entry inside the list: its line goes, every other line stays as it was.
+            const std::size_t lineEnd = l.end < fileText.size() ? l.end + 1 : l.end;
+            result.text = fileText.substr(0, l.begin) + fileText.substr(lineEnd);
+        } else {
+            // The list's last entry: its line goes, and the line before no longer continues
+            // into it (only its trailing backslash goes).
+            const Line& before = lines[i - 1];
+            const std::size_t slash = before.begin + contentOf(fileText, before).size() - 1;
+            result.text = fileText.substr(0, slash) +
+                          fileText.substr(slash + 1, before.end - slash - 1) +
+                          fileText.substr(l.end);
+        }
+        result.listing = XscreensaverListing::Removed;
+        return result;
+    }
+    return result;
+}
+
+bool removeFromXscreensaver(const std::string& home, const std::string& program)
+{
+    const std::string settingsFile = home + "/.xscreensaver";
+    struct stat st {
+    };
+    if (::stat(settingsFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const XscreensaverText after =
+        withScreenSaverUnlisted(readWholeFileText(settingsFile), program);
+    if (after.listing != XscreensaverListing::Removed)
+        return false;
+    writeWholeFileText(settingsFile, after.text, st.st_mode & 07777);
+    return true;
+}
+
 XscreensaverUpdate addToXscreensaver(const std::string& home, const std::string& name,
                                      const std::string& program)
 {
@@ -174,6 +236,9 @@ std::string xscreensaverUpdateText(const XscreensaverUpdate& update, const std::
                " has no list of screen savers of its own (xscreensaver "
                "uses its built-in one), so " +
                name + " was not added to it; run xscreensaver-settings and save once to make one.";
+    case XscreensaverListing::Removed:
+    case XscreensaverListing::NotListed:
+        break;
     }
     return {};
 }

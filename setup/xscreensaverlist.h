@@ -19,6 +19,8 @@ enum class XscreensaverListing {
     Added,          // the entry is in the new text
     AlreadyListed,  // an entry (on or off) runs the program already; the text is unchanged
     NoProgramsList, // the file has no programs: list (xscreensaver uses its built-in one)
+    Removed,        // the entry was taken off the list in the new text
+    NotListed,      // no entry runs the program; the text is unchanged
 };
 
 // The file's text with an entry for `program` named `name` at the top of its programs list.
@@ -28,6 +30,15 @@ struct XscreensaverText {
 };
 XscreensaverText withScreenSaverListed(const std::string& fileText, const std::string& name,
                                        const std::string& program);
+
+// The file's text without the entry that runs `program` (quoted or bare); every other line as
+// it was, but for the line before a last entry, which loses the backslash that continued it.
+// `listing` says Removed, NotListed or NoProgramsList.
+XscreensaverText withScreenSaverUnlisted(const std::string& fileText, const std::string& program);
+
+// Takes the screen saver off <home>/.xscreensaver's list, the file keeping its permissions;
+// true when it was there. Throws SetupError when the file cannot be read or written.
+bool removeFromXscreensaver(const std::string& home, const std::string& program);
 
 // What installing did to the user's xscreensaver settings.
 struct XscreensaverUpdate {

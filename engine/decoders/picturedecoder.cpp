@@ -1,11 +1,11 @@
 #include "engine/decoders/picturedecoder.h"
 
 #include "engine/decoders/bmpdecoder.h"
-#include "engine/exiforientation.h"
 #include "engine/decoders/gifdecoder.h"
 #include "engine/decoders/jpegdecoder.h"
 #include "engine/decoders/pngdecoder.h"
 #include "engine/error.h"
+#include "engine/exiforientation.h"
 #include "engine/picturebudget.h"
 
 #include <algorithm>

@@ -77,6 +77,10 @@ TEST_F(InstallTest, ThePrefixHoldsTheToolItsStubFilesAndTheDesktopFiles)
         "share/glimmerfold/tips.txt",
         "share/glimmerfold/help/index.html",
         "share/glimmerfold/help/commandline.html",
+        "share/man/man1/glimmerfold.1.gz",
+        "share/metainfo/org.example.glimmerfold.Glimmerfold.metainfo.xml",
+        "share/doc/glimmerfold/copyright",
+        "share/doc/glimmerfold/licences/libjpeg-turbo.txt",
     };
     for (const char* file : files)
         EXPECT_TRUE(QFileInfo(prefix + "/" + file).isFile()) << file;
@@ -122,6 +126,48 @@ TEST_F(InstallTest, TheInstalledToolBuildsFromItsDataFolderAndRegistersNothingPe
 
     EXPECT_TRUE(registerProjectFileType(tool()));
     EXPECT_TRUE(QDir(folders().userDesktop).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+// The Debian package, made by cpack from the build: the tool and its files below /usr, its
+// dependencies found by dpkg-shlibdeps, and a desktop entry and AppStream file that their
+// validators accept.
+TEST_F(InstallTest, TheDebianPackageHoldsTheToolAndPassesTheDesktopChecks)
+{
+    const QString out = dirs.path("package");
+    const ProgramRun cpack =
+        run(QFileInfo(GF_CMAKE).absolutePath() + "/cpack",
+            {"-G", "DEB", "--config", GF_BUILD_DIR "/CPackConfig.cmake", "-B", out});
+    ASSERT_EQ(cpack.code, 0) << cpack.out.toStdString() << cpack.err.toStdString();
+    const QStringList debs = QDir(out).entryList({"glimmerfold_*_*.deb"}, QDir::Files);
+    ASSERT_EQ(debs.size(), 1) << QDir(out).entryList().join(' ').toStdString();
+    const QString deb = out + "/" + debs[0];
+    EXPECT_EQ(debs[0], QStringLiteral("glimmerfold_%1_amd64.deb").arg(kVersion));
+
+    const ProgramRun fields = run("dpkg-deb", {"-f", deb, "Package", "Depends"});
+    EXPECT_TRUE(fields.out.contains("Package: glimmerfold")) << fields.out.toStdString();
+    for (const char* library : {"libqt6widgets6", "libqt6multimedia6", "libjpeg62-turbo", "libc6"})
+        EXPECT_TRUE(fields.out.contains(library)) << library << " in " << fields.out.toStdString();
+
+    const QString tree = dirs.path("unpacked");
+    ASSERT_EQ(run("dpkg-deb", {"-x", deb, tree}).code, 0);
+    for (const char* file :
+         {"usr/bin/glimmerfold", "usr/share/glimmerfold/SS.dat", "usr/share/glimmerfold/ST.dat",
+          "usr/share/man/man1/glimmerfold.1.gz", "usr/share/mime/packages/glimmerfold-sca.xml",
+          "usr/share/icons/hicolor/scalable/apps/glimmerfold.svg",
+          "usr/share/glimmerfold/help/index.html", "usr/share/doc/glimmerfold/copyright"})
+        EXPECT_TRUE(QFileInfo(tree + "/" + file).isFile()) << file;
+    const QByteArray entry = readFile(tree + "/usr/share/applications/glimmerfold.desktop");
+    EXPECT_TRUE(entry.contains("Exec=\"/usr/bin/glimmerfold\" %f\n")) << entry.toStdString();
+
+    const ProgramRun desktop =
+        run("desktop-file-validate", {tree + "/usr/share/applications/glimmerfold.desktop"});
+    EXPECT_EQ(desktop.code, 0) << desktop.out.toStdString() << desktop.err.toStdString();
+    EXPECT_EQ(desktop.out + desktop.err, QString());
+    const ProgramRun appstream =
+        run("appstreamcli",
+            {"validate", "--no-net",
+             tree + "/usr/share/metainfo/org.example.glimmerfold.Glimmerfold.metainfo.xml"});
+    EXPECT_EQ(appstream.code, 0) << appstream.out.toStdString() << appstream.err.toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "project/projectcipher.h"
 #include "tests/support/testfolders.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -299,6 +300,90 @@ TEST_F(FrameCompareTest, EveryFrontEndDrawsTheSamePixelsAtTenMoments)
     // Ten different pictures: the moments show different things.
     for (std::size_t i = 1; i < frames.size(); ++i)
         EXPECT_NE(frames[i], frames[i - 1]) << kTimes[i] << " ms";
+}
+
+// A photo taken with the camera turned: a JPEG stored sideways whose EXIF data says "turn a
+// quarter clockwise" (orientation 6). Every player reads that with the engine's EXIF reader
+// and shows it upright: its four coloured quarters land where the tool shows them. (JPEG
+// decoders round differently, so the colours are compared, not the pixels.)
+TEST_F(FrameCompareTest, APhotoTakenSidewaysStandsUprightInEveryPlayer)
+{
+    // Stored 64 x 32: red, green on top; blue, yellow below. Upright it is 32 x 64: blue, red
+    // on top; yellow, green below.
+    QImage stored(64, 32, QImage::Format_RGB32);
+    QPainter paint(&stored);
+    paint.fillRect(0, 0, 32, 16, Qt::red);
+    paint.fillRect(32, 0, 32, 16, Qt::green);
+    paint.fillRect(0, 16, 32, 16, Qt::blue);
+    paint.fillRect(32, 16, 32, 16, Qt::yellow);
+    paint.end();
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(stored.save(&buffer, "JPG", 95));
+    }
+    const QByteArray tiff("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 26);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xff\xe1", 2);
+    app1 += char((body.size() + 2) >> 8);
+    app1 += char((body.size() + 2) & 0xff);
+    const QString photo = dirs.writeFile(QStringLiteral("media/sideways.jpg"),
+                                         jpeg.left(2) + app1 + body + jpeg.mid(2));
+    const QString ini = dirs.writeFile(
+        QStringLiteral("sideways.ini"),
+        QStringLiteral("[Picture]\nImageCount=1\n[Pictures]\nFile0=%1\nFile0Size=2\n"
+                       "File0SceneDuration=5\nFile0ShowCaption=0\nFile0TransitionMode=-2\n")
+            .arg(photo)
+            .toUtf8());
+    const QString tool = QStringLiteral(GF_TOOL_PROGRAM);
+    const QString project = dirs.path(QStringLiteral("sideways.sca"));
+    ProgramRun r = runProgram(tool, {QStringLiteral("--import-ini"), ini, project});
+    ASSERT_EQ(r.code, 0) << r.output.toStdString();
+
+    struct Player {
+        const char* name;
+        QString target;
+        QString program; // "wine" for the Windows player
+    };
+    std::vector<Player> players = {{"Linux", "linux", QString()}};
+    QProcessEnvironment wine = QProcessEnvironment::systemEnvironment();
+#ifdef GF_WINE_PREFIX
+    players.push_back({"Windows, under Wine", "windows", QStringLiteral("wine")});
+    wine.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(GF_WINE_PREFIX));
+    wine.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    wine.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    if (!QFileInfo::exists(QStringLiteral(GF_WINE_PREFIX "/system.reg"))) {
+        QDir().mkpath(QStringLiteral(GF_WINE_PREFIX));
+        r = runProgram(QStringLiteral("wineboot"), {QStringLiteral("-i")}, wine);
+        ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    }
+#endif
+    const auto near = [](QRgb a, QColor b) {
+        return std::abs(qRed(a) - b.red()) < 48 && std::abs(qGreen(a) - b.green()) < 48 &&
+               std::abs(qBlue(a) - b.blue()) < 48;
+    };
+    for (const Player& p : players) {
+        SCOPED_TRACE(p.name);
+        const QString saver = dirs.path(QStringLiteral("sideways-%1.scr").arg(p.target));
+        r = runProgram(tool, {QStringLiteral("--build"), project, QStringLiteral("--output"), saver,
+                              QStringLiteral("--target"), p.target});
+        ASSERT_EQ(r.code, 0) << r.output.toStdString();
+        const QString out = dirs.path(QStringLiteral("sideways-%1.bmp").arg(p.target));
+        const QStringList args = {QStringLiteral("--frame-at"), QStringLiteral("1000"),
+                                  QStringLiteral("--size"),     QStringLiteral("320x640"),
+                                  QStringLiteral("--out"),      out};
+        r = p.program.isEmpty() ? runProgram(saver, args)
+                                : runProgram(p.program, QStringList{saver} + args, wine);
+        ASSERT_EQ(r.code, 0) << r.output.toStdString();
+        const QImage frame(out);
+        ASSERT_EQ(frame.size(), QSize(320, 640));
+        // Stretched over the frame: each quarter 160 x 320.
+        EXPECT_TRUE(near(frame.pixel(80, 160), Qt::blue));
+        EXPECT_TRUE(near(frame.pixel(240, 160), Qt::red));
+        EXPECT_TRUE(near(frame.pixel(80, 480), Qt::yellow));
+        EXPECT_TRUE(near(frame.pixel(240, 480), Qt::green));
+    }
 }
 
 } // namespace

@@ -162,11 +162,11 @@ TEST_F(SetupPackageTest, AFailedInstallLeavesNothingBehind)
     } cases[] = {
         {"install folder below a file",
          {blocker + "/screensavers", desktop},
-         "Cannot create folder " + blocker + "/screensavers",
+         "Cannot create folder " + blocker + ": a file of that name is in the way",
          0},
         {"desktop folder below a file",
          {folder, blocker + "/Desktop"},
-         "Cannot create folder " + blocker + "/Desktop",
+         "Cannot create folder " + blocker + ": a file of that name is in the way",
          0},
         {"launcher cannot be written",
          {folder, dirs.path("home/taken")},
@@ -189,13 +189,25 @@ TEST_F(SetupPackageTest, AFailedInstallLeavesNothingBehind)
             EXPECT_TRUE(QString::fromStdString(e.text()).contains(c.says))
                 << c.name << ": " << e.what();
         }
-        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
-        EXPECT_TRUE(QDir(desktop).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+        // The folders the install made went again with it.
+        EXPECT_FALSE(QFileInfo::exists(folder)) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(desktop)) << c.name;
     }
     // With every place free the same install goes through.
     const Installed done = installScreenSaver(p, {folder.toStdString(), desktop.toStdString()});
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(done.screenSaver)));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(done.launcher)));
+
+    // Uninstalling takes both away, and the screen savers' folder with its last one; the
+    // desktop stays.
+    const Uninstalled gone =
+        uninstallScreenSaver("Harbour Lights", {folder.toStdString(), desktop.toStdString()});
+    EXPECT_EQ(gone.removed, (std::vector<std::string>{done.launcher, done.screenSaver}));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(desktop));
+    EXPECT_TRUE(
+        uninstallScreenSaver("Harbour Lights", {folder.toStdString(), desktop.toStdString()})
+            .removed.empty());
 }
 
 } // namespace

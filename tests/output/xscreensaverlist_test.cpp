@@ -96,6 +96,42 @@ TEST(XscreensaverList, TheEntryGoesAtTheTopAndEveryOtherLineStays)
     }
 }
 
+TEST(XscreensaverList, UninstallingTakesTheEntryOffAndLeavesEveryOtherLine)
+{
+    const std::string header = "programs:\t\t\t\t\t\t\t\t      \\\n";
+    const std::string crlf = "mode:\trandom\r\nprograms:\t\\\r\n\t\tmaze -root\t\\n\\\r\n\r\n";
+    // Where the entry went in at the top of a list, taking it off gives the file back byte for
+    // byte.
+    for (const std::string& before : {kWritten, crlf}) {
+        const XscreensaverText listed = withScreenSaverListed(before, "Harbour Lights", kProgram);
+        ASSERT_EQ(int(listed.listing), int(XscreensaverListing::Added));
+        const XscreensaverText unlisted = withScreenSaverUnlisted(listed.text, kProgram);
+        EXPECT_EQ(int(unlisted.listing), int(XscreensaverListing::Removed));
+        EXPECT_EQ(unlisted.text, before);
+    }
+    const std::string other = "\t\tmaze -root\t\\n\\\n";
+    const std::string ours = std::string("-\t\t\"Harbour\"  ") + kProgram + " -root \\n";
+    struct Case {
+        const char* name;
+        std::string before;
+        XscreensaverListing listing;
+        std::string after;
+    };
+    const Case cases[] = {
+        // The last entry, switched off and unquoted: the line before stops continuing.
+        {"the list's last entry", header + other + ours + "\nlock:\tFalse\n",
+         XscreensaverListing::Removed, header + "\t\tmaze -root\t\\n\nlock:\tFalse\n"},
+        {"not listed", header + other + "\n", XscreensaverListing::NotListed,
+         header + other + "\n"},
+        {"no programs list", "mode:\tone\n", XscreensaverListing::NoProgramsList, "mode:\tone\n"},
+    };
+    for (const Case& c : cases) {
+        const XscreensaverText t = withScreenSaverUnlisted(c.before, kProgram);
+        EXPECT_EQ(int(t.listing), int(c.listing)) << c.name;
+        EXPECT_EQ(t.text, c.after) << c.name;
+    }
+}
+
 TEST(XscreensaverList, NamesAndPathsAreQuotedForTheShell)
 {
     EXPECT_EQ(xscreensaverCommand("/home/ann/it's.scr"), "'/home/ann/it'\\''s.scr' -root");
@@ -135,6 +171,14 @@ TEST(XscreensaverList, TheFileIsChangedWithABackupOnlyWhereXscreensaverIsUsed)
     const XscreensaverUpdate again = addToXscreensaver(home, "Harbour Lights", kProgram);
     EXPECT_EQ(int(again.listing), int(XscreensaverListing::AlreadyListed));
     EXPECT_EQ(readFile(QString::fromStdString(added.backupFile)).toStdString(), kWritten);
+
+    // Uninstalled: the file is as it was, with its permissions; a second time changes nothing.
+    EXPECT_TRUE(removeFromXscreensaver(home, kProgram));
+    EXPECT_EQ(readFile(file).toStdString(), kWritten);
+    ASSERT_EQ(::stat(file.toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(removeFromXscreensaver(home, kProgram));
+    EXPECT_EQ(readFile(file).toStdString(), kWritten);
 }
 
 } // namespace

@@ -225,6 +225,19 @@ TEST_F(ProgramsTest, SetupInstallsOnYesAndNothingOnNo)
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains("picture of scene 2")) << again.out.toStdString();
 
+    // --uninstall takes the screen saver and its launcher away again.
+    const ProgramRun gone = run(exe, QStringList{"--uninstall"} + places);
+    ASSERT_EQ(gone.code, 0) << gone.err.toStdString();
+    EXPECT_TRUE(gone.out.contains("Lights was removed: " + home + "/Desktop/Lights.desktop " +
+                                  installed + "."))
+        << gone.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(installed));
+    EXPECT_FALSE(QFileInfo::exists(home + "/Desktop/Lights.desktop"));
+    const ProgramRun twice = run(exe, QStringList{"--uninstall"} + places);
+    EXPECT_EQ(twice.code, 0);
+    EXPECT_TRUE(twice.out.contains("Lights is not installed in " + installed))
+        << twice.out.toStdString();
+
     const QByteArray bytes = readFile(exe);
     const ProgramRun cut = run(damagedCopy("cut.exe", bytes.left(bytes.size() - 3)), {"--yes"});
     EXPECT_EQ(cut.code, 1);
@@ -273,7 +286,7 @@ TEST_F(ProgramsTest, SetupRefusesWhatItDoesNotKnowWithItsUsage)
         EXPECT_EQ(r.code, 2) << c.rejected;
         EXPECT_TRUE(r.err.startsWith(QString("Unknown argument %1.\nUsage: ").arg(c.rejected)))
             << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("[/s] [--list] [--yes|--no] [--install-dir DIR] "
+        EXPECT_TRUE(r.err.contains("[/s] [--list] [--yes|--no|--uninstall] [--install-dir DIR] "
                                    "[--desktop-dir DIR]\n"))
             << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();

@@ -10,6 +10,7 @@
 #include "tests/support/testfolders.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -34,6 +35,30 @@ TEST(SoundSystem, WithoutTheLibraryEverySoundFailsAndItIsSaidOnce)
     EXPECT_FALSE(output->play(good.toStdString()));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(kNoSoundText, 0), 0u) << lines[0];
+}
+
+// GStreamer is there but no output opens: its automatic output would take a fake one that plays
+// into nothing, so the system says once that there is no sound, and why.
+TEST(SoundSystem, WithoutASoundDeviceItIsSaidOnceWhy)
+{
+    if (QFileInfo::exists("/proc/asound/cards") || QFileInfo::exists("/dev/dsp"))
+        GTEST_SKIP() << "this machine has a sound device";
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+    std::vector<std::string> lines;
+    {
+        SoundSystem system([&](const std::string& line) { lines.push_back(line); });
+        EXPECT_FALSE(system.available());
+        EXPECT_FALSE(system.available());
+    }
+    if (server.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", server);
+    ASSERT_EQ(lines.size(), 1u);
+    if (lines[0].find("libgstreamer") != std::string::npos)
+        GTEST_SKIP() << lines[0];
+    EXPECT_EQ(lines[0], std::string(kNoSoundText) + " (no sound device or sound server answers)");
 }
 
 TEST(SoundSystem, TheFileIsCheckedBeforeTheDesktopGetsIt)
