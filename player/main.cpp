@@ -29,7 +29,7 @@
 #include "engine/showsystem.h"
 #include "player/containerlisting.h"
 #include "player/containerpictures.h"
-#include "player/fontglyphs.h"
+#include "player/fallbackfont.h"
 #include "player/frameataction.h"
 #include "player/monotonicclock.h"
 #include "player/posixfiles.h"
@@ -211,7 +211,7 @@ int runSettings(const std::string& program, const std::string& own)
         } catch (const gf::EngineError& e) {
             fail(e.text()); // the window goes on without it
         }
-        gf::FontGlyphs glyphs;
+        gf::TrueTypeGlyphs glyphs(gf::fallbackFonts());
         gf::SettingsContent content =
             gf::settingsContentFrom(file.reader().settingsTexts(), std::move(banner));
         const gf::ShowOptions options = gf::readShowOptions(file.reader().ini());
