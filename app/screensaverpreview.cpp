@@ -4,6 +4,7 @@
 #include "engine/show.h"
 #include "engine/showcheck.h"
 #include "output/bareplayer.h"
+#include "output/buildroutine.h"
 #include "output/builtscreensaver.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
@@ -34,6 +35,14 @@ void MainWindow::previewScreenSaver()
     }
     const QString player = previewScreenSaverFile();
     writeBarePlayer(playerStubFile(), player);
+    // The project as a build would carry it: captions filled, their fonts named by their files.
+    {
+        struct Silent : BuildProgress {
+            void setMaximum(int) override {}
+            void setPosition(int) override {}
+        } silent;
+        writePreviewProject(workingProjectFile(), previewProjectFile(), silent);
+    }
 
     // The player's own reading, in-process: when it would show nothing, say why here instead
     // of starting a player that ends at once.

@@ -16,7 +16,7 @@ namespace
 
 // Where the facts lie: EXIF in a JPEG's, PNG's, WebP's or HEIC's first blocks, XMP and IPTC
 // beside it. A TIFF file is an EXIF block itself, its tags anywhere in it.
-constexpr qint64 kHeadBytes = 1 << 20;
+constexpr qint64 kHeadBytes = 256 << 10;
 constexpr qint64 kTiffBytes = 16 << 20;
 
 bool isTiffHeader(const QByteArray& b, qsizetype at)
@@ -44,6 +44,31 @@ QByteArray exifBlock(const QByteArray& head)
             return head.mid(data);
     }
     return QByteArray();
+}
+
+// The metadata segments of a JPEG (APP0 to APP15: EXIF, XMP, IPTC), back to back, up to its
+// picture data; the head itself for other kinds, whose blocks lie elsewhere.
+QByteArray metadataOf(const QByteArray& head)
+{
+    if (!head.startsWith("\xff\xd8"))
+        return head;
+    QByteArray meta;
+    qsizetype at = 2;
+    while (at + 4 <= head.size() && static_cast<unsigned char>(head[at]) == 0xff) {
+        const int marker = static_cast<unsigned char>(head[at + 1]);
+        if (marker == 0xda || marker == 0xd9) // the picture data, or the end
+            break;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += 2;
+            continue;
+        }
+        const int length = (int(static_cast<unsigned char>(head[at + 2])) << 8) |
+                           int(static_cast<unsigned char>(head[at + 3]));
+        if (marker >= 0xe0 && marker <= 0xef)
+            meta += head.mid(at + 4, length - 2);
+        at += 2 + length;
+    }
+    return meta;
 }
 
 // Text as photos write it: UTF-8 where it is valid, else Latin-1; up to the first NUL.
@@ -156,6 +181,7 @@ CaptionFacts photoFacts(const QString& path, int scene, int count)
         pngDescription = reader.text(QStringLiteral("Description")).trimmed();
         pngTitle = reader.text(QStringLiteral("Title")).trimmed();
     }
+    head = metadataOf(head);
     const ExifFacts exif = readExif(exifBlock(head));
     facts.taken = exif.taken.isValid() ? exif.taken : info.lastModified();
     facts.description = exif.description;

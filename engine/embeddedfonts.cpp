@@ -3,6 +3,8 @@
 #include "engine/profileini.h"
 #include "engine/screensaverreader.h"
 
+#include <algorithm>
+
 namespace gf
 {
 
@@ -28,8 +30,17 @@ EmbeddedFont recordedFont(const ProfileIni& ini, int n)
 std::vector<EmbeddedFont> embeddedCaptionFonts(ScreenSaverReader& reader)
 {
     std::vector<EmbeddedFont> fonts;
-    if (!reader.embedded())
+    if (!reader.embedded()) {
+        const int count = reader.ini().readInteger(kFontsSection, kFontCountKey, 0);
+        for (int n = 1; n <= std::min(count, kMaxContainerEntries); ++n) {
+            if (!reader.has(PieceRole::Font, n))
+                continue;
+            EmbeddedFont f = recordedFont(reader.ini(), n);
+            f.bytes = std::make_shared<const std::string>(reader.bytes(PieceRole::Font, n));
+            fonts.push_back(std::move(f));
+        }
         return fonts;
+    }
     for (const EmbeddedPiece& piece : reader.pieces()) {
         if (piece.role != PieceRole::Font)
             continue;

@@ -22,12 +22,18 @@ inline constexpr const char* kFontCountKey = "FontCount";
 enum class FontKey { Family, Bold, Italic, Face, Index, Embolden, Oblique };
 std::string fontKeyName(int n, FontKey key);
 
+// The project the tool's preview player shows, beside the working project file in the same
+// folder: the working project as a build would carry it, its caption fonts named by their files
+// (Font1=/usr/share/fonts/...) in place of pieces.
+inline constexpr const char* kPreviewProjectFileName = "previewshow.ini";
+
 // What the project records of font N, without its bytes.
 EmbeddedFont recordedFont(const ProfileIni& ini, int n);
 
-// The caption fonts a built screen saver carries, with their bytes; none for a screen saver
-// built before it carried fonts (or without captions), whose captions the front end draws with
-// its system's fonts. Throws gf::EngineError when a font piece cannot be read.
+// The caption fonts a built screen saver carries, with their bytes, or, for the bare player of
+// the tool's preview, the font files its project names; none for a screen saver built before it
+// carried fonts (or without captions), whose captions the front end draws with its system's
+// fonts. Throws gf::EngineError when a font cannot be read.
 std::vector<EmbeddedFont> embeddedCaptionFonts(ScreenSaverReader& reader);
 
 } // namespace gf

@@ -99,16 +99,23 @@ TrueTypeGlyphs::~TrueTypeGlyphs() = default;
 int TrueTypeGlyphs::faceFor(const CaptionFont& font) const
 {
     int family = -1;
+    int style = -1;
     for (std::size_t i = 0; i < m_faces.size(); ++i) {
         const EmbeddedFont& f = m_faces[i]->font;
-        if (!sameFamily(f.family, font.family))
+        const bool sameStyle = f.bold == font.bold && f.italic == font.italic;
+        if (!sameFamily(f.family, font.family)) {
+            if (sameStyle && style < 0)
+                style = int(i);
             continue;
-        if (f.bold == font.bold && f.italic == font.italic)
+        }
+        if (sameStyle)
             return int(i);
         if (family < 0)
             family = int(i);
     }
-    return family >= 0 ? family : 0;
+    if (family >= 0)
+        return family;
+    return style >= 0 ? style : 0;
 }
 
 int TrueTypeGlyphs::rasterisedGlyphs() const

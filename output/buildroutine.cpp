@@ -307,8 +307,9 @@ void fillCaptions(IniStore& copy, const IniStore& project)
     }
 }
 
-// Records what each embedded caption font stands for, beside its type and size.
-void recordFonts(IniStore& copy, const std::vector<CaptionFontFile>& fonts)
+// Records what each embedded caption font stands for, beside its type and size; `withPaths`
+// names each font's file as well, for a player that reads the files themselves.
+void recordFonts(IniStore& copy, const std::vector<CaptionFontFile>& fonts, bool withPaths = false)
 {
     const QString section = QString::fromLatin1(kFontsSection);
     for (const QString& k : copy.keys(section))
@@ -327,6 +328,9 @@ void recordFonts(IniStore& copy, const std::vector<CaptionFontFile>& fonts)
         copy.writeInteger(section, key(FontKey::Index), f.index);
         copy.writeBool(section, key(FontKey::Embolden), f.embolden);
         copy.writeBool(section, key(FontKey::Oblique), f.oblique);
+        if (withPaths)
+            copy.writeString(
+                section, QString::fromStdString(containerKeys(PieceRole::Font, n).pathKey), f.file);
     }
 }
 
@@ -685,6 +689,23 @@ int progressTotal(const IniStore& store)
     if (!store.readString(section::CustomizePreviewDlg, key::PreviewImage).isEmpty())
         ++total;
     return total;
+}
+
+void writePreviewProject(const QString& workingProjectFile, const QString& previewProjectFile,
+                         BuildProgress& progress)
+{
+    IniStore::removeFile(previewProjectFile);
+    writeWholeFile(previewProjectFile, readWholeFile(workingProjectFile));
+    const IniStore project(workingProjectFile);
+    const std::vector<CaptionFontFile> fonts = captionFontsToEmbed(project, progress);
+    {
+        IniBatch batch;
+        IniStore copy(previewProjectFile);
+        recordFonts(copy, fonts, true);
+        fillCaptions(copy, project);
+        batch.commit();
+    }
+    IniStore(previewProjectFile).flush();
 }
 
 QString buildTimeStamp()

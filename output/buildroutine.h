@@ -95,6 +95,13 @@ int progressTotal(const IniStore& store);
 // four bytes.
 QString buildOutput(const BuildRequest& request, BuildProgress& progress);
 
+// Writes the project the tool's preview player shows (previewProjectFile(), project/
+// workingfiles.h): the working project with its captions filled and its caption fonts named by
+// their files, as a build would carry them. The progress hears the build's warnings. Throws
+// gf::Error when a file cannot be read or written.
+void writePreviewProject(const QString& workingProjectFile, const QString& previewProjectFile,
+                         BuildProgress& progress);
+
 // The build time stamp of [Identify] Id: the short local date, a blank and the long time.
 QString buildTimeStamp();
 

@@ -30,7 +30,7 @@
 #include "player/containerlisting.h"
 #include "player/containerpictures.h"
 #include "player/elfimage.h"
-#include "player/fontglyphs.h"
+#include "player/fallbackfont.h"
 #include "player/frameataction.h"
 #include "player/licences.h"
 #include "player/monotonicclock.h"
@@ -211,7 +211,7 @@ int runSettings(const std::string& program, const std::string& own)
         } catch (const gf::EngineError& e) {
             fail(e.text()); // the window goes on without it
         }
-        gf::FontGlyphs glyphs;
+        gf::TrueTypeGlyphs glyphs(gf::fallbackFonts());
         gf::SettingsContent content =
             gf::settingsContentFrom(file.reader().settingsTexts(), std::move(banner));
         content.licences = gf::licenceTexts();

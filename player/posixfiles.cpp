@@ -161,6 +161,18 @@ bool isFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isNotOlder(const std::string& path, const std::string& than)
+{
+    struct stat a;
+    struct stat b;
+    if (::stat(path.c_str(), &a) != 0 || !S_ISREG(a.st_mode))
+        return false;
+    if (::stat(than.c_str(), &b) != 0)
+        return true;
+    return a.st_mtim.tv_sec > b.st_mtim.tv_sec ||
+           (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec >= b.st_mtim.tv_nsec);
+}
+
 std::string environmentText(const char* name)
 {
     const char* value = std::getenv(name);

@@ -38,6 +38,8 @@ void copyStretchTo(ReadableFile& from, std::int64_t offset, std::int64_t size,
 // Makes the folder and those above it; false when it cannot be made.
 bool makeFolders(const std::string& path);
 bool isFile(const std::string& path);
+// Whether the file at `path` exists and was written no earlier than the one at `than`.
+bool isNotOlder(const std::string& path, const std::string& than);
 // The variable's value, empty when it is not set.
 std::string environmentText(const char* name);
 

@@ -1,5 +1,6 @@
 #include "player/screensaverfile.h"
 
+#include "engine/embeddedfonts.h"
 #include "engine/error.h"
 #include "player/elfimage.h"
 
@@ -16,7 +17,15 @@ ScreenSaverFile::ScreenSaverFile(const std::string& ownFile, const std::string& 
         throw EngineError("Cannot open file " + workingProjectFile +
                           ": this preview player shows the project open in Glimmerfold, and "
                           "there is none.");
-    m_reader.useProjectFile(readTextFile(workingProjectFile), workingProjectFile, m_opener);
+    // The tool leaves the project as a build would carry it beside the working project file
+    // (captions filled, caption fonts named by their files) when it starts a preview.
+    const std::size_t slash = workingProjectFile.rfind('/');
+    const std::string preview =
+        (slash == std::string::npos ? std::string() : workingProjectFile.substr(0, slash + 1)) +
+        kPreviewProjectFileName;
+    const std::string& shown =
+        isNotOlder(preview, workingProjectFile) ? preview : workingProjectFile;
+    m_reader.useProjectFile(readTextFile(shown), workingProjectFile, m_opener);
 }
 
 std::string ScreenSaverFile::soundName(PieceRole role, int index) const

@@ -2,7 +2,6 @@
 
 #include "engine/rectcopy.h"
 #include "engine/webaddress.h"
-#include "player/fontglyphs.h"
 #include "player/xcbdialog.h"
 
 #include <algorithm>
@@ -78,7 +77,7 @@ bool startDetachedProgram(const std::string& program, const std::vector<std::str
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content)
+SettingsLayout settingsLayout(GlyphSource& glyphs, const SettingsContent& content)
 {
     using namespace dialog;
     SettingsLayout l;
@@ -110,7 +109,7 @@ SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content
     return l;
 }
 
-int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
+int runSettingsWindow(xcb_connection_t* connection, GlyphSource& glyphs,
                       const SettingsContent& content, const std::function<void()>& preview,
                       const std::function<void(const std::string& url)>& open)
 {

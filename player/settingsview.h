@@ -3,6 +3,7 @@
 #include "engine/geometry.h"
 #include "engine/picture.h"
 #include "engine/settingstexts.h"
+#include "engine/showsystem.h"
 #include "engine/webaddress.h"
 
 #include <functional>
@@ -12,8 +13,6 @@
 
 namespace gf
 {
-
-class FontGlyphs;
 
 // What the settings window of a screen saver shows (" /c" and no argument): the engine's texts
 // of [CustomizeSettingDlg] and the banner picture, decoded by the caller. Texts are UTF-8.
@@ -52,7 +51,7 @@ struct SettingsLayout {
     Box close;
     Box licences; // empty without licence texts
 };
-SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content);
+SettingsLayout settingsLayout(GlyphSource& glyphs, const SettingsContent& content);
 
 // Shows the settings window on the connection's first screen until the user closes it
 // (Close, Escape or the window manager) and returns 0; 1 when the connection is lost. The
@@ -65,7 +64,7 @@ SettingsLayout settingsLayout(FontGlyphs& glyphs, const SettingsContent& content
 // leaves no zombie behind), never through a shell. False when it could not be started.
 bool startDetachedProgram(const std::string& program, const std::vector<std::string>& arguments);
 
-int runSettingsWindow(xcb_connection_t* connection, FontGlyphs& glyphs,
+int runSettingsWindow(xcb_connection_t* connection, GlyphSource& glyphs,
                       const SettingsContent& content, const std::function<void()>& preview,
                       const std::function<void(const std::string& url)>& open = {});
 

@@ -2,7 +2,7 @@
 
 #include "engine/embeddedfonts.h"
 #include "engine/truetypeglyphs.h"
-#include "player/fontglyphs.h"
+#include "player/fallbackfont.h"
 
 namespace gf
 {
@@ -15,7 +15,7 @@ std::unique_ptr<GlyphSource> showGlyphs(ScreenSaverReader& reader)
         if (carried->hasFonts())
             return carried;
     }
-    return std::make_unique<FontGlyphs>();
+    return std::make_unique<TrueTypeGlyphs>(fallbackFonts());
 }
 
 } // namespace gf

@@ -1,7 +1,5 @@
 #include "player/xcbdialog.h"
 
-#include "player/fontglyphs.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -280,7 +278,7 @@ void frameBox(Picture& target, const Box& box, Pixel colour)
     fillBox(target, Box{box.r - 1, box.t, box.r, box.b}, colour);
 }
 
-void drawText(Picture& target, FontGlyphs& glyphs, Point at, const std::string& text,
+void drawText(Picture& target, GlyphSource& glyphs, Point at, const std::string& text,
               const CaptionFont& font, Pixel colour, const Box& clip)
 {
     const Box c = clip.clipped(target.width(), target.height());
@@ -291,12 +289,12 @@ void drawText(Picture& target, FontGlyphs& glyphs, Point at, const std::string& 
     glyphs.draw(view, Point{at.x - c.l, at.y - c.t}, text, font, colour);
 }
 
-int lineHeight(FontGlyphs& glyphs, const CaptionFont& font)
+int lineHeight(GlyphSource& glyphs, const CaptionFont& font)
 {
     return std::max(glyphs.measure("Ag", font).ascent * 4 / 3, font.pointSize);
 }
 
-std::string elided(FontGlyphs& glyphs, const std::string& text, const CaptionFont& font, int width)
+std::string elided(GlyphSource& glyphs, const std::string& text, const CaptionFont& font, int width)
 {
     if (glyphs.measure(text, font).width <= width)
         return text;
@@ -314,7 +312,7 @@ std::string elided(FontGlyphs& glyphs, const std::string& text, const CaptionFon
     return cut + ellipsis;
 }
 
-std::vector<std::string> wrapText(FontGlyphs& glyphs, const std::string& text,
+std::vector<std::string> wrapText(GlyphSource& glyphs, const std::string& text,
                                   const CaptionFont& font, int width)
 {
     std::vector<std::string> lines;
@@ -359,7 +357,7 @@ std::vector<std::string> wrapText(FontGlyphs& glyphs, const std::string& text,
     return lines;
 }
 
-void drawButton(Picture& target, FontGlyphs& glyphs, const Button& button, bool pressed)
+void drawButton(Picture& target, GlyphSource& glyphs, const Button& button, bool pressed)
 {
     fillBox(target, button.box, pressed ? rgb(210, 210, 210) : rgb(250, 250, 250));
     frameBox(target, button.box, button.isDefault ? kFocus : kEdge);
@@ -386,7 +384,7 @@ int buttonAt(const std::vector<Button>& buttons, Point at)
 
 } // namespace dialog
 
-bool runMessageBox(xcb_connection_t* connection, FontGlyphs& glyphs, const std::string& title,
+bool runMessageBox(xcb_connection_t* connection, GlyphSource& glyphs, const std::string& title,
                    const std::string& text, MessageButtons kind)
 {
     using namespace dialog;

@@ -12,8 +12,6 @@
 namespace gf
 {
 
-class FontGlyphs;
-
 // The little windows of the player and the installer (the settings window, a question) drawn
 // without a toolkit: a window of fixed size whose pixels are a picture of ours, put on the
 // screen whole, with the keys and pointer events they need.
@@ -81,23 +79,24 @@ void fillBox(Picture& target, const Box& box, Pixel colour);
 void frameBox(Picture& target, const Box& box, Pixel colour);
 // One line of text with its cell's top-left corner at `at`, cut at `clip` (the text's own
 // pixels outside it stay untouched).
-void drawText(Picture& target, FontGlyphs& glyphs, Point at, const std::string& text,
+void drawText(Picture& target, GlyphSource& glyphs, Point at, const std::string& text,
               const CaptionFont& font, Pixel colour, const Box& clip);
 // The lines of `text` broken at blanks (and at its own line breaks) to fit `width`; a word
 // longer than the width stands on a line of its own, cut with an ellipsis.
-std::vector<std::string> wrapText(FontGlyphs& glyphs, const std::string& text,
+std::vector<std::string> wrapText(GlyphSource& glyphs, const std::string& text,
                                   const CaptionFont& font, int width);
 // The text cut to fit `width`, ending in "…" when anything was cut.
-std::string elided(FontGlyphs& glyphs, const std::string& text, const CaptionFont& font, int width);
+std::string elided(GlyphSource& glyphs, const std::string& text, const CaptionFont& font,
+                   int width);
 // The height of a line of the font, in pixels.
-int lineHeight(FontGlyphs& glyphs, const CaptionFont& font);
+int lineHeight(GlyphSource& glyphs, const CaptionFont& font);
 
 struct Button {
     Box box;
     std::string label;
     bool isDefault = false;
 };
-void drawButton(Picture& target, FontGlyphs& glyphs, const Button& button, bool pressed);
+void drawButton(Picture& target, GlyphSource& glyphs, const Button& button, bool pressed);
 // The index of the button at `at`, or -1.
 int buttonAt(const std::vector<Button>& buttons, Point at);
 } // namespace dialog
@@ -111,7 +110,7 @@ void closeDialogsOn(int descriptor);
 // and "Cancel". Enter answers with OK, Escape and closing the window with Cancel (OK when it is
 // the only button). Returns true for OK.
 enum class MessageButtons { Ok, OkCancel };
-bool runMessageBox(xcb_connection_t* connection, FontGlyphs& glyphs, const std::string& title,
+bool runMessageBox(xcb_connection_t* connection, GlyphSource& glyphs, const std::string& title,
                    const std::string& text, MessageButtons buttons);
 
 } // namespace gf

@@ -1,5 +1,7 @@
 #include "project/workingfiles.h"
 
+#include "engine/embeddedfonts.h"
+
 #include "platform/error.h"
 #include "platform/folders.h"
 
@@ -43,6 +45,11 @@ QString setupIniFile()
 QString previewScreenSaverFile()
 {
     return workingFolder() + QStringLiteral("previewscreensaver.scr");
+}
+
+QString previewProjectFile()
+{
+    return workingFolder() + QString::fromLatin1(kPreviewProjectFileName);
 }
 
 QString chooseReadmeTextFile()

@@ -18,6 +18,10 @@ QString workingFolder();
 QString workingProjectFile();     // the project being edited, as plain INI text
 QString setupIniFile();           // "setupscreensaverIni.ini": the copy packed into a build
 QString previewScreenSaverFile(); // "previewscreensaver.scr": the player the preview starts
+// "previewshow.ini": the working project as a build would carry it (captions filled, caption
+// fonts named by their files), which the preview player reads in place of the working project
+// file while it is not older than that file.
+QString previewProjectFile();
 
 // The first "<N>.txt", N = 1, 2, 3, ..., that does not exist yet in the folder for
 // per-installation state (the program's folder, or the per-user data folder when that

@@ -115,7 +115,7 @@ INI
 
 # The licences of what the Windows player holds.
 wine "$work/Show.scr" --licenses | tr -d '\r' >"$work/licences.txt"
-for title in Glimmerfold "MinGW-w64 runtime" "libstdc++ and libgcc"; do
+for title in Glimmerfold stb_truetype "MinGW-w64 runtime" "libstdc++ and libgcc"; do
   grep -qxF "$title" "$work/licences.txt" || fail "--licenses lacks $title"
 done
 

@@ -1,6 +1,7 @@
 // The screen-saver preview: a bare player in the working folder, started with " \s".
 #include "app/mainwindow.h"
 #include "output/stubfile.h"
+#include "project/inistore.h"
 #include "project/project.h"
 #include "project/scenelist.h"
 #include "project/workingfiles.h"
@@ -96,6 +97,38 @@ TEST_F(PreviewScreenSaverTest, TwoScenesWriteTheBarePlayerAndStartItWithBackslas
     const QByteArray bytes = readFile(previewScreenSaverFile());
     EXPECT_EQ(bytes, playerImage + QByteArray(4, '\0'));
     EXPECT_EQ(previewStarts(shell), QList<QStringList>{QStringList{"\\s"}});
+}
+
+// Beside the bare player the preview leaves the project as a build would carry it: captions
+// filled, caption fonts named by their files, for the player to draw as the built one does.
+TEST_F(PreviewScreenSaverTest, ThePreviewShowsTheProjectAsABuildCarriesIt)
+{
+    RecordingShell shell;
+    Project project;
+    MainWindow form(project);
+    project.scenes().append(goodPicture("harbour.bmp"), QImage());
+    project.scenes().append(goodPicture("quay.bmp"), QImage());
+    project.scenes().writeCount();
+    IniStore& store = project.store();
+    store.writeString(QStringLiteral("Pictures"), QStringLiteral("File1Caption"),
+                      QStringLiteral("{filename} {scene}/{count}"));
+    store.writeString(QStringLiteral("Pictures"), QStringLiteral("File1CaptionFontName"),
+                      QStringLiteral("DejaVu Sans"));
+    form.actions().previewScreenSaver->trigger();
+    EXPECT_TRUE(scriptedPrompts().boxes.isEmpty())
+        << scriptedPrompts().texts().join("|").toStdString();
+    const IniStore shown(previewProjectFile());
+    EXPECT_EQ(shown.readString(QStringLiteral("Pictures"), QStringLiteral("File1Caption")),
+              QStringLiteral("quay 2/2"));
+    EXPECT_EQ(shown.readInteger(QStringLiteral("Fonts"), QStringLiteral("FontCount"), 0), 1);
+    EXPECT_EQ(shown.readString(QStringLiteral("Fonts"), QStringLiteral("Font1Family")),
+              QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(
+        QFileInfo(shown.readString(QStringLiteral("Fonts"), QStringLiteral("Font1"))).isFile());
+    // The working project keeps its fields and names no fonts.
+    EXPECT_EQ(store.readString(QStringLiteral("Pictures"), QStringLiteral("File1Caption")),
+              QStringLiteral("{filename} {scene}/{count}"));
+    EXPECT_FALSE(store.sectionExists(QStringLiteral("Fonts")));
 }
 
 TEST_F(PreviewScreenSaverTest, OnePreviewAtATime)

@@ -150,6 +150,9 @@ TEST(TrueTypeGlyphs, FontsAreChosenByFamilyAndStyle)
     EXPECT_GT(glyphs.measure(text, bold).width, plainWidth);
     EXPECT_GT(glyphs.measure(text, mono).width, plainWidth);    // narrow letters, monospaced
     EXPECT_EQ(glyphs.measure(text, unknown).width, plainWidth); // the first font stands in
+    CaptionFont unknownBold = unknown;
+    unknownBold.bold = true; // a font of the style stands in
+    EXPECT_EQ(glyphs.measure(text, unknownBold).width, glyphs.measure(text, bold).width);
     CaptionFont italic = regular;
     italic.italic = true; // no italic carried: the family's first font
     EXPECT_EQ(glyphs.measure(text, italic).width, plainWidth);

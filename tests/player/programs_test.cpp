@@ -180,10 +180,12 @@ TEST_F(ProgramsTest, PlayerPrintsTheLicencesOfWhatItHolds)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     for (const char* text :
          {"Glimmerfold\n===", "MIT License", "libjpeg-turbo\n===", "Independent JPEG Group",
-          "giflib\n===", "libpng\n===", "zlib\n===", "FreeType\n===", "FreeType Project",
-          "fontconfig\n===", "libxcb\n===", "GCC Runtime Library Exception"})
+          "giflib\n===", "libpng\n===", "zlib\n===", "stb_truetype\n===", "DejaVu fonts\n===",
+          "Bitstream", "libxcb\n===", "GCC Runtime Library Exception"})
         EXPECT_TRUE(r.out.contains(text)) << text;
-    EXPECT_FALSE(r.out.contains("libexif"));
+    // Nor what it does not hold: no EXIF library, no font library of the desktop.
+    for (const char* text : {"libexif", "FreeType\n===", "fontconfig\n==="})
+        EXPECT_FALSE(r.out.contains(text)) << text;
 }
 
 TEST_F(ProgramsTest, BarePlayerListsTrailerZero)
