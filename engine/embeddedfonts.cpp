@@ -51,4 +51,15 @@ std::vector<EmbeddedFont> embeddedCaptionFonts(ScreenSaverReader& reader)
     return fonts;
 }
 
+std::unique_ptr<GlyphSource> carriedFontGlyphs(ScreenSaverReader& reader)
+{
+    std::vector<EmbeddedFont> fonts = embeddedCaptionFonts(reader);
+    if (fonts.empty())
+        return nullptr;
+    auto carried = std::make_unique<TrueTypeGlyphs>(std::move(fonts));
+    if (!carried->hasFonts())
+        return nullptr;
+    return carried;
+}
+
 } // namespace gf

@@ -36,4 +36,8 @@ EmbeddedFont recordedFont(const ProfileIni& ini, int n);
 // fonts. Throws gf::EngineError when a font cannot be read.
 std::vector<EmbeddedFont> embeddedCaptionFonts(ScreenSaverReader& reader);
 
+// The captions' glyphs drawn from the fonts the screen saver carries (embeddedCaptionFonts);
+// null when it carries none that can be drawn from, and the front end draws with its own.
+std::unique_ptr<GlyphSource> carriedFontGlyphs(ScreenSaverReader& reader);
+
 } // namespace gf

@@ -1,5 +1,6 @@
 #include "engine/truetypeglyphs.h"
 
+#include "engine/glyphdrawing.h"
 #include "engine/truetypefont.h"
 #include "engine/utf8text.h"
 
@@ -22,30 +23,6 @@ bool sameFamily(const std::string& a, const std::string& b)
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-// Lays `colour` over the pixel with coverage `a` (0..255); the pixel's alpha stays.
-inline void blend(Pixel& p, Pixel colour, int a)
-{
-    if (a <= 0)
-        return;
-    if (a >= 255) {
-        p = (p & 0xff000000u) | (colour & 0x00ffffffu);
-        return;
-    }
-    const int r = redOf(p) + ((redOf(colour) - redOf(p)) * a + 127) / 255;
-    const int g = greenOf(p) + ((greenOf(colour) - greenOf(p)) * a + 127) / 255;
-    const int b = blueOf(p) + ((blueOf(colour) - blueOf(p)) * a + 127) / 255;
-    p = (p & 0xff000000u) | (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b);
-}
-
-void fillLine(Picture& target, int x0, int x1, int y0, int thickness, Pixel colour)
-{
-    for (int y = std::max(y0, 0); y < std::min(y0 + thickness, target.height()); ++y) {
-        Pixel* row = target.row(y);
-        for (int x = std::max(x0, 0); x < std::min(x1, target.width()); ++x)
-            blend(row[x], colour, 255);
-    }
 }
 
 // Pixels in 26.6 fixed point (1/64 pixel), rounded to the nearest.
@@ -231,7 +208,7 @@ void TrueTypeGlyphs::draw(Picture& target, Point origin, const std::string& text
             const int from = std::max(0, -left);
             const int to = std::min(c.width, target.width() - left);
             for (int col = from; col < to; ++col)
-                blend(dst[left + col], colour, src[col]);
+                blendCoverage(dst[left + col], colour, src[col]);
         }
     }
     if (!font.underline && !font.strikeOut)
@@ -242,12 +219,12 @@ void TrueTypeGlyphs::draw(Picture& target, Point origin, const std::string& text
     if (font.underline) {
         const int thickness = std::max(1, int(std::lround(file.underlineThickness() * scale)));
         const int below = std::max(1, int(std::lround(-file.underlinePosition() * scale)));
-        fillLine(target, x0, x1, baseline + below - thickness / 2, thickness, colour);
+        fillTextLine(target, x0, x1, baseline + below - thickness / 2, thickness, colour);
     }
     if (font.strikeOut) {
         const int thickness = std::max(1, int(std::lround(file.strikeoutThickness() * scale)));
         const int above = int(std::lround(file.strikeoutPosition() * scale));
-        fillLine(target, x0, x1, baseline - above - thickness / 2, thickness, colour);
+        fillTextLine(target, x0, x1, baseline - above - thickness / 2, thickness, colour);
     }
 }
 

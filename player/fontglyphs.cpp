@@ -1,5 +1,6 @@
 #include "player/fontglyphs.h"
 
+#include "engine/glyphdrawing.h"
 #include "engine/utf8text.h"
 
 #include <fontconfig/fontconfig.h>
@@ -250,35 +251,6 @@ TextExtent FontGlyphs::measure(const std::string& text, const CaptionFont& font)
     return extent;
 }
 
-namespace
-{
-
-// Lays `colour` over the pixel with coverage `a` (0..255); the pixel's alpha stays.
-inline void blend(Pixel& p, Pixel colour, int a)
-{
-    if (a <= 0)
-        return;
-    if (a >= 255) {
-        p = (p & 0xff000000u) | (colour & 0x00ffffffu);
-        return;
-    }
-    const int r = redOf(p) + ((redOf(colour) - redOf(p)) * a + 127) / 255;
-    const int g = greenOf(p) + ((greenOf(colour) - greenOf(p)) * a + 127) / 255;
-    const int b = blueOf(p) + ((blueOf(colour) - blueOf(p)) * a + 127) / 255;
-    p = (p & 0xff000000u) | (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b);
-}
-
-void fillLine(Picture& target, int x0, int x1, int y0, int thickness, Pixel colour)
-{
-    for (int y = std::max(y0, 0); y < std::min(y0 + thickness, target.height()); ++y) {
-        Pixel* row = target.row(y);
-        for (int x = std::max(x0, 0); x < std::min(x1, target.width()); ++x)
-            blend(row[x], colour, 255);
-    }
-}
-
-} // namespace
-
 void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
                       const CaptionFont& font, Pixel colour)
 {
@@ -316,7 +288,7 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
                 const int a = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY
                                   ? src[col]
                                   : ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255;
-                blend(dst[x], colour, a);
+                blendCoverage(dst[x], colour, a);
             }
         }
     }
@@ -330,7 +302,7 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
     const int thickness = std::max(1, int(std::lround(main.face->underline_thickness * scale)));
     if (font.underline) {
         const int below = std::max(1, int(std::lround(-main.face->underline_position * scale)));
-        fillLine(target, x0, x1, baseline + below - thickness / 2, thickness, colour);
+        fillTextLine(target, x0, x1, baseline + below - thickness / 2, thickness, colour);
     }
     if (font.strikeOut) {
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(main.face, FT_SFNT_OS2));
@@ -342,7 +314,7 @@ void FontGlyphs::draw(Picture& target, Point origin, const std::string& text,
         } else {
             above = roundedPixels(main.face->size->metrics.ascender) / 3;
         }
-        fillLine(target, x0, x1, baseline - above - strike / 2, strike, colour);
+        fillTextLine(target, x0, x1, baseline - above - strike / 2, strike, colour);
     }
 }
 

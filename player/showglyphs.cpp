@@ -9,12 +9,8 @@ namespace gf
 
 std::unique_ptr<GlyphSource> showGlyphs(ScreenSaverReader& reader)
 {
-    std::vector<EmbeddedFont> fonts = embeddedCaptionFonts(reader);
-    if (!fonts.empty()) {
-        auto carried = std::make_unique<TrueTypeGlyphs>(std::move(fonts));
-        if (carried->hasFonts())
-            return carried;
-    }
+    if (std::unique_ptr<GlyphSource> carried = carriedFontGlyphs(reader))
+        return carried;
     return std::make_unique<TrueTypeGlyphs>(fallbackFonts());
 }
 
