@@ -127,8 +127,11 @@ snapshot() {
   for v in SCRNSAVE.EXE ScreenSaveActive; do
     wine reg query 'HKCU\Control Panel\Desktop' /v "$v" 2>/dev/null | tr -d '\r' | grep -i "$v" || echo "$v unset"
   done
-  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' || true
-  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' 2>/dev/null | tr -d '\r' || true
+  # A key that is absent and one left empty are the same to Windows, which has both keys from
+  # the start (a fresh Wine prefix may not): only their values count.
+  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -v -e '^$' -e 'Unable to find' || true
+  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' 2>/dev/null | tr -d '\r' |
+    grep -v -e '^$' -e 'Unable to find' || true
   find "$local_folder/Glimmerfold" 2>/dev/null | sort || true
 }
 snapshot >"$work/before.txt"
