@@ -59,6 +59,19 @@ std::string listedName(const std::string& name)
     return out;
 }
 
+// The line that starts the programs list ("programs:"), or lines.size() when there is none. A
+// line of another resource's value that continues on the next one is no header.
+std::size_t programsHeader(const std::string& text, const std::vector<Line>& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (contentOf(text, lines[i]).compare(0, 9, "programs:") == 0)
+            return i;
+        while (continues(contentOf(text, lines[i])) && i + 1 < lines.size())
+            ++i;
+    }
+    return lines.size();
+}
+
 } // namespace
 
 std::string xscreensaverCommand(const std::string& program)
@@ -79,17 +92,7 @@ XscreensaverText withScreenSaverListed(const std::string& fileText, const std::s
     XscreensaverText result;
     result.text = fileText;
     const std::vector<Line> lines = linesOf(fileText);
-    std::size_t header = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string content = contentOf(fileText, lines[i]);
-        if (content.compare(0, 9, "programs:") == 0) {
-            header = i;
-            break;
-        }
-        // A line of another resource's value continues on the next one; it is no header.
-        while (continues(contentOf(fileText, lines[i])) && i + 1 < lines.size())
-            ++i;
-    }
+    const std::size_t header = programsHeader(fileText, lines);
     if (header == lines.size())
         return result;
 
@@ -143,15 +146,7 @@ XscreensaverText withScreenSaverUnlisted(const std::string& fileText, const std:
     result.text = fileText;
     result.listing = XscreensaverListing::NoProgramsList;
     const std::vector<Line> lines = linesOf(fileText);
-    std::size_t header = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (contentOf(fileText, lines[i]).compare(0, 9, "programs:") == 0) {
-            header = i;
-            break;
-        }
-        while (continues(contentOf(fileText, lines[i])) && i + 1 < lines.size())
-            ++i;
-    }
+    const std::size_t header = programsHeader(fileText, lines);
     if (header == lines.size())
         return result;
     result.listing = XscreensaverListing::NotListed;
