@@ -16,15 +16,15 @@ namespace gf::test
 namespace
 {
 
-// The text of UTF-16 bytes.
-QString utf16(const QByteArray& bytes)
+// The text of UTF-16 bytes. (Both helpers serve only where the Windows programs are built.)
+[[maybe_unused]] QString utf16(const QByteArray& bytes)
 {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
                               bytes.size() / 2);
 }
 
-const ProgramResource* find(const std::vector<ProgramResource>& all, std::uint16_t type,
-                            std::uint16_t name)
+[[maybe_unused]] const ProgramResource* find(const std::vector<ProgramResource>& all,
+                                             std::uint16_t type, std::uint16_t name)
 {
     for (const ProgramResource& r : all)
         if (r.type == type && r.name == name)
