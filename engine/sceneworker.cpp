@@ -3,8 +3,9 @@
 namespace gf
 {
 
-SceneWorker::SceneWorker(Make make, bool onThread, std::function<void()> ready)
-    : m_make(std::move(make)), m_ready(std::move(ready))
+SceneWorker::SceneWorker(Make make, bool onThread, std::function<void()> ready,
+                         std::function<void()> ahead)
+    : m_make(std::move(make)), m_ready(std::move(ready)), m_ahead(std::move(ahead))
 {
     if (onThread)
         m_thread = std::thread([this] { run(); });
@@ -82,6 +83,10 @@ void SceneWorker::run()
         m_idle.notify_all();
         if (m_ready)
             m_ready();
+        if (m_ahead) {
+            m_ahead();
+            m_ahead = nullptr;
+        }
     }
 }
 

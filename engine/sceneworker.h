@@ -19,8 +19,10 @@ public:
     // What makes scene `scene` ready (with the spare memory for the next old image or not).
     using Make = std::function<ReadyScene(int scene, bool spare)>;
 
-    // `ready`, which may be empty, is called on the thread each time it has made a scene ready.
-    SceneWorker(Make make, bool onThread, std::function<void()> ready);
+    // `ready`, which may be empty, is called on the thread each time it has made a scene ready;
+    // `ahead`, which may be empty, once on the thread after its first scene.
+    SceneWorker(Make make, bool onThread, std::function<void()> ready,
+                std::function<void()> ahead = {});
     // Waits for the scene being made and ends the thread.
     ~SceneWorker();
     SceneWorker(const SceneWorker&) = delete;
@@ -43,6 +45,7 @@ private:
 
     Make m_make;
     std::function<void()> m_ready;
+    std::function<void()> m_ahead;
     int m_requested = -1;
 
     mutable std::mutex m_mutex;

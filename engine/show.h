@@ -69,6 +69,11 @@ struct ShowSetup {
     // Called on the worker thread each time it has made a scene ready, so that a player that
     // sleeps between frames can wake for it at once. May be empty.
     std::function<void()> sceneReady;
+    // Called once on the worker thread when it has made the first scene ready. From then on it
+    // works ahead of the show, while a scene holds still, and a player may give it a lower
+    // priority than the screen's thread: on a machine busy with other programs, decoding the
+    // next picture then waits for the frames rather than the frames for it. May be empty.
+    std::function<void()> workerAhead;
 };
 
 // What a show plays, from the project's settings as the profile reader parsed them. Whether

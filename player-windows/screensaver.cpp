@@ -236,6 +236,9 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
     ShowSetup setup = project.showSetup();
     if (setup.scenes.empty())
         throw EngineError(kNoScenesText);
+    // Once the first scene is on the screen, the next pictures decode in the time the frames
+    // leave.
+    setup.workerAhead = [] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); };
 
     std::vector<Monitor> monitors;
     EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors));

@@ -4,6 +4,7 @@
 #include "engine/framepacer.h"
 #include "player/monotonicclock.h"
 #include "player/stopsignals.h"
+#include "player/threadpriority.h"
 #include "player/x11display.h"
 #include "player/x11frame.h"
 
@@ -188,6 +189,9 @@ int ShowLoop::run()
     // The loop sleeps between frames; a scene made ready wakes it, so its transition starts
     // at once rather than at the next tick.
     m_setup.show.sceneReady = [this] { m_sceneReady.wake(); };
+    // Once the first scene is on the screen, the next pictures decode in the time the frames
+    // leave.
+    m_setup.show.workerAhead = lowerThisThreadsPriority;
     m_show = std::make_unique<Show>(m_setup.show, w.frame->picture(), *m_setup.pictures,
                                     *m_setup.glyphs, *m_setup.random, m_setup.events);
     m_display.flush();

@@ -266,6 +266,37 @@ TEST(ShowTest, TheWorkerSaysWhenItHasMadeASceneReady)
     EXPECT_GE(calls.load(), 1);
 }
 
+TEST(ShowTest, TheWorkerSaysOnceWhenItWorksAheadOfTheShow)
+{
+    ShowSetup setup = setupWith(3);
+    setup.decodeOnWorker = true;
+    std::atomic<int> readyCalls{0};
+    std::atomic<int> aheadCalls{0};
+    std::atomic<int> readyBeforeAhead{-1};
+    std::promise<std::thread::id> aheadThread;
+    std::future<std::thread::id> ahead = aheadThread.get_future();
+    setup.sceneReady = [&] { ++readyCalls; };
+    setup.workerAhead = [&] {
+        if (aheadCalls++ == 0) {
+            readyBeforeAhead = readyCalls.load();
+            aheadThread.set_value(std::this_thread::get_id());
+        }
+    };
+    ShowRun run(std::move(setup));
+    run.show.start(0);
+    ASSERT_EQ(ahead.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    // On the worker, once the first scene was made: the wait for the first scene is never
+    // at a lower priority.
+    EXPECT_NE(ahead.get(), std::this_thread::get_id());
+    EXPECT_EQ(readyBeforeAhead.load(), 1);
+    // Further scenes do not say it again.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (run.show.stats().scenes.size() < 3 && std::chrono::steady_clock::now() < giveUp)
+        run.show.advance(run.now += kFrameMs);
+    ASSERT_EQ(run.show.stats().scenes.size(), 3u);
+    EXPECT_EQ(aheadCalls.load(), 1);
+}
+
 TEST(ShowTest, TheFirstTransitionComesOverTheBackgroundWhateverANewFrameHeld)
 {
     ShowSetup setup = setupWith(1);
