@@ -5,7 +5,8 @@
 // each channel in 16 bits (the value times 256), so the filtering rounds once, at the end.
 // Both passes work on whole registers of pixels, with the positions and weights of the
 // columns worked out once for the frame; on an x86-64 processor with AVX2 they take twice as
-// many pixels at a time.
+// many pixels at a time, with the same arithmetic, so both draw the same pixels. A frame of
+// three megapixels or more is drawn in two bands of rows at once.
 //
 // Weights are 256ths of a pixel, so a channel differs from exact bilinear filtering by the
 // error of each axis's weight (at most 1/512 of the step between two neighbours, half a
@@ -22,12 +23,14 @@
 #include <cstring>
 #include <vector>
 
-// A function compiled twice, for any x86-64 processor and for one with AVX2, the one that
-// fits picked when the program starts (where the system's program loader can do that).
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-#define GF_FOR_EVERY_PROCESSOR __attribute__((target_clones("avx2", "default")))
+// On an x86-64 processor with AVX2, both passes have a second form that takes twice as many
+// pixels at a time, and the pass across picks each group of eight columns' pixels out of two
+// registers (GCC's shuffles with an index that is only known when the program runs; the
+// processor is asked once, when the first frame is drawn).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GF_WIDE_PASSES 1
 #else
-#define GF_FOR_EVERY_PROCESSOR
+#define GF_WIDE_PASSES 0
 #endif
 
 namespace gf
@@ -40,6 +43,12 @@ namespace
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
 typedef std::uint64_t Halves2 __attribute__((vector_size(16)));
+#if GF_WIDE_PASSES
+// Thirty-two bytes: eight pixels, sixteen 16-bit lanes; one AVX2 register.
+typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
+typedef std::uint16_t Lanes16 __attribute__((vector_size(32)));
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
+#endif
 
 // The sample positions along an axis for `count` target pixels that cover [start, start +
 // length) of a source axis of `limit` pixels, sampled at the pixel centres: for each, the first
@@ -73,6 +82,13 @@ struct Columns {
     std::vector<int> weight;
     std::vector<Lanes8> weights;
     int width = 0;
+#if GF_WIDE_PASSES
+    // For the wide pass across: each group of eight columns' left neighbours counted from the
+    // group's first, for the groups from the left that it can take.
+    std::vector<Pixels8> index;
+    std::vector<Lanes8> wideWeights;
+    int wideGroups = 0;
+#endif
 };
 
 // p * 256 + (q - p) * w for one channel: p and q up to 255 and w up to 256 give 0..65280.
@@ -83,7 +99,6 @@ inline std::uint16_t acrossValue(int p, int q, int w)
 
 // Source row `source` filtered across into `out`, four 16-bit channels for each target column,
 // alpha made opaque.
-GF_FOR_EVERY_PROCESSOR
 void filterAcross(const Pixel* __restrict source, int sourceWidth, int width,
                   const int* __restrict first, const int* __restrict weight,
                   const Lanes8* __restrict weights, std::uint16_t* __restrict out)
@@ -125,9 +140,8 @@ void filterAcross(const Pixel* __restrict source, int sourceWidth, int width,
 
 // Two filtered rows mixed down into a frame row: upper * (256 - weight) + lower * weight, in
 // 256ths, rounded. The multiplications keep the high 16 bits of their products.
-GF_FOR_EVERY_PROCESSOR
-void mixDown(const std::uint16_t* __restrict upper, const std::uint16_t* __restrict lower,
-             int weight, int width, std::uint8_t* __restrict out)
+inline void mixDownRow(const std::uint16_t* __restrict upper, const std::uint16_t* __restrict lower,
+                       int weight, int width, std::uint8_t* __restrict out)
 {
     const int count = width * 4;
     if (weight == 0 || weight == 256) {
@@ -143,6 +157,110 @@ void mixDown(const std::uint16_t* __restrict upper, const std::uint16_t* __restr
         const std::uint16_t b = std::uint16_t((std::uint32_t(lower[i]) * take) >> 16);
         out[i] = std::uint8_t(std::uint16_t(a + b + 128u) >> 8);
     }
+}
+
+#if GF_WIDE_PASSES
+
+typedef short Shorts16 __attribute__((vector_size(32)));
+
+bool widePasses()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// The wide passes keep a group of eight columns in a filtered row in the order in which the
+// processor widens and narrows the two halves of a register on their own: columns 1, 2, 5, 6,
+// then 3, 4, 7, 8.
+
+// The first `groups` groups of eight columns filtered across, for columns whose left
+// neighbours in a group lie within eight pixels of the group's first (`index` says where) and
+// whose group's nine pixels lie inside the row; `weights` in the order above.
+__attribute__((target("avx2"))) void filterAcrossWide(const Pixel* __restrict source,
+                                                      const int* __restrict first,
+                                                      const Pixels8* __restrict index,
+                                                      const Lanes8* __restrict weights, int groups,
+                                                      std::uint16_t* __restrict out)
+{
+    const Pixels8 opaque = Pixels8{} + 0xff000000u;
+    const Bytes32 zero = {};
+    for (int g = 0; g < groups; ++g) {
+        const Pixel* from = source + first[8 * g];
+        Pixels8 here, next, at;
+        std::memcpy(&here, from, sizeof here);
+        std::memcpy(&next, from + 1, sizeof next);
+        std::memcpy(&at, index + g, sizeof at);
+        const Bytes32 lefts = Bytes32(__builtin_shuffle(here, at) | opaque);
+        const Bytes32 rights = Bytes32(__builtin_shuffle(next, at) | opaque);
+        const Lanes16 l[2] = {
+            Lanes16(__builtin_shufflevector(lefts, zero, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37,
+                                            6, 38, 7, 39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52,
+                                            21, 53, 22, 54, 23, 55)),
+            Lanes16(__builtin_shufflevector(lefts, zero, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13,
+                                            45, 14, 46, 15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28,
+                                            60, 29, 61, 30, 62, 31, 63))};
+        const Lanes16 r[2] = {
+            Lanes16(__builtin_shufflevector(rights, zero, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37,
+                                            6, 38, 7, 39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52,
+                                            21, 53, 22, 54, 23, 55)),
+            Lanes16(__builtin_shufflevector(rights, zero, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13,
+                                            45, 14, 46, 15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28,
+                                            60, 29, 61, 30, 62, 31, 63))};
+        for (int h = 0; h < 2; ++h) {
+            Lanes16 w;
+            std::memcpy(&w, weights + 4 * g + 2 * h, sizeof w);
+            const Lanes16 value = (l[h] << 8) + (r[h] - l[h]) * w;
+            std::memcpy(out + 32 * g + 16 * h, &value, sizeof value);
+        }
+    }
+}
+
+// The high 16 bits of each lane's product.
+__attribute__((target("avx2"))) inline Lanes16 highProduct(Lanes16 a, Lanes16 b)
+{
+    return Lanes16(__builtin_ia32_pmulhuw256(Shorts16(a), Shorts16(b)));
+}
+
+// mixDownRow for a row whose first `groups` groups of eight columns are in the order above.
+__attribute__((target("avx2"))) void mixDownWide(const std::uint16_t* __restrict upper,
+                                                 const std::uint16_t* __restrict lower, int weight,
+                                                 int width, int groups,
+                                                 std::uint8_t* __restrict out)
+{
+    const Lanes16 keep = Lanes16{} + std::uint16_t((256 - weight) << 8);
+    const Lanes16 take = Lanes16{} + std::uint16_t(weight << 8);
+    for (int g = 0; g < groups; ++g) {
+        Lanes16 m[2];
+        for (int h = 0; h < 2; ++h) {
+            Lanes16 a, b;
+            std::memcpy(&a, upper + 32 * g + 16 * h, sizeof a);
+            std::memcpy(&b, lower + 32 * g + 16 * h, sizeof b);
+            const Lanes16 sum = weight == 0     ? a
+                                : weight == 256 ? b
+                                                : highProduct(a, keep) + highProduct(b, take);
+            m[h] = (sum + 128) >> 8;
+        }
+        // Narrowing the two halves of each register on their own puts the columns in order.
+        const auto bytes = __builtin_ia32_packuswb256(Shorts16(m[0]), Shorts16(m[1]));
+        std::memcpy(out + 32 * g, &bytes, sizeof bytes);
+    }
+    const int done = 8 * groups;
+    mixDownRow(upper + 4 * done, lower + 4 * done, weight, width - done, out + 4 * done);
+}
+
+#endif
+
+void mixDown(const std::uint16_t* upper, const std::uint16_t* lower, int weight, int width,
+             int wideGroups, std::uint8_t* out)
+{
+#if GF_WIDE_PASSES
+    if (widePasses()) {
+        mixDownWide(upper, lower, weight, width, wideGroups, out);
+        return;
+    }
+#endif
+    (void)wideGroups;
+    mixDownRow(upper, lower, weight, width, out);
 }
 
 // A frame row of `width` pixels from `row`, stored past the cache where the processor can: a
@@ -196,6 +314,11 @@ struct WindowDrawing {
     void drawRows(int from, int to) const
     {
         const int width = columns.width;
+#if GF_WIDE_PASSES
+        const int wideGroups = columns.wideGroups;
+#else
+        const int wideGroups = 0;
+#endif
         // The two source rows filtered across last, and which rows they are; a row of the frame
         // mixed, when it is stored past the cache.
         std::vector<std::uint16_t> filtered[2];
@@ -211,8 +334,18 @@ struct WindowDrawing {
                     return s;
             }
             const int s = filteredRow[0] == keep ? 1 : 0;
-            filterAcross(picture.row(r), picture.width(), width, columns.first.data(),
-                         columns.weight.data(), columns.weights.data(), filtered[s].data());
+            int done = 0;
+#if GF_WIDE_PASSES
+            if (columns.wideGroups > 0) {
+                filterAcrossWide(picture.row(r), columns.first.data(), columns.index.data(),
+                                 columns.wideWeights.data(), columns.wideGroups,
+                                 filtered[s].data());
+                done = 8 * columns.wideGroups;
+            }
+#endif
+            filterAcross(picture.row(r), picture.width(), width - done, columns.first.data() + done,
+                         columns.weight.data() + done, columns.weights.data() + done / 2,
+                         filtered[s].data() + 4 * done);
             filteredRow[s] = r;
             return s;
         };
@@ -225,11 +358,11 @@ struct WindowDrawing {
             const int upper = weight == 0 ? lower : weight == 256 ? lower : rowFiltered(r, r + 1);
             Pixel* out = frame.row(y) + clip.l;
             if (streamed) {
-                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width,
+                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
                         mixed.data());
                 storeStreamed(out, mixed.data(), width);
             } else {
-                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width,
+                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
                         reinterpret_cast<std::uint8_t*>(out));
             }
         }
@@ -270,6 +403,33 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
                 w[4 * k + i] = std::uint16_t(columns.weight[std::size_t(c)]);
         }
     }
+
+#if GF_WIDE_PASSES
+    // The groups of eight columns from the left whose left neighbours lie within eight pixels
+    // of the group's first, with the pixel after the ninth still in the row.
+    columns.wideGroups = 0;
+    columns.index.resize(std::size_t(width / 8));
+    columns.wideWeights.resize(std::size_t(width / 8) * 4);
+    if (widePasses()) {
+        const int* f = columns.first.data();
+        int g = 0;
+        for (; g < width / 8; ++g) {
+            const int base = f[8 * g];
+            if (f[8 * g + 7] - base > 7 || base + 8 >= picture.width())
+                break;
+            Pixels8 at;
+            for (int k = 0; k < 8; ++k)
+                at[k] = std::uint32_t(f[8 * g + k] - base);
+            std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
+            for (int h = 0; h < 4; ++h)
+                columns.wideWeights[std::size_t(4 * g + h)] =
+                    columns.weights[std::size_t(4 * g + (h == 1   ? 2
+                                                         : h == 2 ? 1
+                                                                  : h))];
+        }
+        columns.wideGroups = g;
+    }
+#endif
 
     const int height = clip.b - clip.t;
     const bool large = (long long)width * height >= kLargeFrom;
