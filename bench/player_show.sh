@@ -116,7 +116,7 @@ for size in $sizes; do
   # one transition, and a run of at least ten frames is a transition. The first reports are the
   # show's window appearing (black), which is no transition; the first scene is on screen with
   # the first frame of the first transition, after a pause while it is made ready.
-  awk -v started="$started" -v unchanged="$unchanged" '
+  awk -v started="$started" -v unchanged="$unchanged" -v moving="${MOTION:-0}" '
     $1 == "ready" {next}
     {
       if (m > 0 && $1 - t[m] < 0.002) next
@@ -154,6 +154,8 @@ for size in $sizes; do
         if (slowestAll == "" || all < slowestAll) slowestAll = all
         if (runWorst[r] > worst) worst = runWorst[r]
       }
+      # Moving pictures leave no pause between transitions: the scenes are counted below.
+      if (moving == 1) exit
       printf "Transitions seen: %d, frames a second %.1f (slowest) to %.1f\n", shown, slowest, fastest
       printf "Slowest transition with its frames that changed nothing: %.1f frames a second\n", \
         slowestAll
