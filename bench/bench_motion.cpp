@@ -1,5 +1,6 @@
-// The moving picture of a scene: one frame of a zoom or pan at 1920 x 1080, drawn with bilinear
-// filtering. A show at 60 frames a second within a fifth of one core leaves 3.3 ms a frame.
+// The moving picture of a scene: one frame of a zoom or pan at 1920 x 1080 and at 3840 x 2160,
+// drawn with bilinear filtering. A show at 60 frames a second within 15 % of one core leaves
+// 2.5 ms a frame, its transitions included (which draw two moving pictures a frame).
 //   bench_motion --benchmark_filter=Motion
 #include "engine/motion.h"
 
@@ -19,13 +20,17 @@ Picture photo(int w, int h)
     return p;
 }
 
-// args: motion, picture width, picture height. The frame is 1920 x 1080 and the picture fills it.
+// args: motion, picture width, picture height, frame width, frame height. The picture fills the
+// frame (a scene's picture is made ready at the size it is shown at, apart from one shown at its
+// actual size, which may be larger than the screen).
 void MotionFrame(benchmark::State& state)
 {
     const Motion motion = Motion(state.range(0));
     const Picture picture = photo(int(state.range(1)), int(state.range(2)));
-    Picture frame(1920, 1080, rgb(0, 0, 0));
-    const Box target = Box::fromSize(0, 0, 1920, 1080);
+    const int width = int(state.range(3));
+    const int height = int(state.range(4));
+    Picture frame(width, height, rgb(0, 0, 0));
+    const Box target = Box::fromSize(0, 0, width, height);
     int i = 0;
     for (auto _ : state) {
         // A new moment each frame: the window moves by a fraction of a pixel.
@@ -35,12 +40,15 @@ void MotionFrame(benchmark::State& state)
                           frame, target);
         benchmark::DoNotOptimize(frame.bits());
     }
-    state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+    state.SetItemsProcessed(state.iterations() * width * height);
 }
 BENCHMARK(MotionFrame)
-    ->Args({int(Motion::ZoomIn), 1920, 1080})
-    ->Args({int(Motion::PanLeft), 1920, 1080})
-    ->Args({int(Motion::ZoomOut), 4000, 2250})
+    ->Args({int(Motion::ZoomIn), 1920, 1080, 1920, 1080})
+    ->Args({int(Motion::PanLeft), 1920, 1080, 1920, 1080})
+    ->Args({int(Motion::PanUp), 1920, 1080, 1920, 1080})
+    ->Args({int(Motion::ZoomOut), 4000, 2250, 1920, 1080})
+    ->Args({int(Motion::ZoomIn), 3840, 2160, 3840, 2160})
+    ->Args({int(Motion::PanLeft), 3840, 2160, 3840, 2160})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,6 +21,11 @@
 #
 # With BUSY=N in the environment, N other programs keep a core busy each (`yes > /dev/null`)
 # while the player plays: a desktop where something else works at the same time.
+#
+# With MOTION=1 in the environment, every picture moves (zooms and pans in turn) from its
+# transition in to its transition out, so that the player draws every frame of the show; the
+# frames a second and the worst interval are then counted over each scene's whole time, its
+# transition and its time on screen (one run of frames with no pause).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-_build}"
@@ -39,7 +44,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/bin/make_photo_show" 20 4000x3000 1 "$work" $styles
+motion=()
+[ "${MOTION:-0}" = 1 ] && motion=(--motion)
+"$build/bin/make_photo_show" "${motion[@]}" 20 4000x3000 1 "$work" $styles
 "$build/bin/glimmerfold" --build "$work/show.sca" --output "$work/show.scr"
 echo "Player program: $(stat -c %s "$build/player/glimmerfold-player.stripped") bytes" \
   "(SS.dat packed: $(stat -c %s "$build/bin/SS.dat") bytes)"
@@ -95,6 +102,7 @@ for size in $sizes; do
 
   echo "==== $size ===="
   [ "${BUSY:-0}" -gt 0 ] && echo "Other programs keeping a core busy each: $BUSY"
+  [ "${MOTION:-0}" = 1 ] && echo "Every picture moves"
   echo "-- the player's own --stats"
   grep -v '^Scene' "$work/stats.txt" || true
   awk '/^Scene/ && !/ended/ {t = $5; if (min == "" || t < min) min = t; if (t > max) max = t; n++}
@@ -108,7 +116,7 @@ for size in $sizes; do
   # one transition, and a run of at least ten frames is a transition. The first reports are the
   # show's window appearing (black), which is no transition; the first scene is on screen with
   # the first frame of the first transition, after a pause while it is made ready.
-  awk -v started="$started" -v unchanged="$unchanged" '
+  awk -v started="$started" -v unchanged="$unchanged" -v moving="${MOTION:-0}" '
     $1 == "ready" {next}
     {
       if (m > 0 && $1 - t[m] < 0.002) next
@@ -146,11 +154,59 @@ for size in $sizes; do
         if (slowestAll == "" || all < slowestAll) slowestAll = all
         if (runWorst[r] > worst) worst = runWorst[r]
       }
+      # Moving pictures leave no pause between transitions: the scenes are counted below.
+      if (moving == 1) exit
       printf "Transitions seen: %d, frames a second %.1f (slowest) to %.1f\n", shown, slowest, fastest
       printf "Slowest transition with its frames that changed nothing: %.1f frames a second\n", \
         slowestAll
       printf "Worst interval between two frames of a transition: %.1f ms\n", worst * 1000
     }' "$work/damage.txt"
+  if [ "${MOTION:-0}" = 1 ]; then
+    # Moving pictures draw every frame, so the frames of the show form one run; it is cut into
+    # scenes by the player's own times of each scene (its transition and its time on screen,
+    # which together run from one scene's start to the next one's), from the first frame of the
+    # first transition on.
+    scenes="$(awk '/^Scene/ && !/ended/ {printf "%s ", $5 + $11}' "$work/stats.txt")"
+    awk -v scenes="$scenes" '
+      $1 == "ready" {next}
+      {
+        if (m > 0 && $1 - t[m] < 0.002) next
+        m++; t[m] = $1
+      }
+      END {
+        first = 1
+        for (i = 2; i + 5 <= m && first == 1; i++) {
+          if (t[i] - t[i - 1] < 0.05) continue
+          steady = 1
+          for (k = i + 1; k <= i + 5; k++) if (t[k] - t[k - 1] >= 0.04) steady = 0
+          if (steady) first = i
+        }
+        n = split(scenes, span, " ")
+        start = t[first]; i = first; slowest = ""; fastest = 0; worst = 0
+        for (s = 1; s <= n; s++) {
+          end = start + span[s]
+          count = 0; gap = 0
+          for (; i <= m && t[i] < end; i++) {
+            # The interval before each frame, also the one from the scene before.
+            if (i > first && t[i] - t[i - 1] > gap) gap = t[i] - t[i - 1]
+            if (count == 0) from = t[i]
+            last = t[i]; count++
+          }
+          if (count > 1) {
+            fps = (count - 1) / (last - from)
+            if (slowest == "" || fps < slowest) slowest = fps
+            if (fps > fastest) fastest = fps
+            if (gap > worst) worst = gap
+            line = line sprintf(" %.0f", fps)
+          }
+          start = end
+        }
+        printf "Whole scenes seen (transition and time on screen): %d\n", n
+        printf "Frames a second of each scene:%s\n", line
+        printf "Frames a second %.1f (slowest scene) to %.1f\n", slowest, fastest
+        printf "Worst interval between two frames of a scene: %.1f ms\n", worst * 1000
+      }' "$work/damage.txt"
+  fi
   awk -v t="$ticks" -v hz="$hz" -v s="$play" \
     'BEGIN {printf "Player CPU: %.1f %% of one core over %d s\n", 100 * t / hz / s, s}'
   # The X server copies every frame into its screen: at 3840 x 2160 that is its larger part.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 using namespace gf;
@@ -150,6 +152,110 @@ TEST(Motion, DrawingFiltersBetweenPixelsAndFillsTheTargetBox)
     drawPictureWindow(ramp, {0, 0, 64, 8}, small, Box::fromSize(-32, 4, 64, 8));
     EXPECT_EQ(small.pixel(0, 4), ramp.pixel(32, 0));
     EXPECT_EQ(small.pixel(0, 3), rgb(0, 0, 0));
+}
+
+// A picture with smooth slopes and sharp steps in every channel, as photos have.
+Picture photoLike(int w, int h)
+{
+    Picture p(w, h);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            p.setPixel(x, y,
+                       rgb(int(127 + 120 * std::sin(x * 0.05 + y * 0.011)),
+                           (x / 7 + y / 5) % 2 * 255, int(noise >> 24)));
+        }
+    }
+    return p;
+}
+
+// Channel `c` (0 blue, 1 green, 2 red) of target pixel (x, y) of a `target`-sized box showing
+// `window` of `picture`, filtered exactly: sampled at the pixel's centre, between the four
+// nearest source pixels, the edges clamped.
+double exactlyFiltered(const Picture& picture, const SourceWindow& window, Size target, int x,
+                       int y, int c)
+{
+    auto at = [](double start, double length, int count, int i, int limit) {
+        return std::clamp(start + (i + 0.5) * length / count - 0.5, 0.0, double(limit - 1));
+    };
+    const double sx = at(window.x, window.width, target.width, x, picture.width());
+    const double sy = at(window.y, window.height, target.height, y, picture.height());
+    const int x0 = int(sx), y0 = int(sy);
+    const int x1 = std::min(x0 + 1, picture.width() - 1),
+              y1 = std::min(y0 + 1, picture.height() - 1);
+    const double ax = sx - x0, ay = sy - y0;
+    auto v = [&](int px, int py) { return double((picture.pixel(px, py) >> (8 * c)) & 255); };
+    return (v(x0, y0) * (1 - ax) + v(x1, y0) * ax) * (1 - ay) +
+           (v(x0, y1) * (1 - ax) + v(x1, y1) * ax) * ay;
+}
+
+// The drawing works in 256ths of a pixel and rounds, so it is not exact filtering, but close:
+// each channel within 1.5 levels (each axis's weight is off by at most 1/512, which moves a
+// value by at most half a level, and the result is rounded to a level) and within a quarter of
+// a level on average. Every kind of window and box: zooms and pans at fractions of a pixel,
+// windows smaller and larger than the box, boxes reaching out of the frame, pictures one pixel
+// wide or high, odd widths, and a frame large enough to be drawn in two bands of rows.
+TEST(Motion, TheDrawingStaysWithinOneAndAHalfLevelsOfExactFiltering)
+{
+    struct Case {
+        Size picture;
+        SourceWindow window;
+        Size frame;
+        Box target;
+    };
+    const Case cases[] = {
+        {{640, 360},
+         motionWindow(Motion::ZoomIn, 15, {640, 360}, 0.37),
+         {640, 360},
+         {0, 0, 640, 360}},
+        {{641, 359},
+         motionWindow(Motion::PanLeft, 30, {641, 359}, 0.61),
+         {641, 359},
+         {0, 0, 641, 359}},
+        {{300, 500},
+         motionWindow(Motion::PanDown, 5, {300, 500}, 0.123),
+         {400, 500},
+         {50, 0, 350, 500}},
+        {{333, 211}, {10.25, 3.75, 97.5, 61.0}, {200, 150}, {-17, -9, 290, 171}},
+        {{333, 211}, {0, 0, 333, 211}, {97, 61}, {0, 0, 97, 61}}, // larger than the box
+        {{1, 40}, {0, 3.5, 1, 20}, {9, 30}, {0, 0, 9, 30}},
+        {{40, 1}, {2.5, 0, 30, 1}, {30, 9}, {0, 0, 30, 9}},
+        {{2048, 1536},
+         motionWindow(Motion::ZoomOut, 20, {2048, 1536}, 0.7),
+         {2048, 1536},
+         {0, 0, 2048, 1536}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height) +
+                     " into " + std::to_string(c.target.width()));
+        const Picture picture = photoLike(c.picture.width, c.picture.height);
+        Picture frame(c.frame.width, c.frame.height, rgb(1, 2, 3));
+        drawPictureWindow(picture, c.window, frame, c.target);
+        const Size box{c.target.width(), c.target.height()};
+        double worst = 0, sum = 0;
+        long count = 0;
+        for (int y = 0; y < c.frame.height; ++y) {
+            for (int x = 0; x < c.frame.width; ++x) {
+                const Pixel got = frame.pixel(x, y);
+                if (!c.target.contains(x, y)) {
+                    ASSERT_EQ(got, rgb(1, 2, 3)) << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(alphaOf(got), 255) << x << "," << y;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const double exact =
+                        exactlyFiltered(picture, c.window, box, x - c.target.l, y - c.target.t, ch);
+                    const double off = std::abs(double((got >> (8 * ch)) & 255) - exact);
+                    ASSERT_LE(off, 1.5) << x << "," << y << " channel " << ch;
+                    worst = std::max(worst, off);
+                    sum += off;
+                    ++count;
+                }
+            }
+        }
+        EXPECT_LT(sum / double(count), 0.25) << "worst " << worst;
+    }
 }
 
 } // namespace

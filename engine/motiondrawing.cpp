@@ -1,0 +1,441 @@
+// The drawing of a moving picture at one moment: bilinear filtering in two passes, across and
+// then down. Each source row the frame needs is filtered across once, into one of two rows at
+// the target's width (neighbouring target rows mostly read the same two source rows); every
+// target row is then those two rows mixed with its weight. The rows between the passes keep
+// each channel in 16 bits (the value times 256), so the filtering rounds once, at the end.
+// Both passes work on whole registers of pixels, with the positions and weights of the
+// columns worked out once for the frame; on an x86-64 processor with AVX2 they take twice as
+// many pixels at a time, with the same arithmetic, so both draw the same pixels. A frame of
+// three megapixels or more is drawn in two bands of rows at once.
+//
+// Weights are 256ths of a pixel, so a channel differs from exact bilinear filtering by the
+// error of each axis's weight (at most 1/512 of the step between two neighbours, half a
+// level), the final rounding (half a level) and the truncation of the down pass (1/128 of a
+// level): at most 1.5, and far less on average.
+
+#include "engine/motion.h"
+
+#include "engine/rowbands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// On an x86-64 processor with AVX2, both passes have a second form that takes twice as many
+// pixels at a time, and the pass across picks each group of eight columns' pixels out of two
+// registers (GCC's shuffles with an index that is only known when the program runs; the
+// processor is asked once, when the first frame is drawn).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GF_WIDE_PASSES 1
+#else
+#define GF_WIDE_PASSES 0
+#endif
+
+namespace gf
+{
+
+namespace
+{
+
+// Sixteen bytes: eight 16-bit lanes, two 64-bit lanes; one SSE2 register.
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef std::uint64_t Halves2 __attribute__((vector_size(16)));
+#if GF_WIDE_PASSES
+// Thirty-two bytes: eight pixels, sixteen 16-bit lanes; one AVX2 register.
+typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
+typedef std::uint16_t Lanes16 __attribute__((vector_size(32)));
+typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
+#endif
+
+// The sample positions along an axis for `count` target pixels that cover [start, start +
+// length) of a source axis of `limit` pixels, sampled at the pixel centres: for each, the first
+// of two neighbouring source pixels and the weight of the second, in 256ths (0 to 256). The
+// second pixel is always inside the axis, unless the axis is one pixel long.
+void makeTaps(std::vector<int>& first, std::vector<int>& weight, int count, double start,
+              double length, int limit)
+{
+    first.resize(std::size_t(count));
+    weight.resize(std::size_t(count));
+    const double step = length / count;
+    for (int i = 0; i < count; ++i) {
+        double s = start + (i + 0.5) * step - 0.5;
+        s = std::clamp(s, 0.0, double(limit - 1));
+        int f = int(s);
+        int w = int(std::lround((s - f) * 256.0));
+        if (f >= limit - 1 && limit > 1) {
+            // The last pixel: the one before it, with all the weight on the last.
+            f = limit - 2;
+            w = 256;
+        }
+        first[std::size_t(i)] = limit > 1 ? f : 0;
+        weight[std::size_t(i)] = limit > 1 ? w : 0;
+    }
+}
+
+// The frame's columns: where each reads its source row, and their weights, a register for
+// each two columns (each column's weight in four lanes).
+struct Columns {
+    std::vector<int> first;
+    std::vector<int> weight;
+    std::vector<Lanes8> weights;
+    int width = 0;
+#if GF_WIDE_PASSES
+    // For the wide pass across: each group of eight columns' left neighbours counted from the
+    // group's first, for the groups from the left that it can take.
+    std::vector<Pixels8> index;
+    std::vector<Lanes8> wideWeights;
+    int wideGroups = 0;
+#endif
+};
+
+// p * 256 + (q - p) * w for one channel: p and q up to 255 and w up to 256 give 0..65280.
+inline std::uint16_t acrossValue(int p, int q, int w)
+{
+    return std::uint16_t(p * 256 + (q - p) * w);
+}
+
+// Source row `source` filtered across into `out`, four 16-bit channels for each target column,
+// alpha made opaque.
+void filterAcross(const Pixel* __restrict source, int sourceWidth, int width,
+                  const int* __restrict first, const int* __restrict weight,
+                  const Lanes8* __restrict weights, std::uint16_t* __restrict out)
+{
+    if (sourceWidth == 1) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(source);
+        for (int x = 0; x < width; ++x) {
+            for (int i = 0; i < 4; ++i)
+                out[4 * x + i] = std::uint16_t((i == 3 ? 255 : p[i]) * 256);
+        }
+        return;
+    }
+    const Bytes16 opaque = Bytes16(Halves2{} + 0xff000000ff000000ull);
+    const Bytes16 zero = {};
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        // Each column's two neighbours lie side by side: one 8-byte read each.
+        std::uint64_t one, two;
+        std::memcpy(&one, source + first[x], 8);
+        std::memcpy(&two, source + first[x + 1], 8);
+        const Bytes16 pairs = Bytes16(Halves2{one, two}) | opaque;
+        // Column 1, then column 2: left, right.
+        const Halves2 a = Halves2(__builtin_shufflevector(pairs, zero, 0, 16, 1, 17, 2, 18, 3, 19,
+                                                          4, 20, 5, 21, 6, 22, 7, 23));
+        const Halves2 b = Halves2(__builtin_shufflevector(pairs, zero, 8, 24, 9, 25, 10, 26, 11, 27,
+                                                          12, 28, 13, 29, 14, 30, 15, 31));
+        const Lanes8 lefts = Lanes8(__builtin_shufflevector(a, b, 0, 2));
+        const Lanes8 rights = Lanes8(__builtin_shufflevector(a, b, 1, 3));
+        const Lanes8 value = (lefts << 8) + (rights - lefts) * weights[x >> 1];
+        std::memcpy(out + 4 * x, &value, sizeof value);
+    }
+    for (; x < width; ++x) {
+        const auto* l = reinterpret_cast<const std::uint8_t*>(source + first[x]);
+        for (int i = 0; i < 3; ++i)
+            out[4 * x + i] = acrossValue(l[i], l[i + 4], weight[x]);
+        out[4 * x + 3] = 255 * 256;
+    }
+}
+
+// Two filtered rows mixed down into a frame row: upper * (256 - weight) + lower * weight, in
+// 256ths, rounded. The multiplications keep the high 16 bits of their products.
+inline void mixDownRow(const std::uint16_t* __restrict upper, const std::uint16_t* __restrict lower,
+                       int weight, int width, std::uint8_t* __restrict out)
+{
+    const int count = width * 4;
+    if (weight == 0 || weight == 256) {
+        const std::uint16_t* __restrict only = weight == 0 ? upper : lower;
+        for (int i = 0; i < count; ++i)
+            out[i] = std::uint8_t((only[i] + 128u) >> 8);
+        return;
+    }
+    const std::uint16_t keep = std::uint16_t((256 - weight) << 8);
+    const std::uint16_t take = std::uint16_t(weight << 8);
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t a = std::uint16_t((std::uint32_t(upper[i]) * keep) >> 16);
+        const std::uint16_t b = std::uint16_t((std::uint32_t(lower[i]) * take) >> 16);
+        out[i] = std::uint8_t(std::uint16_t(a + b + 128u) >> 8);
+    }
+}
+
+#if GF_WIDE_PASSES
+
+typedef short Shorts16 __attribute__((vector_size(32)));
+
+bool widePasses()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// The wide passes keep a group of eight columns in a filtered row in the order in which the
+// processor widens and narrows the two halves of a register on their own: columns 1, 2, 5, 6,
+// then 3, 4, 7, 8.
+
+// The first `groups` groups of eight columns filtered across, for columns whose left
+// neighbours in a group lie within eight pixels of the group's first (`index` says where) and
+// whose group's nine pixels lie inside the row; `weights` in the order above.
+__attribute__((target("avx2"))) void filterAcrossWide(const Pixel* __restrict source,
+                                                      const int* __restrict first,
+                                                      const Pixels8* __restrict index,
+                                                      const Lanes8* __restrict weights, int groups,
+                                                      std::uint16_t* __restrict out)
+{
+    const Pixels8 opaque = Pixels8{} + 0xff000000u;
+    const Bytes32 zero = {};
+    for (int g = 0; g < groups; ++g) {
+        const Pixel* from = source + first[8 * g];
+        Pixels8 here, next, at;
+        std::memcpy(&here, from, sizeof here);
+        std::memcpy(&next, from + 1, sizeof next);
+        std::memcpy(&at, index + g, sizeof at);
+        const Bytes32 lefts = Bytes32(__builtin_shuffle(here, at) | opaque);
+        const Bytes32 rights = Bytes32(__builtin_shuffle(next, at) | opaque);
+        const Lanes16 l[2] = {
+            Lanes16(__builtin_shufflevector(lefts, zero, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37,
+                                            6, 38, 7, 39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52,
+                                            21, 53, 22, 54, 23, 55)),
+            Lanes16(__builtin_shufflevector(lefts, zero, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13,
+                                            45, 14, 46, 15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28,
+                                            60, 29, 61, 30, 62, 31, 63))};
+        const Lanes16 r[2] = {
+            Lanes16(__builtin_shufflevector(rights, zero, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37,
+                                            6, 38, 7, 39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52,
+                                            21, 53, 22, 54, 23, 55)),
+            Lanes16(__builtin_shufflevector(rights, zero, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13,
+                                            45, 14, 46, 15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28,
+                                            60, 29, 61, 30, 62, 31, 63))};
+        for (int h = 0; h < 2; ++h) {
+            Lanes16 w;
+            std::memcpy(&w, weights + 4 * g + 2 * h, sizeof w);
+            const Lanes16 value = (l[h] << 8) + (r[h] - l[h]) * w;
+            std::memcpy(out + 32 * g + 16 * h, &value, sizeof value);
+        }
+    }
+}
+
+// The high 16 bits of each lane's product.
+__attribute__((target("avx2"))) inline Lanes16 highProduct(Lanes16 a, Lanes16 b)
+{
+    return Lanes16(__builtin_ia32_pmulhuw256(Shorts16(a), Shorts16(b)));
+}
+
+// mixDownRow for a row whose first `groups` groups of eight columns are in the order above.
+__attribute__((target("avx2"))) void mixDownWide(const std::uint16_t* __restrict upper,
+                                                 const std::uint16_t* __restrict lower, int weight,
+                                                 int width, int groups,
+                                                 std::uint8_t* __restrict out)
+{
+    const Lanes16 keep = Lanes16{} + std::uint16_t((256 - weight) << 8);
+    const Lanes16 take = Lanes16{} + std::uint16_t(weight << 8);
+    for (int g = 0; g < groups; ++g) {
+        Lanes16 m[2];
+        for (int h = 0; h < 2; ++h) {
+            Lanes16 a, b;
+            std::memcpy(&a, upper + 32 * g + 16 * h, sizeof a);
+            std::memcpy(&b, lower + 32 * g + 16 * h, sizeof b);
+            const Lanes16 sum = weight == 0     ? a
+                                : weight == 256 ? b
+                                                : highProduct(a, keep) + highProduct(b, take);
+            m[h] = (sum + 128) >> 8;
+        }
+        // Narrowing the two halves of each register on their own puts the columns in order.
+        const auto bytes = __builtin_ia32_packuswb256(Shorts16(m[0]), Shorts16(m[1]));
+        std::memcpy(out + 32 * g, &bytes, sizeof bytes);
+    }
+    const int done = 8 * groups;
+    mixDownRow(upper + 4 * done, lower + 4 * done, weight, width - done, out + 4 * done);
+}
+
+#endif
+
+void mixDown(const std::uint16_t* upper, const std::uint16_t* lower, int weight, int width,
+             int wideGroups, std::uint8_t* out)
+{
+#if GF_WIDE_PASSES
+    if (widePasses()) {
+        mixDownWide(upper, lower, weight, width, wideGroups, out);
+        return;
+    }
+#endif
+    (void)wideGroups;
+    mixDownRow(upper, lower, weight, width, out);
+}
+
+// A frame row of `width` pixels from `row`, stored past the cache where the processor can: a
+// large frame does not stay in the cache until the screen takes it, and such writes need no
+// read of the memory they replace. The frame ends with finishStreamedStores().
+void storeStreamed(Pixel* out, const std::uint8_t* row, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    typedef long long Longs2 __attribute__((vector_size(16)));
+    for (; x < width && (reinterpret_cast<std::uintptr_t>(out + x) & 15) != 0; ++x)
+        std::memcpy(out + x, row + 4 * x, 4);
+    for (; x + 4 <= width; x += 4) {
+        Longs2 v;
+        std::memcpy(&v, row + 4 * x, 16);
+#if defined(__clang__)
+        __builtin_nontemporal_store(v, reinterpret_cast<Longs2*>(out + x));
+#else
+        __builtin_ia32_movntdq(reinterpret_cast<Longs2*>(out + x), v);
+#endif
+    }
+#endif
+    std::memcpy(out + x, row + 4 * x, std::size_t(width - x) * 4);
+}
+
+// Streamed stores are ordered only by a fence: the frame must be whole before another thread
+// or the display server reads it.
+void finishStreamedStores()
+{
+#if defined(__SSE2__)
+    __builtin_ia32_sfence();
+#endif
+}
+
+// From this many pixels on, a frame is drawn in two bands of rows at once, on the calling
+// thread and a helper, and stored past the cache.
+constexpr long long kLargeFrom = 3 << 20;
+
+// What drawing a window of a picture into a frame needs for every row.
+struct WindowDrawing {
+    const Picture& picture;
+    Picture& frame;
+    const Box& clip;
+    const Box& target;
+    const Columns& columns;
+    const std::vector<int>& rowFirst;  // for each row of the target box
+    const std::vector<int>& rowWeight; // ditto
+    bool streamed;
+
+    // Rows [from, to) of the visible part.
+    void drawRows(int from, int to) const
+    {
+        const int width = columns.width;
+#if GF_WIDE_PASSES
+        const int wideGroups = columns.wideGroups;
+#else
+        const int wideGroups = 0;
+#endif
+        // The two source rows filtered across last, and which rows they are; a row of the frame
+        // mixed, when it is stored past the cache.
+        std::vector<std::uint16_t> filtered[2];
+        int filteredRow[2] = {-1, -1};
+        for (auto& row : filtered)
+            row.resize(std::size_t(width) * 4);
+        std::vector<std::uint8_t> mixed(streamed ? std::size_t(width) * 4 : 0);
+        // The slot holding source row `r`, filtered now when neither does, into the slot that
+        // does not hold row `keep`.
+        auto rowFiltered = [&](int r, int keep) {
+            for (int s = 0; s < 2; ++s) {
+                if (filteredRow[s] == r)
+                    return s;
+            }
+            const int s = filteredRow[0] == keep ? 1 : 0;
+            int done = 0;
+#if GF_WIDE_PASSES
+            if (columns.wideGroups > 0) {
+                filterAcrossWide(picture.row(r), columns.first.data(), columns.index.data(),
+                                 columns.wideWeights.data(), columns.wideGroups,
+                                 filtered[s].data());
+                done = 8 * columns.wideGroups;
+            }
+#endif
+            filterAcross(picture.row(r), picture.width(), width - done, columns.first.data() + done,
+                         columns.weight.data() + done, columns.weights.data() + done / 2,
+                         filtered[s].data() + 4 * done);
+            filteredRow[s] = r;
+            return s;
+        };
+        for (int y = clip.t + from; y < clip.t + to; ++y) {
+            const std::size_t row = std::size_t(y - target.t);
+            const int r = rowFirst[row];
+            const int weight = rowWeight[row];
+            // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
+            const int lower = weight == 0 ? rowFiltered(r, r + 1) : rowFiltered(r + 1, r);
+            const int upper = weight == 0 ? lower : weight == 256 ? lower : rowFiltered(r, r + 1);
+            Pixel* out = frame.row(y) + clip.l;
+            if (streamed) {
+                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
+                        mixed.data());
+                storeStreamed(out, mixed.data(), width);
+            } else {
+                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
+                        reinterpret_cast<std::uint8_t*>(out));
+            }
+        }
+        if (streamed)
+            finishStreamedStores();
+    }
+};
+
+} // namespace
+
+void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
+                       const Box& target)
+{
+    if (picture.isNull() || frame.isNull() || target.isEmpty() || window.width <= 0 ||
+        window.height <= 0)
+        return;
+    const Box clip = target.clipped(frame.width(), frame.height());
+    if (clip.isEmpty())
+        return;
+
+    thread_local Columns columns;
+    thread_local std::vector<int> allFirst, allWeight, rowFirst, rowWeight;
+    makeTaps(allFirst, allWeight, target.width(), window.x, window.width, picture.width());
+    makeTaps(rowFirst, rowWeight, target.height(), window.y, window.height, picture.height());
+
+    // The visible columns only.
+    const int width = clip.r - clip.l;
+    const auto visible = std::size_t(clip.l - target.l);
+    columns.width = width;
+    columns.first.assign(allFirst.begin() + visible, allFirst.begin() + visible + width);
+    columns.weight.assign(allWeight.begin() + visible, allWeight.begin() + visible + width);
+    columns.weights.resize(std::size_t(width + 1) / 2);
+    for (int x = 0; x < width; x += 2) {
+        Lanes8& w = columns.weights[std::size_t(x / 2)];
+        for (int k = 0; k < 2; ++k) {
+            const int c = std::min(x + k, width - 1);
+            for (int i = 0; i < 4; ++i)
+                w[4 * k + i] = std::uint16_t(columns.weight[std::size_t(c)]);
+        }
+    }
+
+#if GF_WIDE_PASSES
+    // The groups of eight columns from the left whose left neighbours lie within eight pixels
+    // of the group's first, with the pixel after the ninth still in the row.
+    columns.wideGroups = 0;
+    columns.index.resize(std::size_t(width / 8));
+    columns.wideWeights.resize(std::size_t(width / 8) * 4);
+    if (widePasses()) {
+        const int* f = columns.first.data();
+        int g = 0;
+        for (; g < width / 8; ++g) {
+            const int base = f[8 * g];
+            if (f[8 * g + 7] - base > 7 || base + 8 >= picture.width())
+                break;
+            Pixels8 at;
+            for (int k = 0; k < 8; ++k)
+                at[k] = std::uint32_t(f[8 * g + k] - base);
+            std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
+            for (int h = 0; h < 4; ++h)
+                columns.wideWeights[std::size_t(4 * g + h)] =
+                    columns.weights[std::size_t(4 * g + (h == 1   ? 2
+                                                         : h == 2 ? 1
+                                                                  : h))];
+        }
+        columns.wideGroups = g;
+    }
+#endif
+
+    const int height = clip.b - clip.t;
+    const bool large = (long long)width * height >= kLargeFrom;
+    const WindowDrawing drawing{picture, frame, clip, target, columns, rowFirst, rowWeight, large};
+    inTwoBands(width, height, kLargeFrom,
+               [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
+}
+
+} // namespace gf
