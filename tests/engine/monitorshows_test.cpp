@@ -153,8 +153,9 @@ TEST(MonitorSceneOrderTest, ApartNoSceneIsOnTwoMonitorsAtOnceAndEveryShowGoesOn)
                     ++changes[s];
                 }
                 coming[s] = order.seat(int(s)).nextScene(c.scenes, onScreen[s]);
-                if (coming[s] >= 0)
+                if (coming[s] >= 0) {
                     EXPECT_NE(coming[s], onScreen[s]);
+                }
                 std::multiset<int> used;
                 for (std::size_t t = 0; t < onScreen.size(); ++t) {
                     for (const int scene : {onScreen[t], coming[t]}) {
@@ -189,8 +190,9 @@ TEST(MonitorSceneOrderTest, ApartWithTooFewScenesEveryShowStillChanges)
                 const int scene = order.seat(s).nextScene(c.scenes, onScreen[std::size_t(s)]);
                 ASSERT_GE(scene, 0);
                 ASSERT_LT(scene, c.scenes);
-                if (c.scenes > 1)
+                if (c.scenes > 1) {
                     EXPECT_NE(scene, onScreen[std::size_t(s)]);
+                }
                 onScreen[std::size_t(s)] = scene;
             }
         }
@@ -310,8 +312,9 @@ TEST(MonitorShowsTest, EachMonitorItsOwnOrderNeverShowsOneSceneTwice)
         run.runFor(40000, [&] {
             const int a = run.shows.show(0).currentScene();
             const int b = run.shows.show(1).currentScene();
-            if (a >= 0 || b >= 0)
+            if (a >= 0 || b >= 0) {
                 ASSERT_NE(a, b);
+            }
             seen[0].insert(a);
             seen[1].insert(b);
         });
