@@ -27,7 +27,8 @@ private:
 };
 
 MonitorSceneOrder::MonitorSceneOrder(int shows, Kind kind, bool shuffled, RandomSource& random)
-    : m_kind(kind), m_shuffled(shuffled), m_random(random), m_places(std::size_t(std::max(shows, 1)))
+    : m_kind(kind), m_shuffled(shuffled), m_random(random),
+      m_places(std::size_t(std::max(shows, 1)))
 {
     for (std::size_t s = 0; s < m_places.size(); ++s)
         m_seats.push_back(std::make_unique<Seat>(*this, int(s)));

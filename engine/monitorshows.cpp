@@ -21,8 +21,8 @@ private:
 };
 
 MonitorShows::MonitorShows(const ShowSetup& setup, MonitorChoice choice,
-                           std::vector<Picture> frames, ShowPictures& pictures,
-                           GlyphSource& glyphs, RandomSource& random, ShowEvents* events)
+                           std::vector<Picture> frames, ShowPictures& pictures, GlyphSource& glyphs,
+                           RandomSource& random, ShowEvents* events)
     : m_choice(choice)
 {
     const int n = std::max(int(frames.size()), 1);

@@ -14,8 +14,7 @@ constexpr int kBackground = -2;
 
 } // namespace
 
-SharedPictures::SharedPictures(ShowPictures& source, Size cover, int sceneTakers,
-                               int commonTakers)
+SharedPictures::SharedPictures(ShowPictures& source, Size cover, int sceneTakers, int commonTakers)
     : m_source(source), m_cover(cover), m_sceneTakers(std::max(sceneTakers, 1)),
       m_commonTakers(std::max(commonTakers, 1))
 {
@@ -26,8 +25,8 @@ Picture SharedPictures::shared(int key, int takers, Size box, Decode decode)
 {
     const Size cover{std::max(box.width, m_cover.width), std::max(box.height, m_cover.height)};
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto kept = std::find_if(m_kept.begin(), m_kept.end(),
-                             [key](const Kept& k) { return k.key == key; });
+    auto kept =
+        std::find_if(m_kept.begin(), m_kept.end(), [key](const Kept& k) { return k.key == key; });
     if (kept == m_kept.end()) {
         // A picture that cannot be decoded throws to this show; the next decodes it again.
         Picture picture = decode(cover);

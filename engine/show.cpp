@@ -332,6 +332,9 @@ Box Show::advance(double nowMs)
 
 bool Show::readyToBegin(double nowMs)
 {
+    // A scene the shared choices could not give yet is asked for again while this one holds.
+    if (m_phase == Phase::Holding && m_setup.choices && !m_worker.requested())
+        requestNext();
     if (m_phase == Phase::Holding && nowMs >= m_holdEnd) {
         m_phase = Phase::Waiting;
         m_dueMs = m_holdEnd;

@@ -328,13 +328,12 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
         Frame& f = frames[s];
         f.dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!f.dib)
-            throw EngineError("There is not enough memory for a frame of " +
-                              std::to_string(width) + " x " + std::to_string(height) +
-                              " pixels.");
+            throw EngineError("There is not enough memory for a frame of " + std::to_string(width) +
+                              " x " + std::to_string(height) + " pixels.");
         f.dc = CreateCompatibleDC(nullptr);
         f.oldBitmap = SelectObject(f.dc, f.dib);
-        f.picture = Picture::view(static_cast<Pixel*>(bits), width, height,
-                                  std::ptrdiff_t(width) * 4);
+        f.picture =
+            Picture::view(static_cast<Pixel*>(bits), width, height, std::ptrdiff_t(width) * 4);
         f.picture.fill(rgb(0, 0, 0));
         pictures.push_back(f.picture);
     }
@@ -345,8 +344,8 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
         const Box& r = areas[i];
         MonitorWindow m;
         m.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title.c_str(),
-                                   WS_POPUP | WS_VISIBLE, r.l, r.t, r.width(), r.height(),
-                                   nullptr, nullptr, instance, nullptr);
+                                   WS_POPUP | WS_VISIBLE, r.l, r.t, r.width(), r.height(), nullptr,
+                                   nullptr, instance, nullptr);
         m.width = r.width();
         m.height = r.height();
         m.show = plan.monitors[i].show;

@@ -26,9 +26,9 @@ struct ShowLoop::ShowFrames {
 };
 
 struct ShowLoop::Windows {
-    xcb_window_t host = XCB_NONE;      // the desktop's window, when drawing inside one
-    std::vector<xcb_window_t> own;     // the windows the player made, one on each monitor
-    std::vector<ShowFrames> shows;     // by show
+    xcb_window_t host = XCB_NONE;  // the desktop's window, when drawing inside one
+    std::vector<xcb_window_t> own; // the windows the player made, one on each monitor
+    std::vector<ShowFrames> shows; // by show
     MonitorChoice choice = MonitorChoice::PrimaryOnly;
 };
 
@@ -134,8 +134,7 @@ void ShowLoop::makeAlternateFrame(ShowFrames& frames)
 {
     frames.alternate.reset();
     const Size size = frames.frame->size();
-    if (!frames.frame->sharedMemory() ||
-        (long long)size.width * size.height < kAlternateFramesFrom)
+    if (!frames.frame->sharedMemory() || (long long)size.width * size.height < kAlternateFramesFrom)
         return;
     const X11Frame::Place first = frames.frame->places().front();
     frames.alternate = std::make_unique<X11Frame>(m_display, first.window, size);

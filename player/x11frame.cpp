@@ -126,9 +126,8 @@ void X11Frame::put(const Box& wanted)
     settle();
     bool sent = false;
     for (const Place& place : m_places) {
-        const Box part =
-            box.intersected(Box::fromSize(place.from.x, place.from.y, place.size.width,
-                                          place.size.height));
+        const Box part = box.intersected(
+            Box::fromSize(place.from.x, place.from.y, place.size.width, place.size.height));
         if (part.isEmpty())
             continue;
         putPart(place, part);
@@ -167,8 +166,8 @@ void X11Frame::putPart(const Place& place, const Box& box)
                           std::uint16_t(m_picture.height()), std::uint16_t(box.l),
                           std::uint16_t(box.t), std::uint16_t(box.width()),
                           std::uint16_t(box.height()), std::int16_t(box.l - place.from.x),
-                          std::int16_t(box.t - place.from.y), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          0, m_shmSegment, 0);
+                          std::int16_t(box.t - place.from.y), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                          m_shmSegment, 0);
     } else {
         putPlain(place, box);
     }

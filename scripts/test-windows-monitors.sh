@@ -11,8 +11,10 @@ export WINEPREFIX=$3
 source "$(dirname "$0")/wine-session.sh"
 
 # The desk: the primary monitor 800 x 600 on the left, a 640 x 480 one on its right; the part
-# of the 1440 x 600 box below the second one is on no monitor.
-Xephyr -displayfd 4 +xinerama -screen 800x600 -screen 640x480 -nolisten tcp -noreset -ac \
+# of the 1440 x 600 box below the second one is on no monitor. Without RandR, which Xephyr
+# reports as one output, Wine takes its monitors from Xinerama.
+Xephyr -displayfd 4 +xinerama -extension RANDR -screen 800x600 -screen 640x480 -nolisten tcp \
+  -noreset -ac \
   4>"$work/xephyr-display" >"$work/xephyr.log" 2>&1 &
 xephyr=$!
 trap 'cleanup; kill "$xephyr" 2>/dev/null || true' EXIT

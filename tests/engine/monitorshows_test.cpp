@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <map>
@@ -91,14 +92,30 @@ TEST(MonitorPlanTest, EachChoiceGivesItsShowsAndTheirParts)
         std::vector<Part> parts;
     } cases[] = {
         {"primary only", {a, b}, 0, MonitorChoice::PrimaryOnly, {a}, {{0, {0, 0}}, {-1, {0, 0}}}},
-        {"primary only, the second", {a, b}, 1, MonitorChoice::PrimaryOnly, {b},
+        {"primary only, the second",
+         {a, b},
+         1,
+         MonitorChoice::PrimaryOnly,
+         {b},
          {{-1, {0, 0}}, {0, {0, 0}}}},
         {"same show", {a, b}, 0, MonitorChoice::SameShow, {a, b}, {{0, {0, 0}}, {1, {0, 0}}}},
-        {"own order, primary second", {a, b, c}, 1, MonitorChoice::OwnOrder, {b, a, c},
+        {"own order, primary second",
+         {a, b, c},
+         1,
+         MonitorChoice::OwnOrder,
+         {b, a, c},
          {{1, {0, 0}}, {0, {0, 0}}, {2, {0, 0}}}},
-        {"across all", {a, b, c}, 0, MonitorChoice::AcrossAll, {Box{-800, 0, 3200, 1080}},
+        {"across all",
+         {a, b, c},
+         0,
+         MonitorChoice::AcrossAll,
+         {Box{-800, 0, 3200, 1080}},
          {{0, {800, 0}}, {0, {2720, 0}}, {0, {0, 200}}}},
-        {"a mirrored monitor", {a, a, b}, 0, MonitorChoice::SameShow, {a, b},
+        {"a mirrored monitor",
+         {a, a, b},
+         0,
+         MonitorChoice::SameShow,
+         {a, b},
          {{0, {0, 0}}, {0, {0, 0}}, {1, {0, 0}}}},
         {"one monitor across all", {b}, 0, MonitorChoice::AcrossAll, {b}, {{0, {0, 0}}}},
         {"no monitor", {}, 0, MonitorChoice::SameShow, {}, {}},
@@ -166,8 +183,10 @@ TEST(MonitorSceneOrderTest, ApartNoSceneIsOnTwoMonitorsAtOnceAndEveryShowGoesOn)
                 for (const int scene : used)
                     ASSERT_EQ(used.count(scene), 1u) << "scene " << scene << " at step " << step;
             }
+            // None waits for ever: each changes about as often as the others.
+            const int most = *std::max_element(changes.begin(), changes.end());
             for (const int n : changes)
-                EXPECT_GT(n, 4000 / c.shows / 6) << "a show held its scene too long";
+                EXPECT_GE(n, std::max(most / 2, 50)) << "a show held its scene too long";
         }
     }
 }
@@ -315,12 +334,14 @@ TEST(MonitorShowsTest, EachMonitorItsOwnOrderNeverShowsOneSceneTwice)
             if (a >= 0 || b >= 0) {
                 ASSERT_NE(a, b);
             }
-            seen[0].insert(a);
-            seen[1].insert(b);
+            if (a >= 0)
+                seen[0].insert(a);
+            if (b >= 0)
+                seen[1].insert(b);
         });
         // Every monitor went through every scene.
-        EXPECT_EQ(int(seen[0].size()), scenes + 1);
-        EXPECT_EQ(int(seen[1].size()), scenes + 1);
+        EXPECT_EQ(int(seen[0].size()), scenes);
+        EXPECT_EQ(int(seen[1].size()), scenes);
         EXPECT_FALSE(run.shows.over());
     }
 }

@@ -92,8 +92,8 @@ TEST(ShowSetupTest, SplashAndMusicAreReadWithinTheirBounds)
         int monitors;
     };
     const Case cases[] = {
-        {"[Splash]\nSplashInterval=20\n[Music]\nPlayMusicInterval=-5\n[Picture]\nMonitors=-1\n",
-         10, 0, 0},
+        {"[Splash]\nSplashInterval=20\n[Music]\nPlayMusicInterval=-5\n[Picture]\nMonitors=-1\n", 10,
+         0, 0},
         {"[Splash]\nSplashInterval=0\n[Music]\nPlayMusicInterval=99999\n"
          "[Picture]\nMonitors=9\n",
          1, kMaxMusicPause, 3},

@@ -509,9 +509,9 @@ TEST_F(OptionsDialogTest, MonitorsChoiceIsShownSavedAndCarriedByTheProject)
     QStringList texts;
     for (int i = 0; i < monitors->count(); ++i)
         texts << monitors->itemText(i);
-    EXPECT_EQ(texts, (QStringList{"The primary monitor only", "The same show on every monitor",
-                                  "Each monitor its own order",
-                                  "One picture across all monitors"}));
+    EXPECT_EQ(texts,
+              (QStringList{"The primary monitor only", "The same show on every monitor",
+                           "Each monitor its own order", "One picture across all monitors"}));
     EXPECT_EQ(monitors->currentIndex(), 0);
 
     monitors->setCurrentIndex(2);
