@@ -217,5 +217,36 @@ TEST_F(MonitorChoicesTest, EachChoiceShowsWhatItSaysOnTwoAndThreeMonitors)
     }
 }
 
+// Inside a desktop's window (xscreensaver's -window-id) the show stays one, in that window,
+// whatever the monitors setting says.
+TEST_F(MonitorChoicesTest, InsideADesktopsWindowEveryChoiceIsOneShow)
+{
+    PrivateDisplay display(QSize(1440, 600));
+    GF_NEEDS_DISPLAY(display);
+    QString error;
+    ASSERT_TRUE(display.setMonitors(
+        {{"MAIN", QRect(0, 0, 800, 600), true}, {"SIDE", QRect(800, 0, 640, 480), false}}, &error))
+        << error.toStdString();
+    for (const int choice : {1, 2, 3}) {
+        SCOPED_TRACE(choice);
+        const QString scr = threeScenes(choice);
+        const xcb_window_t host = display.createWindow(QRect(40, 30, 320, 240), kHost.rgb());
+        QProcess player;
+        start(player, scr, {"-window-id", QString::number(host)}, display.environment());
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                return sameColour(display.pixel(host, {80, 120}), kLeftHalf) &&
+                       sameColour(display.pixel(host, {240, 120}), kRightHalf);
+            },
+            player))
+            << stop(player);
+        EXPECT_EQ(display.viewableTopLevels(), std::vector<xcb_window_t>{host});
+        EXPECT_EQ(display.children(host).size(), 1u);
+        display.destroyWindow(host);
+        ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
+        EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    }
+}
+
 } // namespace
 } // namespace gf::test
