@@ -2,7 +2,7 @@
 # The Windows screen saver under Wine on a desk of two monitors of different sizes: a nested X
 # server (Xephyr, with Xinerama over two screens, which Wine takes for two monitors) inside the
 # private one. For each choice of the monitors setting the screen's pixels show what it says,
-# and input on the second monitor ends the show.
+# and a click or a key on the second monitor ends the show.
 # Usage: test-windows-monitors.sh TOOL WORK_FOLDER WINE_PREFIX
 set -euo pipefail
 tool=$1
@@ -102,12 +102,24 @@ for choice in 0 1 2 3; do
   [ "$gap" != "$yellow" ] && [ "$gap" != "$red" ] || fail "${names[$choice]}: the gap shows $gap"
   echo "${names[$choice]}: shown"
 
-  # A click on the second monitor ends the show with code 0.
-  xdotool mousemove 1100 200 click 1
-  wait_for 100 bash -c "! kill -0 $show 2>/dev/null" || fail "${names[$choice]}: a click on the second monitor did not end the show"
+  # A click on the second monitor, or a key with the second monitor's window focused, ends the
+  # show with code 0.
+  if [ $((choice % 2)) -eq 0 ]; then
+    how="a click on the second monitor"
+    xdotool mousemove 1100 200 click 1
+  else
+    how="a key on the second monitor"
+    second=""
+    for w in $(xdotool search --onlyvisible --name "^Monitor Test Saver$"); do
+      xdotool getwindowgeometry "$w" | grep -q "Position: 800,0" && second=$w
+    done
+    [ -n "$second" ] || fail "${names[$choice]}: no window on the second monitor"
+    xdotool mousemove 1100 200 windowfocus --sync "$second" key a
+  fi
+  wait_for 100 bash -c "! kill -0 $show 2>/dev/null" || fail "${names[$choice]}: $how did not end the show"
   status=0
   wait "$show" || status=$?
   [ "$status" -eq 0 ] || { cat "$work/show$choice.err"; fail "the show ended with $status"; }
-  echo "${names[$choice]}: ended by a click on the second monitor"
+  echo "${names[$choice]}: ended by $how"
 done
 echo "all monitor checks passed"
