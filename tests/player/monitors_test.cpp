@@ -204,13 +204,17 @@ TEST_F(MonitorChoicesTest, EachChoiceShowsWhatItSaysOnTwoAndThreeMonitors)
             const QColor gap = display.pixel(display.root(), desk.gap);
             EXPECT_FALSE(sameColour(gap, kLeftHalf) || sameColour(gap, kRightHalf));
 
-            // The key on the last monitor (never the primary one here) ends the show.
+            // A key on the last monitor (never the primary one here), or the mouse moving onto
+            // it, ends the show.
             xcb_window_t last = XCB_NONE;
             for (xcb_window_t w : display.viewableTopLevels())
                 if (display.geometry(w) == desk.monitors.back().geometry)
                     last = w;
             ASSERT_NE(last, xcb_window_t(XCB_NONE));
-            display.pressKey(last, kEscapeKey);
+            if (choice % 2)
+                display.pressKey(last, kEscapeKey);
+            else
+                display.movePointer(last, {20 + 40 * choice, 20}); // not where it was
             ASSERT_TRUE(player.waitForFinished(60000)) << stop(player);
             EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
         }
