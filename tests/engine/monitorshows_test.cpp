@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 using namespace gf;
 
@@ -266,17 +267,33 @@ TEST(SharedPicturesTest, APictureIsDecodedOnceForEveryShowThatTakesIt)
 }
 
 // Two monitors of different sizes, the show run frame by frame.
+ShowSetup decodedOnWorker(ShowSetup setup, bool onWorker)
+{
+    setup.decodeOnWorker = onWorker;
+    return setup;
+}
+
+// Two monitors of different sizes, the show run frame by frame. With the pictures decoded on
+// the shows' workers the clock stands still while a show waits for one.
 struct DeskRun {
-    DeskRun(MonitorChoice choice, int scenes, bool shuffled = false)
-        : shows(setupWith(scenes, shuffled), choice,
+    DeskRun(MonitorChoice choice, int scenes, bool shuffled = false, bool onWorker = false)
+        : shows(decodedOnWorker(setupWith(scenes, shuffled), onWorker), choice,
                 {Picture(100, 80, rgb(1, 2, 3)), Picture(64, 48, rgb(1, 2, 3))}, pictures, glyphs,
-                random, &events)
+                random, &events),
+          onWorker(onWorker)
     {
     }
     template <typename Check> void runFor(double ms, Check check)
     {
         shows.start(now);
-        for (const double end = now + ms; now < end; now += kFrameMs) {
+        for (const double end = now + ms; now < end;) {
+            bool waiting = false;
+            for (int i = 0; onWorker && i < shows.count(); ++i)
+                waiting = waiting || shows.show(i).waitingForPicture();
+            if (waiting)
+                std::this_thread::yield();
+            else
+                now += kFrameMs;
             shows.advance(now);
             check();
         }
@@ -292,34 +309,42 @@ struct DeskRun {
     RandomSource random{21};
     Recorder events;
     MonitorShows shows;
+    bool onWorker;
     double now = 0;
 };
 
 TEST(MonitorShowsTest, TheSameShowBeginsEachSceneTogetherAndDecodesItOnce)
 {
-    DeskRun run(MonitorChoice::SameShow, 4, true);
-    ASSERT_EQ(run.shows.count(), 2);
-    int held = 0;
-    run.runFor(30000, [&] {
-        ASSERT_EQ(run.shows.show(0).currentScene(), run.shows.show(1).currentScene());
-        ASSERT_EQ(run.shows.show(0).animating(), run.shows.show(1).animating());
-        // While a scene holds, each monitor shows it at its own size, in its middle.
-        const int scene = run.shows.show(0).currentScene();
-        if (scene >= 0 && !run.shows.animating()) {
-            ++held;
-            EXPECT_EQ(run.centre(0), CountingPictures::colourOf(scene));
-            EXPECT_EQ(run.centre(1), CountingPictures::colourOf(scene));
-            EXPECT_EQ(run.shows.show(1).frame().pixel(2, 2), rgb(0, 0, 0));
-        }
-    });
-    EXPECT_GT(held, 0);
-    // The primary monitor's show alone tells of each scene; each was decoded once.
-    EXPECT_GE(run.events.appeared.size(), 8u);
-    int decodes = 0;
-    for (const auto& [scene, n] : run.pictures.decodes)
-        decodes += n;
-    EXPECT_EQ(decodes, int(run.events.appeared.size()));
-    EXPECT_EQ(run.shows.sharedDecodes(), decodes);
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "decoded on the workers" : "decoded when due");
+        DeskRun run(MonitorChoice::SameShow, 4, true, onWorker);
+        ASSERT_EQ(run.shows.count(), 2);
+        int held = 0;
+        run.runFor(30000, [&] {
+            ASSERT_EQ(run.shows.show(0).currentScene(), run.shows.show(1).currentScene());
+            ASSERT_EQ(run.shows.show(0).animating(), run.shows.show(1).animating());
+            // While a scene holds, each monitor shows it at its own size, in its middle.
+            const int scene = run.shows.show(0).currentScene();
+            if (scene >= 0 && !run.shows.animating()) {
+                ++held;
+                EXPECT_EQ(run.centre(0), CountingPictures::colourOf(scene));
+                EXPECT_EQ(run.centre(1), CountingPictures::colourOf(scene));
+                EXPECT_EQ(run.shows.show(1).frame().pixel(2, 2), rgb(0, 0, 0));
+            }
+        });
+        EXPECT_GT(held, 0);
+        // The primary monitor's show alone tells of each scene; each was decoded once (on
+        // the workers the next one may be decoded already).
+        const int appeared = int(run.events.appeared.size());
+        EXPECT_GE(appeared, 8);
+        std::lock_guard<std::mutex> lock(run.pictures.mutex);
+        int decodes = 0;
+        for (const auto& [scene, n] : run.pictures.decodes)
+            decodes += n;
+        EXPECT_GE(decodes, appeared);
+        EXPECT_LE(decodes, appeared + (onWorker ? 1 : 0));
+        EXPECT_EQ(run.shows.sharedDecodes(), decodes);
+    }
 }
 
 TEST(MonitorShowsTest, EachMonitorItsOwnOrderNeverShowsOneSceneTwice)
