@@ -94,10 +94,11 @@ extern const char kNoPictureCanBeShown[];
 //
 // Show itself is the phase machine (the splash, a scene due and waiting for its picture, its
 // transition, the scene holding) over the parts that do the work: SplashPhase (the splash),
-// SceneOrder (which scene comes next), SceneWorker and makeSceneReady (a scene's new image, made
-// ready off the screen's thread), MovingScene and CaptionLayers (a picture that pans or zooms,
-// and its caption drawn again over it), TransitionInProgress (the frames from one scene to the
-// next) and ShowStatsRecorder (what --stats reports).
+// SceneOrder (which scene comes next, unless the show shares SceneChoices with the shows of
+// other monitors), SceneWorker and makeSceneReady (a scene's new image, made ready off the
+// screen's thread), MovingScene and CaptionLayers (a picture that pans or zooms, and its caption
+// drawn again over it), TransitionInProgress (the frames from one scene to the next) and
+// ShowStatsRecorder (what --stats reports).
 class Show
 {
 public:
