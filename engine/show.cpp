@@ -6,6 +6,7 @@
 #include "engine/profileini.h"
 #include "engine/randomsource.h"
 #include "engine/scenecaption.h"
+#include "engine/scenechoices.h"
 #include "engine/schedule.h"
 
 #include <limits>
@@ -115,10 +116,10 @@ void Show::setFrame(Picture frame)
         m_setup.hasSplash = false;
     m_phase = Phase::Idle;
     // The scene that was being made ready comes again after it.
-    if (wasRequested)
+    if (wasRequested && !m_setup.choices)
         m_order.stepBack();
     // The scene on screen is shown again first.
-    if (m_currentScene >= 0)
+    if (m_currentScene >= 0 && !m_setup.choices)
         m_order.putNext(m_currentScene);
     m_transition.clear();
     m_afterClearing = ReadyScene();
@@ -135,7 +136,11 @@ void Show::requestNext()
 {
     if (m_worker.requested() || m_over)
         return;
-    const int n = m_order.next(int(m_setup.scenes.size()), m_setup.options.random, m_random);
+    const int count = int(m_setup.scenes.size());
+    const int n = m_setup.choices ? m_setup.choices->nextScene(count, m_currentScene)
+                                  : m_order.next(count, m_setup.options.random, m_random);
+    if (n < 0)
+        return; // none may come yet: asked again while the scene is due
     // The first scene comes over the background, which its transition takes as the old image:
     // it needs no memory for one.
     m_worker.request(n, m_currentScene >= 0);
@@ -148,6 +153,8 @@ bool Show::takeReady(double nowMs)
     for (;;) {
         if (!m_worker.requested())
             requestNext();
+        if (!m_worker.requested())
+            return false;
         ReadyScene p;
         if (!m_worker.take(p))
             return false;
@@ -184,7 +191,9 @@ void Show::beginTransition(double nowMs)
         if (m_setup.options.transitions[std::size_t(style)])
             set.push_back(style);
     }
-    m_transition.setStyle(transitionStyleFor(scene.transitionMode, set, m_random));
+    m_transition.setStyle(m_setup.choices
+                              ? m_setup.choices->transitionStyle(scene.transitionMode, set)
+                              : transitionStyleFor(scene.transitionMode, set, m_random));
     // From the moment the scene was due, the screen waited for this transition; before the
     // first scene with no splash there was nothing to wait after (the first scene's time says
     // how long that took). A moving picture kept the frames going while it waited.
@@ -308,11 +317,7 @@ Box Show::advance(double nowMs)
             changed = m_splash.box();
         }
     }
-    if (m_phase == Phase::Holding && nowMs >= m_holdEnd) {
-        m_phase = Phase::Waiting;
-        m_dueMs = m_holdEnd;
-    }
-    if (m_phase == Phase::Waiting && takeReady(nowMs))
+    if (readyToBegin(nowMs) && !m_held && !m_over)
         beginTransition(nowMs);
     if (m_phase == Phase::Transition)
         changed = changed.united(drawTransitionFrame(nowMs));
@@ -323,6 +328,20 @@ Box Show::advance(double nowMs)
         return Box::fromSize(0, 0, m_frame.width(), m_frame.height());
     }
     return changed;
+}
+
+bool Show::readyToBegin(double nowMs)
+{
+    // A scene the shared choices could not give yet is asked for again while this one holds.
+    if (m_phase == Phase::Holding && m_setup.choices && !m_worker.requested())
+        requestNext();
+    if (m_phase == Phase::Holding && nowMs >= m_holdEnd) {
+        m_phase = Phase::Waiting;
+        m_dueMs = m_holdEnd;
+    }
+    if (m_phase == Phase::Waiting && !m_ready)
+        takeReady(nowMs);
+    return m_over || (m_phase == Phase::Waiting && m_ready);
 }
 
 bool Show::animating() const

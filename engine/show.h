@@ -24,6 +24,7 @@ namespace gf
 class GlyphSource;
 class ProfileIni;
 class RandomSource;
+class SceneChoices;
 
 // Where a show's pictures come from. The player decodes them with what its system does best
 // (the engine's decoders, or the system's own). Every call may come from the show's worker
@@ -74,6 +75,9 @@ struct ShowSetup {
     // priority than the screen's thread: on a machine busy with other programs, decoding the
     // next picture then waits for the frames rather than the frames for it. May be empty.
     std::function<void()> workerAhead;
+    // Where the show's scenes and transitions are chosen when it shares them with the shows of
+    // other monitors (it must outlive the show); null, the show chooses for itself.
+    SceneChoices* choices = nullptr;
 };
 
 // What a show plays, from the project's settings as the profile reader parsed them. Whether
@@ -95,10 +99,11 @@ extern const char kNoPictureCanBeShown[];
 //
 // Show itself is the phase machine (the splash, a scene due and waiting for its picture, its
 // transition, the scene holding) over the parts that do the work: SplashPhase (the splash),
-// SceneOrder (which scene comes next), SceneWorker and makeSceneReady (a scene's new image, made
-// ready off the screen's thread), MovingScene and CaptionLayers (a picture that pans or zooms,
-// and its caption drawn again over it), TransitionInProgress (the frames from one scene to the
-// next) and ShowStatsRecorder (what --stats reports).
+// SceneOrder (which scene comes next, unless the show shares SceneChoices with the shows of
+// other monitors), SceneWorker and makeSceneReady (a scene's new image, made ready off the
+// screen's thread), MovingScene and CaptionLayers (a picture that pans or zooms, and its caption
+// drawn again over it), TransitionInProgress (the frames from one scene to the next) and
+// ShowStatsRecorder (what --stats reports).
 class Show
 {
 public:
@@ -133,6 +138,13 @@ public:
     bool redrawsEveryPixelAt(double nowMs) const;
     // A scene is due and waits for its picture to be made ready.
     bool waitingForPicture() const { return m_phase == Phase::Waiting; }
+
+    // Held, a scene that is due and made ready waits for its transition until the show is let
+    // go again: shows on several monitors begin their scenes together.
+    void holdScenes(bool held) { m_held = held; }
+    // Takes the show's next scene at `nowMs` when it is due and made ready, without beginning
+    // it; true when the show is ready to begin it (or is over).
+    bool readyToBegin(double nowMs);
     // The latest moment the next advance() is due when nothing animates: the end of the scene's
     // time on screen or of the splash. Infinity when the show is over.
     double wakeAtMs() const;
@@ -187,6 +199,7 @@ private:
     bool m_splashShown = false;
 
     SceneOrder m_order;
+    bool m_held = false;
     int m_failuresInRow = 0;
     int m_currentScene = -1;
     double m_dueMs = 0; // when the scene on its way was due on screen

@@ -24,6 +24,7 @@ struct ShowOptions {
     int imageCount = 0;         // [Picture] ImageCount
     bool random = false;        // [Picture] ShowImageRandomly
     bool clearOldImage = false; // [Picture] ClearOldImage
+    int monitors = 0;           // [Picture] Monitors: what the monitors show (MonitorChoice)
     int speed = 0;              // [Transition] TransitionStep, 1 slowest to 10 fastest
     bool exitOnMouseMove = false;
     bool exitOnMouseClick = false;
@@ -141,6 +142,7 @@ inline constexpr ShowOptionInfo kShowOptionRows[] = {
      kMaxShowEntries},
     {"Picture", "ShowImageRandomly", SceneValueType::Bool, &ShowOptions::random, "1"},
     {"Picture", "ClearOldImage", SceneValueType::Bool, &ShowOptions::clearOldImage, "0"},
+    {"Picture", "Monitors", SceneValueType::Integer, &ShowOptions::monitors, "0", 0, 3},
     {"Transition", "TransitionStep", SceneValueType::Integer, &ShowOptions::speed, "2"},
     {"ExitOption", "ExitOnMouseMove", SceneValueType::Bool, &ShowOptions::exitOnMouseMove, "1"},
     {"ExitOption", "ExitOnMouseClick", SceneValueType::Bool, &ShowOptions::exitOnMouseClick, "1"},

@@ -3,7 +3,9 @@
 #include "dialogkit/namedcontrols.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -42,6 +44,18 @@ GeneralPage::GeneralPage(QWidget* parent) : OptionsPage(parent)
                                           QStringLiteral("Show all images in random order")));
     imagesLayout->addWidget(namedCheckBox(
         "ClearOldImageCheckBox", QStringLiteral("Clear old image before next image show")));
+    // What a desk with several monitors shows, in the order of the setting's values.
+    auto* monitors = named(new QComboBox, "MonitorsComboBox");
+    monitors->addItems({QStringLiteral("The primary monitor only"),
+                        QStringLiteral("The same show on every monitor"),
+                        QStringLiteral("Each monitor its own order"),
+                        QStringLiteral("One picture across all monitors")});
+    auto* monitorsRow = new QHBoxLayout;
+    QLabel* monitorsLabel = namedLabel("MonitorsLabel", QStringLiteral("Monitors:"));
+    monitorsLabel->setBuddy(monitors);
+    monitorsRow->addWidget(monitorsLabel);
+    monitorsRow->addWidget(monitors, 1);
+    imagesLayout->addLayout(monitorsRow);
     layout->addWidget(images);
     layout->addWidget(
         text(QStringLiteral("Notes: Press \"Esc\" key to exist screensaver at anytime.")));
@@ -51,7 +65,8 @@ GeneralPage::GeneralPage(QWidget* parent) : OptionsPage(parent)
           {"ExitOnMouseClickCheckBox", "ExitOnMouseClick"},
           {"ExitOnKeyPressCheckBox", "ExitOnKeyPress"},
           {"ShowImageRandomlyCheckBox", "ShowImageRandomly"},
-          {"ClearOldImageCheckBox", "ClearOldImage"}});
+          {"ClearOldImageCheckBox", "ClearOldImage"},
+          {"MonitorsComboBox", "Monitors"}});
 }
 
 } // namespace gf

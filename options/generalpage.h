@@ -5,7 +5,8 @@
 namespace gf
 {
 
-// The "General" page: what ends the screen saver, and the order and clearing of the pictures.
+// The "General" page: what ends the screen saver, the order and clearing of the pictures, and
+// what a desk with several monitors shows.
 class GeneralPage : public OptionsPage
 {
 public:

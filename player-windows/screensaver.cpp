@@ -6,6 +6,7 @@
 #include "engine/error.h"
 #include "engine/exitrules.h"
 #include "engine/framepacer.h"
+#include "engine/monitorshows.h"
 #include "engine/randomsource.h"
 #include "engine/screensaverreader.h"
 #include "engine/show.h"
@@ -69,14 +70,23 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
     return TRUE;
 }
 
-// What the windows share: the exit rules and whether the show is to end.
+// A monitor's window and what it shows: the part of a show's frame (a memory DC) whose top
+// left pixel is `from`, or nothing (black) without a frame.
+struct MonitorWindow {
+    HWND window = nullptr;
+    HDC screenDc = nullptr;
+    HDC frameDc = nullptr;
+    int show = -1;
+    Point from;
+    int width = 0;
+    int height = 0;
+};
+
+// What the windows share: the exit rules, whether the show is to end, and what each shows.
 struct InputState {
     ExitRules* rules = nullptr;
     bool ended = false;
-    HWND show = nullptr; // the window with the frame
-    HDC frameDc = nullptr;
-    int width = 0;
-    int height = 0;
+    std::vector<MonitorWindow> windows;
 };
 
 InputState* g_state = nullptr;
@@ -129,8 +139,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        if (s && window == s->show && s->frameDc)
-            BitBlt(dc, 0, 0, s->width, s->height, s->frameDc, 0, 0, SRCCOPY);
+        const MonitorWindow* shown = nullptr;
+        for (std::size_t i = 0; s && i < s->windows.size(); ++i) {
+            if (s->windows[i].window == window && s->windows[i].frameDc)
+                shown = &s->windows[i];
+        }
+        if (shown)
+            BitBlt(dc, 0, 0, shown->width, shown->height, shown->frameDc, shown->from.x,
+                   shown->from.y, SRCCOPY);
         else
             FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         EndPaint(window, &paint);
@@ -246,11 +262,16 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
         monitors.push_back(
             {{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, true});
     }
-    std::size_t primary = 0;
+    int primary = 0;
+    std::vector<Box> areas;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const RECT& r = monitors[i].rect;
         if (monitors[i].primary)
-            primary = i;
+            primary = int(i);
+        areas.push_back(Box{int(r.left), int(r.top), int(r.right), int(r.bottom)});
     }
+    const MonitorChoice choice = monitorChoice(setup.options.monitors);
+    const MonitorPlan plan = planMonitors(areas, primary, choice);
 
     ExitRules rules(setup.options);
     POINT start{};
@@ -273,43 +294,74 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
     cls.lpszClassName = kWindowClass;
     RegisterClassExW(&cls);
 
-    // The frame: a DIB section the show draws into, shown with BitBlt.
-    const RECT& screen = monitors[primary].rect;
-    state.width = screen.right - screen.left;
-    state.height = screen.bottom - screen.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = state.width;
-    info.bmiHeader.biHeight = -state.height; // top row first, as the engine's pictures
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib)
-        throw EngineError("There is not enough memory for a frame of " +
-                          std::to_string(state.width) + " x " + std::to_string(state.height) +
-                          " pixels.");
-    state.frameDc = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldBitmap = SelectObject(state.frameDc, dib);
-    Picture frame = Picture::view(static_cast<Pixel*>(bits), state.width, state.height,
-                                  std::ptrdiff_t(state.width) * 4);
-    frame.fill(rgb(0, 0, 0));
+    // Each show's frame: a DIB section the show draws into, shown with BitBlt.
+    struct Frame {
+        HBITMAP dib = nullptr;
+        HDC dc = nullptr;
+        HGDIOBJ oldBitmap = nullptr;
+        Picture picture;
+    };
+    std::vector<Frame> frames(plan.shows.size());
+    struct FreeFrames {
+        std::vector<Frame>& frames;
+        ~FreeFrames()
+        {
+            for (Frame& f : frames) {
+                if (f.dc) {
+                    SelectObject(f.dc, f.oldBitmap);
+                    DeleteDC(f.dc);
+                }
+                if (f.dib)
+                    DeleteObject(f.dib);
+            }
+        }
+    } freeFrames{frames};
+    std::vector<Picture> pictures;
+    for (std::size_t s = 0; s < plan.shows.size(); ++s) {
+        const int width = plan.shows[s].width();
+        const int height = plan.shows[s].height();
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height; // top row first, as the engine's pictures
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        Frame& f = frames[s];
+        f.dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!f.dib)
+            throw EngineError("There is not enough memory for a frame of " + std::to_string(width) +
+                              " x " + std::to_string(height) + " pixels.");
+        f.dc = CreateCompatibleDC(nullptr);
+        f.oldBitmap = SelectObject(f.dc, f.dib);
+        f.picture =
+            Picture::view(static_cast<Pixel*>(bits), width, height, std::ptrdiff_t(width) * 4);
+        f.picture.fill(rgb(0, 0, 0));
+        pictures.push_back(f.picture);
+    }
 
-    std::vector<HWND> windows;
+    // A window over every monitor, showing its part of a show or black.
     const std::wstring title = widen(project.settingsTexts().name);
     for (std::size_t i = 0; i < monitors.size(); ++i) {
-        const RECT& r = monitors[i].rect;
-        HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title.c_str(),
-                                 WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                                 r.bottom - r.top, nullptr, nullptr, instance, nullptr);
-        if (i == primary)
-            state.show = w;
-        windows.push_back(w);
+        const Box& r = areas[i];
+        MonitorWindow m;
+        m.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title.c_str(),
+                                   WS_POPUP | WS_VISIBLE, r.l, r.t, r.width(), r.height(), nullptr,
+                                   nullptr, instance, nullptr);
+        m.width = r.width();
+        m.height = r.height();
+        m.show = plan.monitors[i].show;
+        m.from = plan.monitors[i].from;
+        if (m.show >= 0) {
+            m.frameDc = frames[std::size_t(m.show)].dc;
+            m.screenDc = GetDC(m.window);
+        }
+        state.windows.push_back(m);
     }
-    SetForegroundWindow(state.show);
-    SetFocus(state.show);
-    HDC screenDc = GetDC(state.show);
+    const HWND main = state.windows[std::size_t(primary)].window;
+    SetForegroundWindow(main);
+    SetFocus(main);
 
     // Sounds: each scene's own, and the music list.
     SoundFolder folder;
@@ -341,7 +393,7 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
         },
         musicRandom, musicSound, sceneSound, say);
     PlayerEvents events(sounds);
-    WicPictures pictures(project);
+    WicPictures decoder(project);
     const std::unique_ptr<GlyphSource> glyphs = showGlyphs(project);
 
     timeBeginPeriod(1);
@@ -349,8 +401,8 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
     int code = 0;
     std::string failure;
     {
-        Show show(std::move(setup), frame, pictures, *glyphs, random, &events);
-        show.start(clock.nowMs());
+        MonitorShows shows(setup, choice, std::move(pictures), decoder, *glyphs, random, &events);
+        shows.start(clock.nowMs());
         FramePacer pacer;
         MSG msg;
         while (!state.ended) {
@@ -363,19 +415,28 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
             if (state.ended)
                 break;
             const double now = clock.nowMs();
-            const Box changed = show.advance(now);
-            if (!changed.isEmpty()) {
-                BitBlt(screenDc, changed.l, changed.t, changed.width(), changed.height(),
-                       state.frameDc, changed.l, changed.t, SRCCOPY);
-                GdiFlush();
+            const std::vector<Box>& changed = shows.advance(now);
+            bool drawn = false;
+            for (const MonitorWindow& m : state.windows) {
+                if (m.show < 0)
+                    continue;
+                const Box part = changed[std::size_t(m.show)].intersected(
+                    Box::fromSize(m.from.x, m.from.y, m.width, m.height));
+                if (part.isEmpty())
+                    continue;
+                BitBlt(m.screenDc, part.l - m.from.x, part.t - m.from.y, part.width(),
+                       part.height(), m.frameDc, part.l, part.t, SRCCOPY);
+                drawn = true;
             }
-            if (show.over()) {
-                code = show.exitCode();
+            if (drawn)
+                GdiFlush();
+            if (shows.over()) {
+                code = shows.exitCode();
                 if (code != 0)
                     failure = project.name() + ": " + kNoPictureCanBeShown;
                 break;
             }
-            double wake = pacer.frameDrawn(now, show.animating(), show.wakeAtMs());
+            double wake = pacer.frameDrawn(now, shows.animating(), shows.wakeAtMs());
             const std::int64_t soundsAt = sounds.tick(std::int64_t(now));
             if (soundsAt >= 0 && double(soundsAt) < wake)
                 wake = double(soundsAt);
@@ -385,9 +446,9 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
                 MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
             }
         }
-        show.finish(clock.nowMs());
+        shows.finish(clock.nowMs());
         if (stats) {
-            const std::string report = statsText(show.stats());
+            const std::string report = statsText(shows.stats());
             std::fwrite(report.data(), 1, report.size(), stdout);
             std::fflush(stdout);
         }
@@ -395,12 +456,12 @@ int runScreenSaver(ScreenSaverReader& project, bool stats)
     timeEndPeriod(1);
     sounds.stop();
 
-    ReleaseDC(state.show, screenDc);
-    for (HWND w : windows)
-        DestroyWindow(w);
-    SelectObject(state.frameDc, oldBitmap);
-    DeleteDC(state.frameDc);
-    DeleteObject(dib);
+    for (const MonitorWindow& m : state.windows) {
+        if (m.screenDc)
+            ReleaseDC(m.window, m.screenDc);
+        DestroyWindow(m.window);
+    }
+    state.windows.clear();
     if (!failure.empty())
         throw EngineError(failure);
     return code;

@@ -18,14 +18,19 @@
 namespace gf
 {
 
-struct ShowLoop::Windows {
-    xcb_window_t host = XCB_NONE;     // the desktop's window, when drawing inside one
-    xcb_window_t show = XCB_NONE;     // where the show is drawn
-    std::vector<xcb_window_t> covers; // black over the other monitors
+// One show's frame, shown by the windows of the monitors it is on.
+struct ShowLoop::ShowFrames {
     std::unique_ptr<X11Frame> frame;
     // On a large screen, a second frame for the frames that are drawn whole: one is drawn while
     // the server still takes the other.
     std::unique_ptr<X11Frame> alternate;
+};
+
+struct ShowLoop::Windows {
+    xcb_window_t host = XCB_NONE;  // the desktop's window, when drawing inside one
+    std::vector<xcb_window_t> own; // the windows the player made, one on each monitor
+    std::vector<ShowFrames> shows; // by show
+    MonitorChoice choice = MonitorChoice::PrimaryOnly;
 };
 
 namespace
@@ -44,89 +49,119 @@ ShowLoop::ShowLoop(X11Display& display, Setup setup)
 
 ShowLoop::~ShowLoop()
 {
-    // The show's worker stops before the frame it draws into goes.
-    m_show.reset();
+    // The shows' workers stop before the frames they draw into go.
+    m_shows.reset();
     if (m_windows) {
-        m_windows->frame.reset();
-        m_windows->alternate.reset();
-        for (xcb_window_t w : m_windows->covers)
+        m_windows->shows.clear();
+        for (xcb_window_t w : m_windows->own)
             m_display.destroy(w);
-        if (m_windows->show != XCB_NONE && m_windows->host == XCB_NONE)
-            m_display.destroy(m_windows->show);
         m_display.flush();
     }
 }
 
 const ShowStats& ShowLoop::stats() const
 {
-    return m_show ? m_show->stats() : m_stats;
+    return m_shows ? m_shows->stats() : m_stats;
 }
 
 void ShowLoop::makeWindows()
 {
     m_windows = std::make_unique<Windows>();
     Windows& w = *m_windows;
-    Size size;
-    if (m_setup.hostWindow != 0) {
-        w.host = xcb_window_t(m_setup.hostWindow);
-        const std::optional<Size> hostSize = m_display.windowSize(w.host);
-        if (!hostSize || w.host != m_setup.hostWindow)
-            throw EngineError("There is no window " + std::to_string(m_setup.hostWindow) +
-                              " to show the screen saver in.");
-        size = *hostSize;
-        m_display.watch(w.host);
-        w.show = m_display.createChild(w.host, size);
-        m_display.show(w.show, false);
-    } else {
-        // The show on the primary monitor, every other one black; input on any ends it.
-        for (const MonitorArea& m : m_display.monitors()) {
-            const xcb_window_t cover = m_display.createCover(m.area);
-            if (m.primary) {
-                w.show = cover;
-                size = {m.area.width(), m.area.height()};
-            } else {
-                w.covers.push_back(cover);
-            }
-        }
-        for (xcb_window_t cover : w.covers)
-            m_display.show(cover, false);
-        m_display.show(w.show, true);
-        m_display.grabKeyboard(w.show);
-        if (const std::optional<Point> at = m_display.pointer())
-            m_rules.pointerAt(*at);
+    if (m_setup.hostWindow == 0) {
+        makeFullScreenWindows();
+        return;
     }
-    w.frame = std::make_unique<X11Frame>(m_display, w.show, size);
-    makeAlternateFrame();
+    // Inside a desktop's window: one show, whatever the monitors.
+    w.host = xcb_window_t(m_setup.hostWindow);
+    const std::optional<Size> hostSize = m_display.windowSize(w.host);
+    if (!hostSize || w.host != m_setup.hostWindow)
+        throw EngineError("There is no window " + std::to_string(m_setup.hostWindow) +
+                          " to show the screen saver in.");
+    m_display.watch(w.host);
+    const xcb_window_t child = m_display.createChild(w.host, *hostSize);
+    w.own.push_back(child);
+    m_display.show(child, false);
+    w.shows.resize(1);
+    w.shows[0].frame = std::make_unique<X11Frame>(m_display, child, *hostSize);
+    makeAlternateFrame(w.shows[0]);
 }
 
-void ShowLoop::makeAlternateFrame()
+// A window over every monitor, and the frames of the shows the monitors setting plans on them;
+// a monitor without a show stays black. Input on any of them ends the show.
+void ShowLoop::makeFullScreenWindows()
 {
     Windows& w = *m_windows;
-    w.alternate.reset();
-    const Size size = w.frame->size();
-    if (!w.frame->sharedMemory() || (long long)size.width * size.height < kAlternateFramesFrom)
+    const std::vector<MonitorArea> monitors = m_display.monitors();
+    std::vector<Box> areas;
+    int primary = 0;
+    for (const MonitorArea& m : monitors) {
+        if (m.primary)
+            primary = int(areas.size());
+        areas.push_back(m.area);
+    }
+    w.choice = monitorChoice(m_setup.show.options.monitors);
+    const MonitorPlan plan = planMonitors(areas, primary, w.choice);
+    std::vector<std::vector<X11Frame::Place>> places(plan.shows.size());
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const xcb_window_t cover = m_display.createCover(areas[i]);
+        w.own.push_back(cover);
+        const MonitorPlan::Part& part = plan.monitors[i];
+        if (part.show >= 0)
+            places[std::size_t(part.show)].push_back(
+                {cover, part.from, Size{areas[i].width(), areas[i].height()}});
+    }
+    w.shows.resize(plan.shows.size());
+    for (std::size_t s = 0; s < plan.shows.size(); ++s) {
+        const Size size{plan.shows[s].width(), plan.shows[s].height()};
+        ShowFrames& frames = w.shows[s];
+        frames.frame = std::make_unique<X11Frame>(m_display, places[s].front().window, size);
+        frames.frame->showIn(places[s]);
+        makeAlternateFrame(frames);
+    }
+    // The primary monitor's window last, on top, with the keyboard.
+    const xcb_window_t main = w.own[std::size_t(primary)];
+    for (xcb_window_t window : w.own) {
+        if (window != main)
+            m_display.show(window, false);
+    }
+    m_display.show(main, true);
+    m_display.grabKeyboard(main);
+    if (const std::optional<Point> at = m_display.pointer())
+        m_rules.pointerAt(*at);
+}
+
+void ShowLoop::makeAlternateFrame(ShowFrames& frames)
+{
+    frames.alternate.reset();
+    const Size size = frames.frame->size();
+    if (!frames.frame->sharedMemory() || (long long)size.width * size.height < kAlternateFramesFrom)
         return;
-    w.alternate = std::make_unique<X11Frame>(m_display, w.show, size);
-    if (!w.alternate->sharedMemory()) {
-        w.alternate.reset();
+    const X11Frame::Place first = frames.frame->places().front();
+    frames.alternate = std::make_unique<X11Frame>(m_display, first.window, size);
+    if (!frames.alternate->sharedMemory()) {
+        frames.alternate.reset();
         return;
     }
+    frames.alternate->showIn(frames.frame->places());
     // Written now, while the first scene is made ready, rather than page by page in the
     // first frame drawn into it.
-    Picture pixels = w.alternate->picture();
+    Picture pixels = frames.alternate->picture();
     pixels.fill(0);
 }
 
 void ShowLoop::followHost(Size size)
 {
     Windows& w = *m_windows;
-    if (size == w.frame->size() || size.isEmpty())
+    ShowFrames& frames = w.shows[0];
+    if (size == frames.frame->size() || size.isEmpty())
         return;
-    m_display.resize(w.show, size);
-    auto frame = std::make_unique<X11Frame>(m_display, w.show, size);
-    m_show->setFrame(frame->picture());
-    w.frame = std::move(frame);
-    makeAlternateFrame();
+    const xcb_window_t child = w.own.front();
+    m_display.resize(child, size);
+    auto frame = std::make_unique<X11Frame>(m_display, child, size);
+    m_shows->show(0).setFrame(frame->picture());
+    frames.frame = std::move(frame);
+    makeAlternateFrame(frames);
     m_drawNow = true;
 }
 
@@ -156,8 +191,9 @@ bool ShowLoop::handleEvents()
         }
         case XCB_EXPOSE: {
             const auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
-            if (expose->window == w.show)
-                w.frame->put(Box::fromSize(expose->x, expose->y, expose->width, expose->height));
+            const Box box = Box::fromSize(expose->x, expose->y, expose->width, expose->height);
+            for (ShowFrames& frames : w.shows)
+                frames.frame->exposed(expose->window, box);
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -168,7 +204,9 @@ bool ShowLoop::handleEvents()
         }
         case XCB_DESTROY_NOTIFY: {
             const auto* destroyed = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
-            if (destroyed->window == w.host || destroyed->window == w.show)
+            for (xcb_window_t own : w.own)
+                goOn = goOn && destroyed->window != own;
+            if (destroyed->window == w.host)
                 goOn = false;
             break;
         }
@@ -192,33 +230,44 @@ int ShowLoop::run()
     // Once the first scene is on the screen, the next pictures decode in the time the frames
     // leave.
     m_setup.show.workerAhead = lowerThisThreadsPriority;
-    m_show = std::make_unique<Show>(m_setup.show, w.frame->picture(), *m_setup.pictures,
-                                    *m_setup.glyphs, *m_setup.random, m_setup.events);
+    std::vector<Picture> pictures;
+    for (const ShowFrames& frames : w.shows)
+        pictures.push_back(frames.frame->picture());
+    m_shows = std::make_unique<MonitorShows>(m_setup.show, w.choice, std::move(pictures),
+                                             *m_setup.pictures, *m_setup.glyphs, *m_setup.random,
+                                             m_setup.events);
     m_display.flush();
 
     const int stopFd = catchStopSignals();
     MonotonicClock clock;
     FramePacer pacer;
-    m_show->start(clock.nowMs());
+    m_shows->start(clock.nowMs());
     double due = clock.nowMs();
     bool ended = false;
     while (!ended) {
         double now = clock.nowMs();
         if (now >= due) {
             now = clock.nowMs();
-            if (w.alternate && m_show->redrawsEveryPixelAt(now)) {
-                // Drawn whole into the other frame, while the server may still take this one.
-                std::swap(w.frame, w.alternate);
-                m_show->setFrame(w.frame->picture());
+            for (std::size_t i = 0; i < w.shows.size(); ++i) {
+                ShowFrames& frames = w.shows[i];
+                Show& show = m_shows->show(int(i));
+                if (frames.alternate && show.redrawsEveryPixelAt(now)) {
+                    // Drawn whole into the other frame, while the server may still take this
+                    // one.
+                    std::swap(frames.frame, frames.alternate);
+                    show.setFrame(frames.frame->picture());
+                }
+                // The frame before must have reached the screen before this one is drawn over
+                // it.
+                frames.frame->settle();
             }
-            // The frame before must have reached the screen before this one is drawn over it.
-            w.frame->settle();
             now = clock.nowMs();
-            const Box changed = m_show->advance(now);
-            w.frame->put(changed);
-            if (m_show->over())
-                return m_show->exitCode();
-            due = pacer.frameDrawn(now, m_show->animating(), m_show->wakeAtMs());
+            const std::vector<Box>& changed = m_shows->advance(now);
+            for (std::size_t i = 0; i < w.shows.size(); ++i)
+                w.shows[i].frame->put(changed[i]);
+            if (m_shows->over())
+                return m_shows->exitCode();
+            due = pacer.frameDrawn(now, m_shows->animating(), m_shows->wakeAtMs());
         }
         if (!handleEvents() || stopSignalCame()) {
             ended = true;
@@ -249,7 +298,7 @@ int ShowLoop::run()
         if (m_sceneReady.drain())
             due = std::min(due, clock.nowMs());
     }
-    m_show->finish(clock.nowMs());
+    m_shows->finish(clock.nowMs());
     return 0;
 }
 

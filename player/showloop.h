@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/exitrules.h"
+#include "engine/monitorshows.h"
 #include "engine/show.h"
 #include "player/wakepipe.h"
 
@@ -16,11 +17,12 @@ class GlyphSource;
 class RandomSource;
 class X11Display;
 
-// The full-screen show (or the show inside a desktop's window) on an X display: it makes the
-// windows, draws the show's frames through shared memory at 60 a second while the picture
-// moves and sleeps in poll() on the X connection otherwise, ends on the inputs the project
-// names (never inside a desktop's window, which ends it by going away) and on the stop
-// signals.
+// The full-screen show (or the show inside a desktop's window) on an X display: it makes a
+// window on every monitor and draws on them what the project's monitors setting asks (the show
+// on the primary one, the same or other scenes on each, or one show across them all), draws the
+// frames through shared memory at 60 a second while pictures move and sleeps in poll() on the
+// X connection otherwise, ends on the inputs the project names on any monitor (never inside a
+// desktop's window, which ends it by going away) and on the stop signals.
 class ShowLoop
 {
 public:
@@ -50,9 +52,11 @@ public:
 
 private:
     struct Windows;
+    struct ShowFrames;
     bool handleEvents();
     void makeWindows();
-    void makeAlternateFrame();
+    void makeFullScreenWindows();
+    void makeAlternateFrame(ShowFrames& frames);
     void followHost(Size size);
 
     X11Display& m_display;
@@ -60,7 +64,7 @@ private:
     ExitRules m_rules;
     std::unique_ptr<Windows> m_windows;
     WakePipe m_sceneReady; // the show's worker has made a scene ready
-    std::unique_ptr<Show> m_show;
+    std::unique_ptr<MonitorShows> m_shows;
     ShowStats m_stats;
     bool m_drawNow = false; // the frame changed size: draw it whole at once
 };

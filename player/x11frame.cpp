@@ -47,7 +47,7 @@ void roundTrip(xcb_connection_t* c)
 } // namespace
 
 X11Frame::X11Frame(X11Display& display, xcb_window_t window, Size size)
-    : m_display(display), m_c(display.connection()), m_window(window)
+    : m_display(display), m_c(display.connection())
 {
     if (!thirtyTwoBitTrueColour(m_c, display.screen()))
         throw EngineError("This display keeps its pixels in a form the screen saver cannot draw "
@@ -66,6 +66,7 @@ X11Frame::X11Frame(X11Display& display, xcb_window_t window, Size size)
                               " pixels.");
         m_picture = m_own;
     }
+    m_places.push_back({window, Point{}, Size{m_picture.width(), m_picture.height()}});
 }
 
 X11Frame::~X11Frame()
@@ -123,19 +124,53 @@ void X11Frame::put(const Box& wanted)
     if (box.isEmpty())
         return;
     settle();
-    if (m_shmSegment) {
-        xcb_shm_put_image(m_c, m_window, m_gc, std::uint16_t(m_picture.width()),
-                          std::uint16_t(m_picture.height()), std::uint16_t(box.l),
-                          std::uint16_t(box.t), std::uint16_t(box.width()),
-                          std::uint16_t(box.height()), std::int16_t(box.l), std::int16_t(box.t),
-                          m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_shmSegment, 0);
-    } else {
-        putPlain(box);
+    bool sent = false;
+    for (const Place& place : m_places) {
+        const Box part = box.intersected(
+            Box::fromSize(place.from.x, place.from.y, place.size.width, place.size.height));
+        if (part.isEmpty())
+            continue;
+        putPart(place, part);
+        sent = true;
     }
+    if (!sent)
+        return;
     // The reply to a request sent after the image comes once the server has done the image.
     m_taken = xcb_get_input_focus(m_c);
     m_pending = true;
     xcb_flush(m_c);
+}
+
+void X11Frame::showIn(std::vector<Place> places)
+{
+    m_places = std::move(places);
+}
+
+void X11Frame::exposed(xcb_window_t window, const Box& box)
+{
+    for (const Place& place : m_places) {
+        if (place.window == window) {
+            const Box inFrame{box.l + place.from.x, box.t + place.from.y, box.r + place.from.x,
+                              box.b + place.from.y};
+            put(inFrame);
+            return;
+        }
+    }
+}
+
+// Sends `box` of the frame (inside the place's part) to the place's window.
+void X11Frame::putPart(const Place& place, const Box& box)
+{
+    if (m_shmSegment) {
+        xcb_shm_put_image(m_c, place.window, m_gc, std::uint16_t(m_picture.width()),
+                          std::uint16_t(m_picture.height()), std::uint16_t(box.l),
+                          std::uint16_t(box.t), std::uint16_t(box.width()),
+                          std::uint16_t(box.height()), std::int16_t(box.l - place.from.x),
+                          std::int16_t(box.t - place.from.y), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                          m_shmSegment, 0);
+    } else {
+        putPlain(place, box);
+    }
 }
 
 void X11Frame::settle()
@@ -146,7 +181,7 @@ void X11Frame::settle()
     std::free(xcb_get_input_focus_reply(m_c, m_taken, nullptr));
 }
 
-void X11Frame::putPlain(const Box& box)
+void X11Frame::putPlain(const Place& place, const Box& box)
 {
     // Each request carries as many whole rows as the server takes in one.
     const std::size_t rowBytes = std::size_t(box.width()) * 4;
@@ -160,9 +195,10 @@ void X11Frame::putPlain(const Box& box)
         for (int y = 0; y < rows; ++y)
             std::memcpy(m_rows.data() + rowBytes * std::size_t(y), m_picture.row(top + y) + box.l,
                         rowBytes);
-        xcb_put_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, std::uint16_t(box.width()),
-                      std::uint16_t(rows), std::int16_t(box.l), std::int16_t(top), 0, m_depth,
-                      std::uint32_t(m_rows.size()), m_rows.data());
+        xcb_put_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, place.window, m_gc,
+                      std::uint16_t(box.width()), std::uint16_t(rows),
+                      std::int16_t(box.l - place.from.x), std::int16_t(top - place.from.y), 0,
+                      m_depth, std::uint32_t(m_rows.size()), m_rows.data());
     }
 }
 

@@ -38,6 +38,7 @@ namespace key
 inline const QString ImageCount = QStringLiteral("ImageCount");
 inline const QString ShowImageRandomly = QStringLiteral("ShowImageRandomly");
 inline const QString ClearOldImage = QStringLiteral("ClearOldImage");
+inline const QString Monitors = QStringLiteral("Monitors");
 // [Transition]
 inline const QString TransitionStep = QStringLiteral("TransitionStep");
 // [Splash]

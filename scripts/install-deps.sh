@@ -19,7 +19,7 @@ PACKAGES=(
   libstb-dev
   libfreetype-dev libfontconfig-dev libexpat1-dev libbrotli-dev libbz2-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine
-  xdotool x11-apps imagemagick
+  xdotool x11-apps imagemagick xserver-xephyr
   dpkg-dev appstream desktop-file-utils debootstrap
   osslsigncode openssl icoutils
 )

@@ -83,21 +83,28 @@ TEST(ShowSetupTest, SplashAndMusicAreReadWithinTheirBounds)
     EXPECT_NE(none.musicOrder, 2);
     EXPECT_TRUE(none.musicLoop);
     EXPECT_EQ(none.musicPause, 3);
+    EXPECT_EQ(none.monitors, 0);
 
     struct Case {
         const char* ini;
         int splashSeconds;
         int musicPause;
+        int monitors;
     };
     const Case cases[] = {
-        {"[Splash]\nSplashInterval=20\n[Music]\nPlayMusicInterval=-5\n", 10, 0},
-        {"[Splash]\nSplashInterval=0\n[Music]\nPlayMusicInterval=99999\n", 1, kMaxMusicPause},
-        {"[Splash]\nSplashInterval=7\n[Music]\nPlayMusicInterval=12\n", 7, 12},
+        {"[Splash]\nSplashInterval=20\n[Music]\nPlayMusicInterval=-5\n[Picture]\nMonitors=-1\n", 10,
+         0, 0},
+        {"[Splash]\nSplashInterval=0\n[Music]\nPlayMusicInterval=99999\n"
+         "[Picture]\nMonitors=9\n",
+         1, kMaxMusicPause, 3},
+        {"[Splash]\nSplashInterval=7\n[Music]\nPlayMusicInterval=12\n[Picture]\nMonitors=2\n", 7,
+         12, 2},
     };
     for (const Case& c : cases) {
         const ShowOptions o = readShowSetup(ProfileIni(c.ini)).options;
         EXPECT_EQ(o.splashSeconds, c.splashSeconds) << c.ini;
         EXPECT_EQ(o.musicPause, c.musicPause) << c.ini;
+        EXPECT_EQ(o.monitors, c.monitors) << c.ini;
     }
 
     const ShowOptions set =

@@ -499,3 +499,35 @@ TEST(SplashGeometry, TheSplashPreviewIsAScaleModelOfTheScreen)
 }
 
 } // namespace
+
+// What several monitors show: one choice of four, absent meaning the primary monitor only,
+// written by OK and carried by the project file.
+TEST_F(OptionsDialogTest, MonitorsChoiceIsShownSavedAndCarriedByTheProject)
+{
+    open();
+    auto* monitors = find<QComboBox>("MonitorsComboBox");
+    QStringList texts;
+    for (int i = 0; i < monitors->count(); ++i)
+        texts << monitors->itemText(i);
+    EXPECT_EQ(texts,
+              (QStringList{"The primary monitor only", "The same show on every monitor",
+                           "Each monitor its own order", "One picture across all monitors"}));
+    EXPECT_EQ(monitors->currentIndex(), 0);
+
+    monitors->setCurrentIndex(2);
+    find<QPushButton>("OKBtn")->click();
+    EXPECT_EQ(store().readString(section::Picture, key::Monitors), "2");
+
+    const QString sca = dirs.path("desk.sca");
+    project.saveTo(sca);
+    store().writeInteger(section::Picture, key::Monitors, 0);
+    project.open(sca);
+    EXPECT_EQ(project.store().readString(section::Picture, key::Monitors), "2");
+    open();
+    EXPECT_EQ(find<QComboBox>("MonitorsComboBox")->currentIndex(), 2);
+
+    // A value beyond the four is taken as the nearest.
+    store().writeInteger(section::Picture, key::Monitors, 7);
+    open();
+    EXPECT_EQ(find<QComboBox>("MonitorsComboBox")->currentIndex(), 3);
+}
