@@ -1,0 +1,102 @@
+#include "pageshow.h"
+
+#include "engine/embeddedfonts.h"
+#include "engine/error.h"
+#include "engine/truetypeglyphs.h"
+
+namespace gf
+{
+
+namespace
+{
+
+// The captions' glyphs: from the fonts the show carries (the build embeds a font for every
+// caption family it can), else none.
+std::unique_ptr<GlyphSource> pageGlyphs(ScreenSaverReader& reader)
+{
+    if (std::unique_ptr<GlyphSource> carried = carriedFontGlyphs(reader))
+        return carried;
+    return std::make_unique<TrueTypeGlyphs>(std::vector<EmbeddedFont>{});
+}
+
+} // namespace
+
+PageShow::PageShow(std::int64_t dataSize, std::string name)
+    : m_file(dataSize), m_reader(m_file, std::move(name)), m_pictures(m_reader)
+{
+    m_reader.requireProject();
+    m_glyphs = pageGlyphs(m_reader);
+    m_texts = m_reader.settingsTexts();
+}
+
+PageShow::~PageShow() = default;
+
+void PageShow::drawFrameAt(Size size, std::int64_t ms)
+{
+    m_show.reset();
+    m_frame = frameAt(m_reader.showSetup(), size, ms, m_pictures, *m_glyphs, this);
+}
+
+void PageShow::start(Size size, double nowMs, std::uint32_t seed)
+{
+    ShowSetup setup = m_reader.showSetup();
+    // No threads in a page: each scene is made ready when the show asks for it.
+    setup.decodeOnWorker = false;
+    m_random.seed(seed);
+    m_frame = Picture(size.width, size.height, rgb(0, 0, 0));
+    if (m_frame.isNull())
+        throw EngineError("Not enough memory for a frame of " + std::to_string(size.width) + " x " +
+                          std::to_string(size.height) + " pixels");
+    m_show =
+        std::make_unique<Show>(std::move(setup), m_frame, m_pictures, *m_glyphs, m_random, this);
+    m_show->start(nowMs);
+}
+
+Box PageShow::advance(double nowMs)
+{
+    if (!m_show)
+        return Box{};
+    return m_show->advance(nowMs);
+}
+
+void PageShow::resize(Size size)
+{
+    if (!m_show || (size.width == m_frame.width() && size.height == m_frame.height()))
+        return;
+    Picture frame(size.width, size.height, rgb(0, 0, 0));
+    if (frame.isNull())
+        throw EngineError("Not enough memory for a frame of " + std::to_string(size.width) + " x " +
+                          std::to_string(size.height) + " pixels");
+    m_frame = frame;
+    m_show->setFrame(m_frame);
+}
+
+const unsigned char* PageShow::canvasPixels(Box box)
+{
+    const int w = m_frame.width(), h = m_frame.height();
+    const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
+    if (m_rgba.size() != bytes)
+        m_rgba.assign(bytes, 0);
+    const Box b = box.clipped(w, h);
+    for (int y = b.t; y < b.b; ++y) {
+        const Pixel* in = m_frame.row(y) + b.l;
+        unsigned char* out = m_rgba.data() + (std::size_t(y) * std::size_t(w) + b.l) * 4;
+        for (int x = b.l; x < b.r; ++x, ++in, out += 4) {
+            const Pixel p = *in;
+            out[0] = std::uint8_t(p >> 16);
+            out[1] = std::uint8_t(p >> 8);
+            out[2] = std::uint8_t(p);
+            out[3] = 255;
+        }
+    }
+    return m_rgba.data();
+}
+
+std::vector<std::string> PageShow::takeReports()
+{
+    std::vector<std::string> lines;
+    lines.swap(m_reports);
+    return lines;
+}
+
+} // namespace gf
