@@ -34,7 +34,7 @@ Show::Show(ShowSetup setup, Picture frame, ShowPictures& pictures, GlyphSource& 
               return makeSceneReady(
                   SceneSources{m_setup.scenes, m_pictures, m_glyphs, m_background}, scene, spare);
           },
-          m_setup.decodeOnWorker, m_setup.sceneReady)
+          m_setup.decodeOnWorker, m_setup.sceneReady, m_setup.makeWhenAsked)
 {
 }
 

@@ -69,6 +69,10 @@ struct ShowSetup {
     // Called on the worker thread each time it has made a scene ready, so that a player that
     // sleeps between frames can wake for it at once. May be empty.
     std::function<void()> sceneReady;
+    // Without the worker: each scene is made ready when the player calls makeAskedScene()
+    // (between frames, best while a scene holds still), not inside advance(); a scene that is due
+    // before then waits. A system without threads (a web page) keeps its transitions smooth so.
+    bool makeWhenAsked = false;
 };
 
 // What a show plays, from the project's settings as the profile reader parsed them. Whether
@@ -128,6 +132,13 @@ public:
     bool redrawsEveryPixelAt(double nowMs) const;
     // A scene is due and waits for its picture to be made ready.
     bool waitingForPicture() const { return m_phase == Phase::Waiting; }
+    // A transition runs.
+    bool inTransition() const { return m_phase == Phase::Transition; }
+    // With makeWhenAsked: the next scene is chosen and waits for makeAskedScene().
+    bool sceneAsked() const { return m_worker.waitingToBeMade(); }
+    // With makeWhenAsked: makes the scene asked for ready (its picture decoded and laid out);
+    // false when none was asked for.
+    bool makeAskedScene() { return m_worker.makeNow(); }
     // The latest moment the next advance() is due when nothing animates: the end of the scene's
     // time on screen or of the splash. Infinity when the show is over.
     double wakeAtMs() const;

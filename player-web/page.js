@@ -90,23 +90,51 @@
     frameDone.resolve(canvas.toDataURL('image/png'));
   }
 
+  // The show's clock: the page's, stopped while the show is paused.
+  var clock = {
+    pausedAt: -1,
+    behind: 0,
+    now: function () {
+      return (this.pausedAt >= 0 ? this.pausedAt : performance.now()) - this.behind;
+    },
+    pause: function () {
+      if (this.pausedAt < 0) this.pausedAt = performance.now();
+    },
+    resume: function () {
+      if (this.pausedAt < 0) return;
+      this.behind += performance.now() - this.pausedAt;
+      this.pausedAt = -1;
+    },
+  };
+
   function play(rt) {
     var size = screenSize();
     var seed = new Uint32Array(1);
     crypto.getRandomValues(seed);
-    if (!rt._gf_start(size[0], size[1], performance.now(), seed[0])) throw new Error(text(rt, 0));
+    if (!rt._gf_start(size[0], size[1], clock.now(), seed[0])) throw new Error(text(rt, 0));
+    // The next scene is made ready between frames while no transition runs, so each transition
+    // keeps the screen's pace.
+    var making = false;
+    function makeNext() {
+      making = false;
+      if (rt._gf_make_asked() < 0) say(text(rt, 0));
+    }
     function frame() {
       var size = screenSize();
       if (size[0] !== rt._gf_frame_width() || size[1] !== rt._gf_frame_height()) {
         if (!rt._gf_resize(size[0], size[1])) return say(text(rt, 0));
         paint(rt);
       }
-      var changed = rt._gf_advance(performance.now());
+      var changed = rt._gf_advance(clock.now());
       if (changed < 0) return say(text(rt, 0));
       if (changed > 0) paint(rt);
       var reports = text(rt, 6);
       if (reports) console.warn(reports);
-      if (rt._gf_over()) return say(text(rt, 6) || 'No picture of this show can be shown.');
+      if (rt._gf_over()) return say(reports || 'No picture of this show can be shown.');
+      if (!making && rt._gf_scene_asked() && !rt._gf_in_transition()) {
+        making = true;
+        setTimeout(makeNext, 0);
+      }
       requestAnimationFrame(frame);
     }
     requestAnimationFrame(frame);

@@ -40,8 +40,10 @@ void PageShow::drawFrameAt(Size size, std::int64_t ms)
 void PageShow::start(Size size, double nowMs, std::uint32_t seed)
 {
     ShowSetup setup = m_reader.showSetup();
-    // No threads in a page: each scene is made ready when the show asks for it.
+    // No threads in a page: the page makes each scene ready between frames, while the scene
+    // before holds still.
     setup.decodeOnWorker = false;
+    setup.makeWhenAsked = true;
     m_random.seed(seed);
     m_frame = Picture(size.width, size.height, rgb(0, 0, 0));
     if (m_frame.isNull())

@@ -149,6 +149,30 @@ EMSCRIPTEN_KEEPALIVE double gf_wake_at()
     return g_show && g_show->show() ? g_show->show()->wakeAtMs() : 0;
 }
 
+// Whether the next scene waits to be made ready, and whether a transition runs (the page makes
+// scenes ready between transitions).
+EMSCRIPTEN_KEEPALIVE int gf_scene_asked()
+{
+    return g_show && g_show->show() && g_show->show()->sceneAsked();
+}
+
+EMSCRIPTEN_KEEPALIVE int gf_in_transition()
+{
+    return g_show && g_show->show() && g_show->show()->inTransition();
+}
+
+// Makes the next scene ready: its picture decoded and laid out. 1 when made, 0 when none was
+// asked for, -1 when the show failed.
+EMSCRIPTEN_KEEPALIVE int gf_make_asked()
+{
+    if (!g_show || !g_show->show())
+        return 0;
+    bool made = false;
+    if (!guarded([&] { made = g_show->show()->makeAskedScene(); }))
+        return -1;
+    return made ? 1 : 0;
+}
+
 // The scene on screen (-1 before the first), and whether the show is over.
 EMSCRIPTEN_KEEPALIVE int gf_current_scene()
 {

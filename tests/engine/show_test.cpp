@@ -171,6 +171,38 @@ TEST(ShowTest, ATransitionMovesByTheClockAndEndsOnTime)
     EXPECT_NEAR(run.show.stats().scenes[0].transitionMs, length + 1, 0.001);
 }
 
+// A player without threads makes each scene ready when it chooses: the show waits for it, and
+// no picture is decoded inside advance().
+TEST(ShowTest, MadeWhenAskedAScenePicturesAreDecodedOnlyByThePlayer)
+{
+    ShowSetup setup = setupWith(2);
+    setup.makeWhenAsked = true;
+    ShowRun run(std::move(setup));
+    run.show.start(0);
+    EXPECT_TRUE(run.show.sceneAsked());
+    run.to(500);
+    EXPECT_EQ(run.pictures.calls, 0) << "advance() decodes nothing";
+    EXPECT_EQ(run.show.currentScene(), -1);
+    EXPECT_TRUE(run.show.waitingForPicture());
+    EXPECT_TRUE(run.show.makeAskedScene());
+    EXPECT_FALSE(run.show.makeAskedScene()) << "made once";
+    EXPECT_FALSE(run.show.sceneAsked());
+    EXPECT_EQ(run.pictures.calls, 1);
+    run.to(520);
+    EXPECT_TRUE(run.show.inTransition());
+    EXPECT_EQ(run.show.currentScene(), 0);
+    // The next scene is asked for once the transition is over, and waits until it is made.
+    run.to(500 + double(transitionLengthMs(5)) + 100);
+    EXPECT_FALSE(run.show.inTransition());
+    EXPECT_TRUE(run.show.sceneAsked());
+    run.to(5000);
+    EXPECT_EQ(run.show.currentScene(), 0);
+    EXPECT_TRUE(run.show.makeAskedScene());
+    run.to(5100);
+    EXPECT_EQ(run.show.currentScene(), 1);
+    EXPECT_EQ(run.pictures.calls, 2);
+}
+
 TEST(ShowTest, PicturesAreMadeReadyOnlyWhileASceneHoldsStill)
 {
     ShowSetup setup = setupWith(4, 1);
