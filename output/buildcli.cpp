@@ -288,8 +288,15 @@ int runWebPageBuild(CliContext& cli, const Options& o)
         cli.out << "Building the web page " << r.outputPath << " from " << o.project << "\n";
         cli.out.flush();
         TerminalProgress progress(cli.out, cli.err);
+        StopSignals stop;
+        r.stop = [&stop] { return stop.caught() != 0; };
         const QString written = buildWebPage(r, progress);
         IniStore::removeFile(r.workingProjectFile);
+        if (written.isEmpty()) {
+            cli.err << "Build stopped: no web page was made.\n";
+            stop.passOn();
+            return CliFailed;
+        }
         progress.done(written);
         return CliOk;
     } catch (const Error& e) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace gf
 {
@@ -49,6 +50,36 @@ private:
     QFile m_file;
 };
 
+// Passes a build's progress on as the first half of a bar; second() moves the second half.
+class HalvedProgress : public BuildProgress
+{
+public:
+    explicit HalvedProgress(BuildProgress& sink) : m_sink(sink) {}
+    void setMaximum(int maximum) override
+    {
+        m_maximum = std::max(maximum, 1);
+        m_sink.setMaximum(2 * m_maximum);
+    }
+    void setPosition(int position) override { m_sink.setPosition(position); }
+    void appending(PieceRole role, int index, const QString& path) override
+    {
+        m_sink.appending(role, index, path);
+    }
+    void warning(const QString& text) override { m_sink.warning(text); }
+    void converting(PieceRole role, int index, const QString& path, const QString& format) override
+    {
+        m_sink.converting(role, index, path, format);
+    }
+    void second(int done, int all)
+    {
+        m_sink.setPosition(m_maximum + (all > 0 ? int(qint64(done) * m_maximum / all) : 0));
+    }
+
+private:
+    BuildProgress& m_sink;
+    int m_maximum = 1;
+};
+
 } // namespace
 
 QString webPageFile()
@@ -56,8 +87,9 @@ QString webPageFile()
     return toolDataPath(QStringLiteral("webpage.dat"));
 }
 
-void writeWebPage(const QByteArray& page, const QString& title, const QString& data,
-                  const QString& outputPath)
+bool writeWebPage(const QByteArray& page, const QString& title, const QString& data,
+                  const QString& outputPath, const std::function<void(int done, int all)>& part,
+                  const std::function<bool()>& stop)
 {
     const int titleAt = page.indexOf(kTitleMark);
     const int showAt = page.indexOf(kShowMark);
@@ -81,7 +113,11 @@ void writeWebPage(const QByteArray& page, const QString& title, const QString& d
                   .arg(parts)
                   .toLatin1());
     out.write(page.mid(showAt + kShowMark.size(), dataAt - showAt - kShowMark.size()));
+    if (part)
+        part(0, int(parts));
     for (qint64 k = parts - 1; k >= 0; --k) {
+        if (stop && stop())
+            return false;
         if (!in.seek(k * kWebPageChunkBytes))
             throw Error(QStringLiteral("Cannot read file %1: %2").arg(data, in.errorString()));
         const QByteArray bytes = in.read(kWebPageChunkBytes);
@@ -92,9 +128,12 @@ void writeWebPage(const QByteArray& page, const QString& title, const QString& d
                       .toLatin1());
         out.write(bytes.toBase64());
         out.write(QByteArrayLiteral("</script>\n"));
+        if (part)
+            part(int(parts - k), int(parts));
     }
     out.write(page.mid(dataAt + kDataMark.size()));
     out.close();
+    return true;
 }
 
 QString buildWebPage(const WebPageRequest& request, BuildProgress& progress)
@@ -114,18 +153,29 @@ QString buildWebPage(const WebPageRequest& request, BuildProgress& progress)
     r.projectCopyFile = work.filePath(QStringLiteral("setupscreensaverIni.ini"));
     r.readmeTextFile = request.readmeTextFile;
     r.tempFolder = withSlash(work.path());
-    const QString data = buildOutput(r, progress);
+    // The pieces take the first half of the progress, the page's data the second.
+    HalvedProgress firstHalf(progress);
+    const QString data = buildOutput(r, firstHalf);
+    if (request.stop && request.stop())
+        return QString();
 
     const QString title = IniStore(request.workingProjectFile)
                               .readString(ini::section::CustomizeSettingDlg,
                                           ini::key::ScreensaverName, DefaultScreensaverName);
     // Written beside the target under another name, and renamed only when complete.
     const QString part = output + QStringLiteral(".part");
+    bool written = false;
     try {
-        writeWebPage(page, title, data, part);
+        written = writeWebPage(
+            page, title, data, part,
+            [&](int done, int all) { firstHalf.second(done, all); }, request.stop);
     } catch (const Error&) {
         QFile::remove(part);
         throw;
+    }
+    if (!written) {
+        QFile::remove(part);
+        return QString();
     }
     QFile::remove(output);
     if (!QFile::rename(part, output)) {

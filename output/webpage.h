@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace gf
 {
@@ -15,6 +16,8 @@ struct WebPageRequest {
     QString outputPath;         // the .html file
     QString tempFolder;         // where the show's data is put together first
     QString pageFile;           // the page without a show (webpage.dat beside the tool)
+    // Asked as the page is written: true stops the build, leaving nothing of it. May be empty.
+    std::function<bool()> stop;
 };
 
 // The page without a show that the tool carries beside it (webpage.dat, packed as a stub file):
@@ -30,13 +33,17 @@ constexpr int kWebPageChunkBytes = 3 << 18;
 // `data` file (its pieces and project, as a screen saver carries them after its program) as
 // base64 text in data elements, the last part first, so that the project and the pictures of
 // the first scenes come early in the file. Throws gf::Error naming the file and the cause.
-void writeWebPage(const QByteArray& page, const QString& title, const QString& data,
-                  const QString& outputPath);
+// `part` is told each data element written (the count of all of them first); `stop` (may be
+// empty) is asked before each, and true ends the writing, returning false.
+bool writeWebPage(const QByteArray& page, const QString& title, const QString& data,
+                  const QString& outputPath, const std::function<void(int done, int all)>& part,
+                  const std::function<bool()>& stop);
 
 // Builds the web page: the show's pictures, sounds, fonts and project as the build puts them
 // into a screen saver (pictures of other kinds converted as for the players), inside the page.
-// Returns the path written. Throws gf::Error naming the file and the cause; nothing is left
-// behind then.
+// The progress runs over the show's pieces, then over the page's data. Returns the path
+// written, or an empty text when stopped. Throws gf::Error naming the file and the cause;
+// nothing is left behind then, nor when stopped.
 QString buildWebPage(const WebPageRequest& request, BuildProgress& progress);
 
 } // namespace gf

@@ -547,5 +547,53 @@ TEST_F(BuildingWizardTest, AVideoIsMadeOpenedOrCancelledLeavingNothing)
     EXPECT_TRUE(shell.started.isEmpty());
 }
 
+// "Web page (.html)" makes the show into one page (here from a stand-in page without the
+// runtime), skips the installer's page, leaves the system alone, opens the page in the desktop's
+// browser when asked, and can be cancelled while it is made, leaving no file.
+TEST_F(BuildingWizardTest, AWebPageIsMadeOpenedOrCancelledLeavingNothing)
+{
+    dirs.writeFile(QStringLiteral("program/webpage.dat"),
+                   packStub("<title><!--GF-TITLE--></title><script><!--GF-SHOW--></script>"
+                            "<!--GF-DATA--></html>"));
+    check("CustomizeSettingCheckBox", true);
+    check("CustomizePreviewCheckBox", true);
+    click(wizard.get(), "NextButton");
+    click(wizard.get(), "WebPageTypeRadioButton");
+    EXPECT_TRUE(wizard->makesWebPage());
+    EXPECT_FALSE(enabled("WindowsTargetRadioButton"));
+    const QString html = dirs.path("pages/the show.html");
+    prompts().answerSave(dirs.path("pages/the show.scr"));
+    click(wizard.get(), "SpeedButton1");
+    EXPECT_EQ(output(), html);
+
+    // Cancelled at once: back on page 2, nothing written.
+    {
+        QSignalSpy finished(wizard.get(), &BuildingWizard::buildFinished);
+        click(wizard.get(), "NextButton");
+        ASSERT_EQ(wizard->currentPage(), 4);
+        ASSERT_TRUE(wizard->isBuilding());
+        EXPECT_TRUE(enabled("CancelButton"));
+        click(wizard.get(), "CancelButton");
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
+        EXPECT_FALSE(finished.first().first().toBool());
+        EXPECT_EQ(wizard->currentPage(), 2);
+        EXPECT_TRUE(QDir(dirs.path("pages")).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(prompts().boxes.isEmpty());
+    }
+
+    ASSERT_TRUE(build());
+    const QByteArray page = readFile(html);
+    EXPECT_TRUE(page.startsWith("<title>Untitled Screen Saver</title><script>{\"size\":"))
+        << page.left(200).toStdString();
+    EXPECT_TRUE(page.contains("<script type=\"application/octet-stream\" id=\"gf-data-0\">"));
+    EXPECT_TRUE(page.endsWith("</html>"));
+    EXPECT_FALSE(QFileInfo::exists(html + ".part"));
+    click(wizard.get(), "NextButton");
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(html));
+    EXPECT_TRUE(shell.started.isEmpty());
+}
+
 } // namespace
 } // namespace gf::test
