@@ -143,6 +143,11 @@ public:
     // time on screen or of the splash. Infinity when the show is over.
     double wakeAtMs() const;
 
+    // The viewer asks for another scene at `nowMs`: the next one, or (`back`) the one shown
+    // before the scene on screen, comes at once with its transition; the show goes on from it.
+    // Taken only while a scene holds (or waits for the next); false otherwise.
+    bool skip(double nowMs, bool back);
+
     // Ends the show at `nowMs`; the scene on screen is counted until then. Nothing when it is
     // over already.
     void finish(double nowMs);
@@ -195,6 +200,8 @@ private:
     SceneOrder m_order;
     int m_failuresInRow = 0;
     int m_currentScene = -1;
+    // The scenes as they came on screen, the latest last (for skip() back); a few hundred kept.
+    std::vector<int> m_shown;
     double m_dueMs = 0; // when the scene on its way was due on screen
     double m_holdEnd = 0;
 

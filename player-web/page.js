@@ -1,22 +1,25 @@
 // The page around the show: it hands the runtime the show's bytes, sizes the canvas to the
-// screen's pixels, paces the frames by the page's clock and puts each changed part of the frame
-// on the canvas. Opened as PAGE#frame-at=MS it draws the frame at MS ms of the show and holds it;
-// window.glimmerfoldFrame then gives that frame as a PNG data address.
+// screen's pixels, paces the frames by the page's clock, puts each changed part of the frame on
+// the canvas, plays the show's sounds and takes the viewer's taps, keys and swipes. Opened as
+// PAGE#frame-at=MS it draws the frame at MS ms of the show and holds it; window.glimmerfoldFrame
+// then gives that frame as a PNG data address.
 (function () {
   'use strict';
   var show = JSON.parse(document.getElementById('gf-show').textContent);
   var canvas = document.getElementById('show');
   var message = document.getElementById('message');
+  var element = function (id) { return document.getElementById(id); };
   var frameAt = /(?:^#|&)frame-at=(\d+)/.exec(location.hash);
   var frameDone = null;
   if (frameAt) {
+    document.body.classList.add('still');
     window.glimmerfoldFrame = new Promise(function (resolve, reject) {
       frameDone = { resolve: resolve, reject: reject };
     });
   }
 
   // The show's bytes lie in data elements as base64 text, `show.chunk` bytes each; a part is
-  // decoded when the runtime asks for it, and the last few parts are kept.
+  // decoded when it is asked for, and the last few parts are kept.
   var parts = new Map();
   function part(k) {
     var bytes = parts.get(k);
@@ -25,16 +28,17 @@
       parts.set(k, bytes);
       return bytes;
     }
-    var element = document.getElementById('gf-data-' + k);
-    if (!element) throw new Error('part ' + k + ' of the show is missing');
-    var text = atob(element.textContent);
+    var data = element('gf-data-' + k);
+    if (!data) throw new Error('part ' + k + ' of the show is missing');
+    var text = atob(data.textContent);
     bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     parts.set(k, bytes);
     if (parts.size > 24) parts.delete(parts.keys().next().value);
     return bytes;
   }
-  function readPageData(offset, heap, at, n) {
+  // Copies n bytes of the show from `offset` into `target` at `at`; how many it copied.
+  function copyShow(offset, target, at, n) {
     var done = 0;
     while (done < n) {
       var where = offset + done;
@@ -43,7 +47,7 @@
       var from = where - k * show.chunk;
       var count = Math.min(n - done, bytes.length - from);
       if (count <= 0) return -1;
-      heap.set(bytes.subarray(from, from + count), at + done);
+      target.set(bytes.subarray(from, from + count), at + done);
       done += count;
     }
     return done;
@@ -52,6 +56,46 @@
   function say(text) {
     message.textContent = text || '';
     message.hidden = !text;
+  }
+
+  // The show's sounds: channel 0 the music, 1 a scene's sound. They play silently until the
+  // viewer asks for sound (browsers let a page sound only after a touch or a key).
+  var soundOn = false;
+  var paused = false;
+  var audio = [null, null];
+  var failures = ['', ''];
+  function stopSound(channel) {
+    var a = audio[channel];
+    if (!a) return;
+    a.pause();
+    if (a.src) URL.revokeObjectURL(a.src);
+    a.removeAttribute('src');
+    a.load();
+  }
+  function playSound(channel, offset, size, mime) {
+    stopSound(channel);
+    var a = audio[channel] || (audio[channel] = new Audio());
+    var bytes = new Uint8Array(size);
+    if (copyShow(offset, bytes, 0, size) !== size) return false;
+    failures[channel] = '';
+    a.src = URL.createObjectURL(new Blob([bytes], { type: mime }));
+    a.muted = !soundOn;
+    a.onerror = function () { failures[channel] = 'The browser cannot play this sound.'; };
+    var playing = a.play();
+    if (playing) playing.catch(function (e) { failures[channel] = String(e && e.message || e); });
+    return true;
+  }
+  function soundPlaying(channel) {
+    var a = audio[channel];
+    return !!(a && a.src && !a.ended && !failures[channel]);
+  }
+  function takeSoundFailure(channel) {
+    var text = failures[channel];
+    failures[channel] = '';
+    return text;
+  }
+  function eachSound(f) {
+    audio.forEach(function (a) { if (a && a.src && !a.ended) f(a); });
   }
 
   // The canvas in the screen's own pixels, so the show is sharp on every screen.
@@ -107,17 +151,130 @@
     },
   };
 
+  // The screen stays awake while the show plays, where the browser allows it.
+  var wakeLock = null;
+  function keepAwake(on) {
+    if (!navigator.wakeLock) return;
+    if (on && !wakeLock && document.visibilityState === 'visible') {
+      navigator.wakeLock.request('screen').then(function (lock) {
+        wakeLock = lock;
+        lock.addEventListener('release', function () { wakeLock = null; });
+      }).catch(function () {});
+    } else if (!on && wakeLock) {
+      wakeLock.release();
+      wakeLock = null;
+    }
+  }
+
+  function setPaused(on) {
+    if (on === paused) return;
+    paused = on;
+    if (on) {
+      clock.pause();
+      eachSound(function (a) { a.pause(); });
+    } else {
+      clock.resume();
+      eachSound(function (a) { a.play().catch(function () {}); });
+    }
+    element('paused').hidden = !on;
+    keepAwake(!on);
+  }
+
+  function turnSoundOn() {
+    soundOn = true;
+    element('sound').hidden = true;
+    eachSound(function (a) {
+      a.muted = false;
+      if (!paused) a.play().catch(function () {});
+    });
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  // The buttons show while the pointer moves, and fade after a few seconds.
+  var controls = element('controls');
+  var hideControls = 0;
+  function showControls() {
+    controls.classList.add('shown');
+    clearTimeout(hideControls);
+    hideControls = setTimeout(function () { controls.classList.remove('shown'); }, 3000);
+  }
+
+  function showAbout(rt) {
+    element('about-name').textContent = text(rt, 1);
+    element('about-author').textContent = text(rt, 2);
+    element('about-company').textContent = text(rt, 3);
+    var site = text(rt, 4);
+    var link = element('about-website');
+    link.textContent = site;
+    if (/^https?:\/\//i.test(site)) link.href = site;
+    else link.removeAttribute('href');
+    element('about-readme').textContent = text(rt, 5);
+    element('about').hidden = false;
+    element('about-close').focus();
+  }
+
+  function takeInput(rt) {
+    var skip = function (back) { rt._gf_skip(clock.now(), back ? 1 : 0); };
+    var about = element('about');
+    document.addEventListener('keydown', function (e) {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if (!about.hidden) {
+        if (e.key === 'Escape') about.hidden = true;
+        return;
+      }
+      if (!soundOn && rt._gf_has_sound()) turnSoundOn();
+      switch (e.key) {
+        case 'ArrowRight': case 'ArrowDown': case 'PageDown': skip(false); break;
+        case 'ArrowLeft': case 'ArrowUp': case 'PageUp': skip(true); break;
+        case ' ': setPaused(!paused); break;
+        case 'f': case 'F': toggleFullScreen(); break;
+        case 'Escape': if (document.fullscreenElement) document.exitFullscreen(); break;
+        default: return;
+      }
+      e.preventDefault();
+    });
+    // A tap pauses or goes on; a swipe to the left goes to the next scene, to the right back.
+    var down = null;
+    canvas.addEventListener('pointerdown', function (e) { down = { x: e.clientX, y: e.clientY }; });
+    canvas.addEventListener('pointerup', function (e) {
+      if (!down) return;
+      var dx = e.clientX - down.x, dy = e.clientY - down.y;
+      down = null;
+      showControls();
+      if (Math.abs(dx) > 40 && Math.abs(dx) > Math.abs(dy)) return skip(dx > 0);
+      if (!soundOn && rt._gf_has_sound()) return turnSoundOn();
+      setPaused(!paused);
+    });
+    document.addEventListener('pointermove', showControls);
+    element('sound').addEventListener('click', turnSoundOn);
+    element('fullscreen').addEventListener('click', toggleFullScreen);
+    element('about-button').addEventListener('click', function () { showAbout(rt); });
+    element('about-close').addEventListener('click', function () { about.hidden = true; });
+    document.addEventListener('visibilitychange', function () { keepAwake(!paused); });
+    element('sound').hidden = !rt._gf_has_sound();
+    showControls();
+  }
+
   function play(rt) {
     var size = screenSize();
     var seed = new Uint32Array(1);
     crypto.getRandomValues(seed);
     if (!rt._gf_start(size[0], size[1], clock.now(), seed[0])) throw new Error(text(rt, 0));
+    takeInput(rt);
+    keepAwake(true);
     // The next scene is made ready between frames while no transition runs, so each transition
     // keeps the screen's pace.
     var making = false;
     function makeNext() {
       making = false;
-      if (rt._gf_make_asked() < 0) say(text(rt, 0));
+      if (!paused && rt._gf_make_asked() < 0) say(text(rt, 0));
     }
     function frame() {
       var size = screenSize();
@@ -125,15 +282,17 @@
         if (!rt._gf_resize(size[0], size[1])) return say(text(rt, 0));
         paint(rt);
       }
-      var changed = rt._gf_advance(clock.now());
-      if (changed < 0) return say(text(rt, 0));
-      if (changed > 0) paint(rt);
-      var reports = text(rt, 6);
-      if (reports) console.warn(reports);
-      if (rt._gf_over()) return say(reports || 'No picture of this show can be shown.');
-      if (!making && rt._gf_scene_asked() && !rt._gf_in_transition()) {
-        making = true;
-        setTimeout(makeNext, 0);
+      if (!paused) {
+        var changed = rt._gf_advance(clock.now());
+        if (changed < 0) return say(text(rt, 0));
+        if (changed > 0) paint(rt);
+        var reports = text(rt, 6);
+        if (reports) console.warn(reports);
+        if (rt._gf_over()) return say(reports || 'No picture of this show can be shown.');
+        if (!making && rt._gf_scene_asked() && !rt._gf_in_transition()) {
+          making = true;
+          setTimeout(makeNext, 0);
+        }
       }
       requestAnimationFrame(frame);
     }
@@ -142,7 +301,7 @@
 
   // The runtime's WebAssembly, inflated from the page.
   function runtimeBinary() {
-    var text = atob(document.getElementById('gf-runtime').textContent);
+    var text = atob(element('gf-runtime').textContent);
     var packed = new Uint8Array(text.length);
     for (var i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
     var inflated = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
@@ -151,7 +310,14 @@
 
   function start() {
     runtimeBinary().then(function (binary) {
-      return glimmerfoldRuntime({ readPageData: readPageData, wasmBinary: new Uint8Array(binary) });
+      return glimmerfoldRuntime({
+        wasmBinary: new Uint8Array(binary),
+        readPageData: function (offset, heap, at, n) { return copyShow(offset, heap, at, n); },
+        playSound: playSound,
+        stopSound: stopSound,
+        soundPlaying: soundPlaying,
+        takeSoundFailure: takeSoundFailure,
+      });
     }).then(function (rt) {
       var name = decodeURIComponent(location.pathname.split('/').pop() || 'show.html');
       var length = rt.lengthBytesUTF8(name) + 1;

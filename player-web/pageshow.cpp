@@ -27,9 +27,20 @@ PageShow::PageShow(std::int64_t dataSize, std::string name)
     m_reader.requireProject();
     m_glyphs = pageGlyphs(m_reader);
     m_texts = m_reader.settingsTexts();
+    m_hasSound = !m_reader.musicPieces().empty() || m_reader.hasSceneSounds();
 }
 
-PageShow::~PageShow() = default;
+PageShow::~PageShow()
+{
+    // The show goes before the sounds it tells of scenes.
+    m_show.reset();
+}
+
+void PageShow::sceneAppears(int scene)
+{
+    if (m_sounds)
+        m_sounds->sceneAppears(scene);
+}
 
 void PageShow::drawFrameAt(Size size, std::int64_t ms)
 {
@@ -49,6 +60,20 @@ void PageShow::start(Size size, double nowMs, std::uint32_t seed)
     if (m_frame.isNull())
         throw EngineError("Not enough memory for a frame of " + std::to_string(size.width) + " x " +
                           std::to_string(size.height) + " pixels");
+    if (m_hasSound && !m_sounds) {
+        std::vector<std::string> music;
+        for (const int n : m_reader.musicPieces())
+            music.push_back(PageSound::nameOf(true, n));
+        m_musicOutput = std::make_unique<PageSound>(m_reader, 0);
+        m_sceneOutput = std::make_unique<PageSound>(m_reader, 1);
+        auto sceneSound = [this](int scene) {
+            return m_reader.has(PieceRole::SceneSound, scene) ? PageSound::nameOf(false, scene)
+                                                              : std::string();
+        };
+        m_sounds = std::make_unique<ShowSounds>(setup.options, std::move(music), sceneSound,
+                                                m_random, *m_musicOutput, *m_sceneOutput,
+                                                [this](const std::string& line) { report(line); });
+    }
     m_show =
         std::make_unique<Show>(std::move(setup), m_frame, m_pictures, *m_glyphs, m_random, this);
     m_show->start(nowMs);
@@ -58,6 +83,8 @@ Box PageShow::advance(double nowMs)
 {
     if (!m_show)
         return Box{};
+    if (m_sounds)
+        m_sounds->tick(std::int64_t(nowMs));
     return m_show->advance(nowMs);
 }
 

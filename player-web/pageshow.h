@@ -5,8 +5,10 @@
 #include "engine/screensaverreader.h"
 #include "engine/settingstexts.h"
 #include "engine/show.h"
+#include "engine/showsounds.h"
 #include "pagefile.h"
 #include "pagepictures.h"
+#include "pagesound.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,9 +36,12 @@ public:
     // it. Throws gf::EngineError as frameAt() does.
     void drawFrameAt(Size size, std::int64_t ms);
 
-    // Starts playing at `nowMs` on the page's clock into a frame of `size`.
+    // Whether the show has music or a scene with a sound of its own.
+    bool hasSound() const { return m_hasSound; }
+
+    // Starts playing at `nowMs` on the page's clock into a frame of `size`, with its sounds.
     void start(Size size, double nowMs, std::uint32_t seed);
-    // Takes the show to `nowMs`; returns the box of the frame that changed.
+    // Takes the show and its sounds to `nowMs`; returns the box of the frame that changed.
     Box advance(double nowMs);
     // The canvas changed size: the show goes on in a frame of the new size.
     void resize(Size size);
@@ -52,6 +57,7 @@ public:
     std::vector<std::string> takeReports();
 
     void report(const std::string& line) override { m_reports.push_back(line); }
+    void sceneAppears(int scene) override;
 
 private:
     PageFile m_file;
@@ -60,6 +66,10 @@ private:
     std::unique_ptr<GlyphSource> m_glyphs;
     SettingsTexts m_texts;
     RandomSource m_random;
+    bool m_hasSound = false;
+    std::unique_ptr<PageSound> m_musicOutput;
+    std::unique_ptr<PageSound> m_sceneOutput;
+    std::unique_ptr<ShowSounds> m_sounds;
     std::unique_ptr<Show> m_show;
     Picture m_frame;
     std::vector<unsigned char> m_rgba;

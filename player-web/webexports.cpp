@@ -173,6 +173,19 @@ EMSCRIPTEN_KEEPALIVE int gf_make_asked()
     return made ? 1 : 0;
 }
 
+// The viewer asks for the next scene (back 0) or the one before (back 1) at `nowMs`: 1 when
+// the show takes it.
+EMSCRIPTEN_KEEPALIVE int gf_skip(double nowMs, int back)
+{
+    return g_show && g_show->show() && g_show->show()->skip(nowMs, back != 0);
+}
+
+// Whether the show has music or scene sounds.
+EMSCRIPTEN_KEEPALIVE int gf_has_sound()
+{
+    return g_show && g_show->hasSound();
+}
+
 // The scene on screen (-1 before the first), and whether the show is over.
 EMSCRIPTEN_KEEPALIVE int gf_current_scene()
 {

@@ -203,6 +203,27 @@ TEST(ShowTest, MadeWhenAskedAScenePicturesAreDecodedOnlyByThePlayer)
     EXPECT_EQ(run.pictures.calls, 2);
 }
 
+// The viewer goes on to the next scene at once, or back to the one before, and the show goes on
+// from there in its order.
+TEST(ShowTest, TheViewerSkipsToTheNextSceneOrBackToTheOneBefore)
+{
+    ShowRun run(setupWith(3, 5));
+    run.show.start(0);
+    const double transition = double(transitionLengthMs(5));
+    run.to(transition + 100);
+    EXPECT_FALSE(run.show.skip(run.now, true)) << "nothing was shown before the first scene";
+    EXPECT_TRUE(run.show.skip(run.now, false));
+    run.to(run.now + 50);
+    EXPECT_EQ(run.show.currentScene(), 1) << "the next scene comes at once";
+    EXPECT_FALSE(run.show.skip(run.now, false)) << "not during its transition";
+    run.to(run.now + transition + 100);
+    EXPECT_TRUE(run.show.skip(run.now, true));
+    run.to(run.now + 50);
+    EXPECT_EQ(run.show.currentScene(), 0) << "back to the scene before";
+    run.to(run.now + transition + 5100);
+    EXPECT_EQ(run.events.appeared, (std::vector<int>{0, 1, 0, 1}));
+}
+
 TEST(ShowTest, PicturesAreMadeReadyOnlyWhileASceneHoldsStill)
 {
     ShowSetup setup = setupWith(4, 1);

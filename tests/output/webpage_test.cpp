@@ -71,8 +71,8 @@ TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
     EXPECT_EQ(f.captured(2).toInt(), kWebPageChunkBytes);
     EXPECT_GE(count, 3);
     // The parts, in the file from the last to the first, put together in order.
-    const QRegularExpression part(
-        QStringLiteral(R"re(<script type="application/octet-stream" id="gf-data-(\d+)">([^<]*)</script>)re"));
+    const QRegularExpression part(QStringLiteral(
+        R"re(<script type="application/octet-stream" id="gf-data-(\d+)">([^<]*)</script>)re"));
     std::vector<int> order;
     QByteArray data;
     std::vector<QByteArray> parts(std::size_t(count));
