@@ -262,6 +262,15 @@
     showControls();
   }
 
+  // What the page measures of itself, for benchmarks: when the first scene came (ms from the
+  // page's opening), and the frames drawn during transitions with the time between them.
+  var stats = window.glimmerfoldStats = {
+    firstSceneMs: -1,
+    transitionFrames: 0,
+    transitionMs: 0,
+    longestTransitionFrameMs: 0,
+  };
+
   function play(rt) {
     var size = screenSize();
     var seed = new Uint32Array(1);
@@ -276,7 +285,14 @@
       making = false;
       if (!paused && rt._gf_make_asked() < 0) say(text(rt, 0));
     }
-    function frame() {
+    var lastFrame = -1;
+    function frame(now) {
+      if (lastFrame >= 0 && !paused && rt._gf_in_transition()) {
+        stats.transitionFrames += 1;
+        stats.transitionMs += now - lastFrame;
+        stats.longestTransitionFrameMs = Math.max(stats.longestTransitionFrameMs, now - lastFrame);
+      }
+      lastFrame = now;
       var size = screenSize();
       if (size[0] !== rt._gf_frame_width() || size[1] !== rt._gf_frame_height()) {
         if (!rt._gf_resize(size[0], size[1])) return say(text(rt, 0));
@@ -286,6 +302,7 @@
         var changed = rt._gf_advance(clock.now());
         if (changed < 0) return say(text(rt, 0));
         if (changed > 0) paint(rt);
+        if (stats.firstSceneMs < 0 && rt._gf_current_scene() >= 0) stats.firstSceneMs = now;
         var reports = text(rt, 6);
         if (reports) console.warn(reports);
         if (rt._gf_over()) return say(reports || 'No picture of this show can be shown.');
