@@ -1,5 +1,6 @@
 #include "output/webpage.h"
 
+#include "engine/soundformat.h"
 #include "output/containerlayout.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -80,6 +83,71 @@ private:
     int m_maximum = 1;
 };
 
+// Whether the file holds a standard MIDI file, by its first bytes.
+bool isMidi(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return soundFormatOf(file.read(qint64(kSoundSignatureBytes)).toStdString()) ==
+           SoundFormat::Midi;
+}
+
+// The General MIDI SoundFont the desktop's MIDI playback uses; empty when there is none.
+QString generalMidiSoundFont()
+{
+    for (const char* path :
+         {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"})
+        if (QFileInfo(QString::fromLatin1(path)).isFile())
+            return QString::fromLatin1(path);
+    return QString();
+}
+
+// Browsers play no MIDI: each MIDI piece of the show (music and scene sounds) is rendered into
+// an Ogg Vorbis file in `folder` with the desktop's General MIDI SoundFont through fluidsynth,
+// and the project copy names that file instead. Without fluidsynth or a SoundFont the MIDI stays,
+// and the progress is warned that the page plays it not.
+void renderMidiAsOgg(IniStore& copy, const QString& folder, BuildProgress& progress)
+{
+    std::vector<std::pair<QString, QString>> entries; // section, key
+    for (const QString& key : copy.keys(ini::section::Musics))
+        entries.emplace_back(ini::section::Musics, key);
+    const int images = copy.readInteger(ini::section::Picture, ini::key::ImageCount, 0);
+    for (int n = 0; n < images; ++n)
+        entries.emplace_back(ini::section::Pictures, sceneKey(n, SceneKey::Sound));
+    const QString fluidsynth = QStandardPaths::findExecutable(QStringLiteral("fluidsynth"));
+    const QString soundFont = generalMidiSoundFont();
+    int rendered = 0;
+    for (const auto& [section, key] : entries) {
+        const QString path = copy.readString(section, key);
+        if (path.isEmpty() || !isMidi(path))
+            continue;
+        if (fluidsynth.isEmpty() || soundFont.isEmpty()) {
+            progress.warning(QStringLiteral("%1 is MIDI, which web browsers do not play, and it "
+                                            "cannot be turned into Ogg here: install fluidsynth "
+                                            "and a General MIDI SoundFont (timgm6mb-soundfont).")
+                                 .arg(path));
+            continue;
+        }
+        const QString ogg = folder + QStringLiteral("midi%1.ogg").arg(++rendered);
+        QProcess synth;
+        synth.setProcessChannelMode(QProcess::MergedChannels);
+        synth.setStandardInputFile(QProcess::nullDevice());
+        synth.start(fluidsynth,
+                    {QStringLiteral("-n"), QStringLiteral("-i"), QStringLiteral("-q"),
+                     QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-T"),
+                     QStringLiteral("oga"), QStringLiteral("-F"), ogg, soundFont, path});
+        const bool ended = synth.waitForStarted(10000) && synth.waitForFinished(300000);
+        if (!ended || synth.exitCode() != 0 || QFileInfo(ogg).size() <= 0) {
+            synth.kill();
+            synth.waitForFinished(5000);
+            throw Error(QStringLiteral("Cannot turn the MIDI file %1 into Ogg for the web page: %2")
+                            .arg(path, QString::fromLocal8Bit(synth.readAll()).trimmed()));
+        }
+        copy.writeString(section, key, ogg);
+    }
+}
+
 } // namespace
 
 QString webPageFile()
@@ -145,11 +213,18 @@ QString buildWebPage(const WebPageRequest& request, BuildProgress& progress)
                         .arg(request.tempFolder, work.errorString()));
     const QByteArray page = loadStub(request.pageFile);
 
-    // The show as a screen saver carries it, without a program before it.
+    // The show as a screen saver carries it, without a program before it, from a copy of the
+    // project whose MIDI pieces are Ogg files.
     BuildRequest r;
     r.outputPath = work.filePath(QStringLiteral("show.scr"));
     r.type = OutputType::ScreenSaver;
-    r.workingProjectFile = request.workingProjectFile;
+    r.workingProjectFile = work.filePath(QStringLiteral("project.ini"));
+    if (!QFile::copy(request.workingProjectFile, r.workingProjectFile))
+        throw Error(QStringLiteral("Cannot open file %1").arg(request.workingProjectFile));
+    {
+        IniStore copy(r.workingProjectFile);
+        renderMidiAsOgg(copy, withSlash(work.path()), progress);
+    }
     r.projectCopyFile = work.filePath(QStringLiteral("setupscreensaverIni.ini"));
     r.readmeTextFile = request.readmeTextFile;
     r.tempFolder = withSlash(work.path());
@@ -167,8 +242,8 @@ QString buildWebPage(const WebPageRequest& request, BuildProgress& progress)
     bool written = false;
     try {
         written = writeWebPage(
-            page, title, data, part,
-            [&](int done, int all) { firstHalf.second(done, all); }, request.stop);
+            page, title, data, part, [&](int done, int all) { firstHalf.second(done, all); },
+            request.stop);
     } catch (const Error&) {
         QFile::remove(part);
         throw;

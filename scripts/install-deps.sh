@@ -22,7 +22,7 @@ PACKAGES=(
   xdotool x11-apps imagemagick
   dpkg-dev appstream desktop-file-utils debootstrap
   osslsigncode openssl icoutils
-  emscripten node-acorn chromium
+  emscripten node-acorn chromium fluidsynth
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace gf::test
@@ -94,6 +95,31 @@ TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
     EXPECT_EQ(reader.settingsTexts().name, "Tom & Jerry <3");
     EXPECT_EQ(reader.bytes(PieceRole::ScenePicture, 1), noise.toStdString());
     EXPECT_EQ(reader.bytes(PieceRole::ScenePicture, 0), real("one").toStdString());
+}
+
+// Browsers play no MIDI: a MIDI piece of music goes into the page rendered as Ogg.
+TEST_F(WebPageTest, MidiMusicGoesIntoThePageAsOgg)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("fluidsynth")).isEmpty())
+        GTEST_SKIP() << "fluidsynth is not installed (scripts/install-deps.sh installs it)";
+    addScene(0, media(QStringLiteral("one.jpg"), "one"), QString(), 1);
+    IniStore store = project();
+    store.writeInteger(QStringLiteral("Music"), QStringLiteral("MusicCount"), 1);
+    store.writeString(QStringLiteral("Musics"), QStringLiteral("Music1"),
+                      media(QStringLiteral("tune.mid"), "tune"));
+    WebPageRequest r = pageRequest(dirs.path(QStringLiteral("out/show.html")));
+    QDir().mkpath(dirs.path(QStringLiteral("out")));
+    const QByteArray page = readFile(buildWebPage(r, progress));
+    QByteArray data;
+    const QRegularExpression part(QStringLiteral(R"re(id="gf-data-0">([^<]*)</script>)re"));
+    const QRegularExpressionMatch m = part.match(QString::fromLatin1(page));
+    ASSERT_TRUE(m.hasMatch());
+    data = QByteArray::fromBase64(m.captured(1).toLatin1());
+    MemoryFile file(data.constData(), std::size_t(data.size()));
+    ScreenSaverReader reader(file, "show.html");
+    const std::string music = reader.bytes(PieceRole::Music, 1);
+    EXPECT_EQ(music.substr(0, 4), "OggS");
+    EXPECT_EQ(reader.pieceType(PieceRole::Music, 1), ".ogg");
 }
 
 TEST_F(WebPageTest, AStoppedBuildLeavesNothing)
