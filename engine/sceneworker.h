@@ -34,6 +34,8 @@ public:
     bool onThread() const { return m_thread.joinable(); }
     // A scene is asked for and not taken yet.
     bool requested() const { return m_requested >= 0; }
+    // The scene asked for, -1 when none is.
+    int requestedScene() const { return m_requested; }
     // The scene asked for, once it is ready: on the thread, when the thread has made it;
     // without one, made now (without spare memory).
     bool take(ReadyScene& out);

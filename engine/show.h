@@ -134,8 +134,9 @@ public:
     bool waitingForPicture() const { return m_phase == Phase::Waiting; }
     // A transition runs.
     bool inTransition() const { return m_phase == Phase::Transition; }
-    // With makeWhenAsked: the next scene is chosen and waits for makeAskedScene().
-    bool sceneAsked() const { return m_worker.waitingToBeMade(); }
+    // With makeWhenAsked: the next scene, chosen and waiting for makeAskedScene(); -1 when none
+    // waits.
+    int sceneAsked() const { return m_worker.waitingToBeMade() ? m_worker.requestedScene() : -1; }
     // With makeWhenAsked: makes the scene asked for ready (its picture decoded and laid out);
     // false when none was asked for.
     bool makeAskedScene() { return m_worker.makeNow(); }

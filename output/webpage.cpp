@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <vector>
 
 namespace gf
 {
@@ -183,7 +184,17 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
     out.write(page.mid(showAt + kShowMark.size(), dataAt - showAt - kShowMark.size()));
     if (part)
         part(0, int(parts));
-    for (qint64 k = parts - 1; k >= 0; --k) {
+    // The last part first (the project, the fonts, the first scenes' pictures and the music
+    // before them), then the first (where a reader looks for a program's headers), then the
+    // rest from the end: a page plays while the browser still reads it.
+    std::vector<qint64> order;
+    order.push_back(parts - 1);
+    if (parts > 1)
+        order.push_back(0);
+    for (qint64 k = parts - 2; k >= 1; --k)
+        order.push_back(k);
+    int written = 0;
+    for (const qint64 k : order) {
         if (stop && stop())
             return false;
         if (!in.seek(k * kWebPageChunkBytes))
@@ -197,7 +208,7 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
         out.write(bytes.toBase64());
         out.write(QByteArrayLiteral("</script>\n"));
         if (part)
-            part(int(parts - k), int(parts));
+            part(++written, int(parts));
     }
     out.write(page.mid(dataAt + kDataMark.size()));
     out.close();

@@ -29,7 +29,8 @@
       return bytes;
     }
     var data = element('gf-data-' + k);
-    if (!data) throw new Error('part ' + k + ' of the show is missing');
+    if (!data || (document.readyState === 'loading' && !data.nextSibling))
+      throw new Error('part ' + k + ' of the show is missing');
     var text = atob(data.textContent);
     bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
@@ -37,6 +38,30 @@
     if (parts.size > 24) parts.delete(parts.keys().next().value);
     return bytes;
   }
+  // Whether the parts holding n bytes from `offset` are in the page yet: a large page plays its
+  // first scenes while the browser still reads the rest (the project and the first scenes'
+  // pictures come first in the file).
+  function partsHere(offset, n) {
+    if (document.readyState !== 'loading') return true;
+    var last = Math.floor((offset + Math.max(n, 1) - 1) / show.chunk);
+    for (var k = Math.floor(offset / show.chunk); k <= last; ++k) {
+      var data = element('gf-data-' + k);
+      // Whole once the parser has gone past its end.
+      if (!data || !data.nextSibling) return false;
+    }
+    return true;
+  }
+  function pieceHere(rt, role, index) {
+    var offset = rt._gf_piece(role, index, 0);
+    return offset < 0 || partsHere(offset, rt._gf_piece(role, index, 1));
+  }
+  var SCENE_PICTURE = 1, SPLASH = 2, BACKGROUND = 3;
+  // Calls `then` once `ready` says yes, asking again every few milliseconds.
+  function whenReady(ready, then) {
+    if (ready()) return then();
+    setTimeout(function () { whenReady(ready, then); }, 20);
+  }
+
   // Copies n bytes of the show from `offset` into `target` at `at`; how many it copied.
   function copyShow(offset, target, at, n) {
     var done = 0;
@@ -275,7 +300,7 @@
     var size = screenSize();
     var seed = new Uint32Array(1);
     crypto.getRandomValues(seed);
-    if (!rt._gf_start(size[0], size[1], clock.now(), seed[0])) throw new Error(text(rt, 0));
+    if (!rt._gf_start(size[0], size[1], clock.now(), seed[0])) return say(text(rt, 0));
     takeInput(rt);
     keepAwake(true);
     // The next scene is made ready between frames while no transition runs, so each transition
@@ -302,11 +327,13 @@
         var changed = rt._gf_advance(clock.now());
         if (changed < 0) return say(text(rt, 0));
         if (changed > 0) paint(rt);
-        if (stats.firstSceneMs < 0 && rt._gf_current_scene() >= 0) stats.firstSceneMs = now;
+        if (stats.firstSceneMs < 0 && rt._gf_current_scene() >= 0) stats.firstSceneMs = performance.now();
         var reports = text(rt, 6);
         if (reports) console.warn(reports);
         if (rt._gf_over()) return say(reports || 'No picture of this show can be shown.');
-        if (!making && rt._gf_scene_asked() && !rt._gf_in_transition()) {
+        var asked = rt._gf_scene_asked();
+        if (!making && asked >= 0 && !rt._gf_in_transition() &&
+            pieceHere(rt, SCENE_PICTURE, asked)) {
           making = true;
           setTimeout(makeNext, 0);
         }
@@ -340,11 +367,30 @@
       var length = rt.lengthBytesUTF8(name) + 1;
       var at = rt._malloc(length);
       rt.stringToUTF8(name, at, length);
-      var opened = rt._gf_open(show.size, at);
-      rt._free(at);
-      if (!opened) throw new Error(text(rt, 0));
-      if (frameAt) drawFrameAt(rt, Number(frameAt[1]));
-      else play(rt);
+      // The project and the fonts come first in the page; while it still loads, a part they
+      // need may not be there yet: asked again shortly.
+      var opened = false;
+      whenReady(function () {
+        opened = rt._gf_open(show.size, at);
+        return opened || document.readyState !== 'loading';
+      }, function () {
+        rt._free(at);
+        if (!opened) return say(text(rt, 0));
+        if (frameAt) {
+          whenReady(function () { return document.readyState !== 'loading'; }, function () {
+            try {
+              drawFrameAt(rt, Number(frameAt[1]));
+            } catch (e) {
+              say(e.message);
+              frameDone.reject(e.message);
+            }
+          });
+          return;
+        }
+        whenReady(function () {
+          return pieceHere(rt, SPLASH, 0) && pieceHere(rt, BACKGROUND, 0);
+        }, function () { play(rt); });
+      });
     }).catch(function (e) {
       var why = e && e.message ? e.message : String(e);
       say(why);
@@ -352,6 +398,6 @@
     });
   }
 
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-  else start();
+  // At once, while the browser still reads the show's data after this script.
+  start();
 })();

@@ -31,6 +31,7 @@ public:
     PageShow& operator=(const PageShow&) = delete;
 
     const SettingsTexts& texts() const { return m_texts; }
+    ScreenSaverReader& reader() { return m_reader; }
 
     // Draws the frame the show gives `ms` after it starts, at `size`, as every front end draws
     // it. Throws gf::EngineError as frameAt() does.

@@ -149,11 +149,11 @@ EMSCRIPTEN_KEEPALIVE double gf_wake_at()
     return g_show && g_show->show() ? g_show->show()->wakeAtMs() : 0;
 }
 
-// Whether the next scene waits to be made ready, and whether a transition runs (the page makes
-// scenes ready between transitions).
+// The next scene, when it waits to be made ready (-1 when none does), and whether a transition
+// runs (the page makes scenes ready between transitions).
 EMSCRIPTEN_KEEPALIVE int gf_scene_asked()
 {
-    return g_show && g_show->show() && g_show->show()->sceneAsked();
+    return g_show && g_show->show() ? g_show->show()->sceneAsked() : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int gf_in_transition()
@@ -178,6 +178,19 @@ EMSCRIPTEN_KEEPALIVE int gf_make_asked()
 EMSCRIPTEN_KEEPALIVE int gf_skip(double nowMs, int back)
 {
     return g_show && g_show->show() && g_show->show()->skip(nowMs, back != 0);
+}
+
+// Where a piece of the show lies in the page's data (`edge` 0) and how long it is (1); -1 when
+// the show has no such piece. Roles as gf::PieceRole counts them: 0 a scene's sound, 1 its
+// picture, 2 the splash, 3 the background, 4 music.
+EMSCRIPTEN_KEEPALIVE double gf_piece(int role, int index, int edge)
+{
+    if (!g_show)
+        return -1;
+    const gf::EmbeddedPiece* piece = g_show->reader().find(gf::PieceRole(role), index);
+    if (!piece)
+        return -1;
+    return edge == 0 ? double(piece->offset) : double(piece->size);
 }
 
 // Whether the show has music or scene sounds.

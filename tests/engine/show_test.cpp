@@ -179,14 +179,14 @@ TEST(ShowTest, MadeWhenAskedAScenePicturesAreDecodedOnlyByThePlayer)
     setup.makeWhenAsked = true;
     ShowRun run(std::move(setup));
     run.show.start(0);
-    EXPECT_TRUE(run.show.sceneAsked());
+    EXPECT_EQ(run.show.sceneAsked(), 0);
     run.to(500);
     EXPECT_EQ(run.pictures.calls, 0) << "advance() decodes nothing";
     EXPECT_EQ(run.show.currentScene(), -1);
     EXPECT_TRUE(run.show.waitingForPicture());
     EXPECT_TRUE(run.show.makeAskedScene());
     EXPECT_FALSE(run.show.makeAskedScene()) << "made once";
-    EXPECT_FALSE(run.show.sceneAsked());
+    EXPECT_EQ(run.show.sceneAsked(), -1);
     EXPECT_EQ(run.pictures.calls, 1);
     run.to(520);
     EXPECT_TRUE(run.show.inTransition());
@@ -194,7 +194,7 @@ TEST(ShowTest, MadeWhenAskedAScenePicturesAreDecodedOnlyByThePlayer)
     // The next scene is asked for once the transition is over, and waits until it is made.
     run.to(500 + double(transitionLengthMs(5)) + 100);
     EXPECT_FALSE(run.show.inTransition());
-    EXPECT_TRUE(run.show.sceneAsked());
+    EXPECT_EQ(run.show.sceneAsked(), 1);
     run.to(5000);
     EXPECT_EQ(run.show.currentScene(), 0);
     EXPECT_TRUE(run.show.makeAskedScene());

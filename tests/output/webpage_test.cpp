@@ -71,7 +71,8 @@ TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
     const int count = f.captured(3).toInt();
     EXPECT_EQ(f.captured(2).toInt(), kWebPageChunkBytes);
     EXPECT_GE(count, 3);
-    // The parts, in the file from the last to the first, put together in order.
+    // The parts, in the file the last, the first, then the rest from the end, put together in
+    // order.
     const QRegularExpression part(QStringLiteral(
         R"re(<script type="application/octet-stream" id="gf-data-(\d+)">([^<]*)</script>)re"));
     std::vector<int> order;
@@ -83,8 +84,10 @@ TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
         parts[std::size_t(order.back())] = QByteArray::fromBase64(m.captured(2).toLatin1());
     }
     ASSERT_EQ(int(order.size()), count);
-    for (int k = 0; k < count; ++k)
-        EXPECT_EQ(order[std::size_t(k)], count - 1 - k);
+    std::vector<int> expectedOrder = {count - 1, 0};
+    for (int k = count - 2; k >= 1; --k)
+        expectedOrder.push_back(k);
+    EXPECT_EQ(order, expectedOrder);
     for (const QByteArray& p : parts)
         data += p;
     ASSERT_EQ(data.size(), size);
