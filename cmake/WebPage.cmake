@@ -40,8 +40,9 @@ foreach(part engine page)
       -G ${CMAKE_GENERATOR}
       -DCMAKE_TOOLCHAIN_FILE=${GF_EMSCRIPTEN_TOOLCHAIN}
       -DCMAKE_BUILD_TYPE=Release
-      # Exceptions as WebAssembly has them: the engine's errors are caught where they are said.
-      -DCMAKE_CXX_FLAGS=-fwasm-exceptions
+      # Exceptions as WebAssembly has them (the engine's errors are caught where they are said),
+      # and its 128-bit vectors for the pixel loops.
+      "-DCMAKE_CXX_FLAGS=-fwasm-exceptions -msimd128"
       ${extra}
       ${launcher}
     BUILD_COMMAND ${GF_EMSCRIPTEN_ENV} ${CMAKE_COMMAND} --build ${binary}

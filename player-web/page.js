@@ -311,7 +311,10 @@
       if (!paused && rt._gf_make_asked() < 0) say(text(rt, 0));
     }
     var lastFrame = -1;
-    function frame(now) {
+    function frame() {
+      // The moment this frame is drawn (a callback's own time stamp may lie before work that
+      // ran between frames).
+      var now = performance.now();
       if (lastFrame >= 0 && !paused && rt._gf_in_transition()) {
         stats.transitionFrames += 1;
         stats.transitionMs += now - lastFrame;
@@ -327,7 +330,7 @@
         var changed = rt._gf_advance(clock.now());
         if (changed < 0) return say(text(rt, 0));
         if (changed > 0) paint(rt);
-        if (stats.firstSceneMs < 0 && rt._gf_current_scene() >= 0) stats.firstSceneMs = performance.now();
+        if (stats.firstSceneMs < 0 && rt._gf_current_scene() >= 0) stats.firstSceneMs = now;
         var reports = text(rt, 6);
         if (reports) console.warn(reports);
         if (rt._gf_over()) return say(reports || 'No picture of this show can be shown.');
