@@ -115,7 +115,7 @@ void renderMidiAsOgg(IniStore& copy, const QString& folder, BuildProgress& progr
         entries.emplace_back(ini::section::Musics, key);
     const int images = copy.readInteger(ini::section::Picture, ini::key::ImageCount, 0);
     for (int n = 0; n < images; ++n)
-        entries.emplace_back(ini::section::Pictures, sceneKey(n, SceneKey::Sound));
+        entries.emplace_back(ini::section::Pictures, ini::sceneKey(n, ini::SceneKey::Sound));
     const QString fluidsynth = QStandardPaths::findExecutable(QStringLiteral("fluidsynth"));
     const QString soundFont = generalMidiSoundFont();
     int rendered = 0;
@@ -247,7 +247,7 @@ QString buildWebPage(const WebPageRequest& request, BuildProgress& progress)
 
     const QString title = IniStore(request.workingProjectFile)
                               .readString(ini::section::CustomizeSettingDlg,
-                                          ini::key::ScreensaverName, DefaultScreensaverName);
+                                          ini::key::ScreensaverName, ini::DefaultScreensaverName);
     // Written beside the target under another name, and renamed only when complete.
     const QString part = output + QStringLiteral(".part");
     bool written = false;
