@@ -308,12 +308,10 @@ TEST_F(FrameCompareTest, EveryFrontEndDrawsTheSamePixelsAtTenMoments)
                 << "Windows player under Wine";
         }
 
-        if (!webFrames.isEmpty())
-            EXPECT_EQ(
-                difference(expected, QImage(webFrames + QStringLiteral("/web-%1.png").arg(ms)))
-                    .toStdString(),
-                "")
-                << "web page in Chromium";
+        if (!webFrames.isEmpty()) {
+            const QImage web(webFrames + QStringLiteral("/web-%1.png").arg(ms));
+            EXPECT_EQ(difference(expected, web).toStdString(), "") << "web page in Chromium";
+        }
 
         const std::int64_t step = ms * kFrameAtRate / 1000;
         while (videoStep < step) {

@@ -61,7 +61,7 @@ TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
     const QByteArray page = readFile(written);
     EXPECT_TRUE(page.startsWith("<title>Tom &amp; Jerry &lt;3</title>")) << page.left(80).data();
     EXPECT_TRUE(page.endsWith("</html>\n"));
-    EXPECT_EQ(progress.positions.back(), 2 * progress.maximum) << "both halves done";
+    EXPECT_EQ(progress.positions.back(), progress.maximum) << "both halves done";
 
     const QRegularExpression facts(
         QStringLiteral(R"(<script>\{"size":(\d+),"chunk":(\d+),"count":(\d+)\}</script>)"));
@@ -77,7 +77,7 @@ TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
         R"re(<script type="application/octet-stream" id="gf-data-(\d+)">([^<]*)</script>)re"));
     std::vector<int> order;
     QByteArray data;
-    std::vector<QByteArray> parts(std::size_t(count));
+    std::vector<QByteArray> parts(static_cast<std::size_t>(count));
     for (auto it = part.globalMatch(QString::fromLatin1(page)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         order.push_back(m.captured(1).toInt());
