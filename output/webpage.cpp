@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <future>
 #include <vector>
 
 namespace gf
@@ -188,27 +189,36 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
     // before them), then the first (where a reader looks for a program's headers), then the
     // rest from the end: a page plays while the browser still reads it.
     std::vector<qint64> order;
+    if (parts < 1)
+        throw Error(QStringLiteral("Cannot read file %1: it is empty").arg(data));
     order.push_back(parts - 1);
     if (parts > 1)
         order.push_back(0);
     for (qint64 k = parts - 2; k >= 1; --k)
         order.push_back(k);
-    int written = 0;
-    for (const qint64 k : order) {
-        if (stop && stop())
-            return false;
+    // Each part is read and encoded while the one before is written.
+    const auto encoded = [&](qint64 k) {
         if (!in.seek(k * kWebPageChunkBytes))
             throw Error(QStringLiteral("Cannot read file %1: %2").arg(data, in.errorString()));
         const QByteArray bytes = in.read(kWebPageChunkBytes);
         if (bytes.size() != std::min<qint64>(kWebPageChunkBytes, size - k * kWebPageChunkBytes))
             throw Error(QStringLiteral("Cannot read file %1: %2").arg(data, in.errorString()));
+        return std::async(std::launch::async, [bytes] { return bytes.toBase64(); });
+    };
+    std::future<QByteArray> next = encoded(order.front());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const QByteArray text = next.get();
+        if (stop && stop())
+            return false;
+        if (i + 1 < order.size())
+            next = encoded(order[i + 1]);
         out.write(QStringLiteral("<script type=\"application/octet-stream\" id=\"gf-data-%1\">")
-                      .arg(k)
+                      .arg(order[i])
                       .toLatin1());
-        out.write(bytes.toBase64());
+        out.write(text);
         out.write(QByteArrayLiteral("</script>\n"));
         if (part)
-            part(++written, int(parts));
+            part(int(i) + 1, int(parts));
     }
     out.write(page.mid(dataAt + kDataMark.size()));
     out.close();
