@@ -371,8 +371,7 @@ void BuildingWizard::describeTypes()
 {
     // Windows programs are signed; a Linux screen saver, a video and a web page are not.
     if (m_signing) {
-        m_signing->setEnabled(target() == BuildTarget::Windows && !makesVideo() &&
-                              !makesWebPage());
+        m_signing->setEnabled(target() == BuildTarget::Windows && !makesVideo() && !makesWebPage());
         m_signing->setVisible(m_signing->isEnabled());
     }
     if (target() == BuildTarget::Windows) {

@@ -33,9 +33,10 @@ constexpr int kWebPageChunkBytes = 3 << 18;
 // `data` file (its pieces and project, as a screen saver carries them after its program) as
 // base64 text in data elements, the last part first and then the first (where a reader looks
 // for a program's headers), then the rest from the end, so that the project and the pictures
-// of the first scenes come early in the file and a page plays while it still loads. Throws gf::Error naming the file and the cause.
-// `part` is told each data element written (the count of all of them first); `stop` (may be
-// empty) is asked before each, and true ends the writing, returning false.
+// of the first scenes come early in the file and a page plays while it still loads. Throws
+// gf::Error naming the file and the cause. `part` is told each data element written (the count of
+// all of them first); `stop` (may be empty) is asked before each, and true ends the writing,
+// returning false.
 bool writeWebPage(const QByteArray& page, const QString& title, const QString& data,
                   const QString& outputPath, const std::function<void(int done, int all)>& part,
                   const std::function<bool()>& stop);
