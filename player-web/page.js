@@ -287,9 +287,11 @@
     showControls();
   }
 
-  // What the page measures of itself, for benchmarks: when the first scene came (ms from the
-  // page's opening), and the frames drawn during transitions with the time between them.
+  // What the page measures of itself, for tests and benchmarks: the scene on screen, when the
+  // first scene came (ms from the page's opening), and the frames drawn during transitions with
+  // the time between them.
   var stats = window.glimmerfoldStats = {
+    scene: -1,
     firstSceneMs: -1,
     transitionFrames: 0,
     transitionMs: 0,
@@ -330,7 +332,8 @@
         var changed = rt._gf_advance(clock.now());
         if (changed < 0) return say(text(rt, 0));
         if (changed > 0) paint(rt);
-        if (stats.firstSceneMs < 0 && rt._gf_current_scene() >= 0) stats.firstSceneMs = now;
+        stats.scene = rt._gf_current_scene();
+        if (stats.firstSceneMs < 0 && stats.scene >= 0) stats.firstSceneMs = now;
         var reports = text(rt, 6);
         if (reports) console.warn(reports);
         if (rt._gf_over()) return say(reports || 'No picture of this show can be shown.');

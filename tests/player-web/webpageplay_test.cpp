@@ -90,5 +90,67 @@ TEST(WebPagePlayTest, AChromiumWindowShowsTheFirstSceneThenTheSecondInTheirColou
     browser.waitForFinished(10000);
 }
 
+// A little WAV file: 8-bit mono silence of a second.
+QByteArray quietWave()
+{
+    const int samples = 8000;
+    QByteArray wav("RIFF");
+    const auto le32 = [&](int v) {
+        for (int i = 0; i < 4; ++i)
+            wav += char((v >> (8 * i)) & 255);
+    };
+    const auto le16 = [&](int v) {
+        wav += char(v & 255);
+        wav += char((v >> 8) & 255);
+    };
+    le32(36 + samples);
+    wav += "WAVEfmt ";
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(8000);
+    le32(8000);
+    le16(1);
+    le16(8);
+    wav += "data";
+    le32(samples);
+    wav += QByteArray(samples, char(128));
+    return wav;
+}
+
+// The viewer's controls in a page that plays in headless Chromium: the sound mark and a tap,
+// the arrows, a tap that pauses and one that goes on (tests/player-web/pagecontrols.mjs).
+TEST(WebPagePlayTest, TheViewerTurnsTheSoundOnGoesOnAndBackAndPauses)
+{
+    TestFolders dirs;
+    QString ini = QStringLiteral("[Picture]\nImageCount=3\nShowImageRandomly=0\n[Pictures]\n");
+    for (int n = 0; n < 3; ++n) {
+        QImage picture(48, 32, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(n * 100, 200, 220));
+        const QString path = dirs.path(QStringLiteral("media/%1.png").arg(n));
+        ASSERT_TRUE(picture.save(path));
+        ini += QStringLiteral("File%1=%2\nFile%1Size=2\nFile%1SceneDuration=60\n"
+                              "File%1TransitionMode=1\nFile%1ShowCaption=0\n")
+                   .arg(n)
+                   .arg(path);
+    }
+    ini += QStringLiteral("[Music]\nMusicCount=1\n[Musics]\nMusic1=%1\n")
+               .arg(dirs.writeFile(QStringLiteral("media/quiet.wav"), quietWave()));
+    WebPageRequest request;
+    request.workingProjectFile = dirs.writeFile(QStringLiteral("project.ini"), ini.toUtf8());
+    request.outputPath = dirs.path(QStringLiteral("controls.html"));
+    request.tempFolder = dirs.root();
+    request.pageFile = QStringLiteral(GF_WEB_PAGE_STUB);
+    QuietProgress progress;
+    const QString page = buildWebPage(request, progress);
+
+    QProcess node;
+    node.setProcessChannelMode(QProcess::MergedChannels);
+    node.start(QStringLiteral("node"), {QStringLiteral(GF_PAGE_CONTROLS), page});
+    ASSERT_TRUE(node.waitForStarted(30000));
+    ASSERT_TRUE(node.waitForFinished(150000));
+    EXPECT_EQ(node.exitCode(), 0) << node.readAll().toStdString();
+}
+
 } // namespace
 } // namespace gf::test
