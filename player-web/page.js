@@ -287,6 +287,65 @@
     showControls();
   }
 
+  // A photo's width and height from its JPEG header (the first frame marker); null when the
+  // bytes are no JPEG or it cannot be read.
+  function jpegSize(bytes) {
+    if (bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+    for (var i = 2; i + 9 < bytes.length;) {
+      if (bytes[i] !== 0xff) return null;
+      var marker = bytes[i + 1];
+      if (marker === 0xff) { ++i; continue; }
+      if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 &&
+          marker !== 0xcc)
+        return [(bytes[i + 7] << 8) | bytes[i + 8], (bytes[i + 5] << 8) | bytes[i + 6]];
+      i += 2 + ((bytes[i + 2] << 8) | bytes[i + 3]);
+    }
+    return null;
+  }
+
+  // The browser decodes a scene's JPEG photo beside the page (reduced as far as it still covers
+  // the screen, in eighths as the players' decoder reduces it) and hands it to the runtime,
+  // which then makes the scene ready from it. A photo stored sideways, and every other picture,
+  // the runtime decodes itself. Resolves once done, either way.
+  function decodeInBrowser(rt, scene) {
+    if (typeof createImageBitmap !== 'function') return Promise.resolve();
+    var offset = rt._gf_piece(SCENE_PICTURE, scene, 0);
+    var size = rt._gf_piece(SCENE_PICTURE, scene, 1);
+    if (offset < 0 || rt._gf_scene_orientation(scene) !== 1) return Promise.resolve();
+    var bytes = new Uint8Array(size);
+    if (copyShow(offset, bytes, 0, size) !== size) return Promise.resolve();
+    var full = jpegSize(bytes);
+    if (!full) return Promise.resolve();
+    var boxW = rt._gf_frame_width(), boxH = rt._gf_frame_height();
+    var fit = Math.min(boxW / full[0], boxH / full[1]);
+    var eighths = 8;
+    while (eighths > 1 && Math.ceil(full[0] * (eighths - 1) / 8) >= Math.ceil(full[0] * fit) &&
+           Math.ceil(full[1] * (eighths - 1) / 8) >= Math.ceil(full[1] * fit))
+      --eighths;
+    var w = Math.ceil(full[0] * eighths / 8), h = Math.ceil(full[1] * eighths / 8);
+    var options = { colorSpaceConversion: 'none', premultiplyAlpha: 'none' };
+    if (eighths < 8) {
+      options.resizeWidth = w;
+      options.resizeHeight = h;
+      options.resizeQuality = 'high';
+    }
+    return createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }), options)
+      .then(function (bitmap) {
+        if (bitmap.width !== w || bitmap.height !== h) return;
+        var surface = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h)
+          : Object.assign(document.createElement('canvas'), { width: w, height: h });
+        var drawing = surface.getContext('2d');
+        drawing.drawImage(bitmap, 0, 0);
+        bitmap.close();
+        var pixels = drawing.getImageData(0, 0, w, h).data;
+        var at = rt._malloc(pixels.length);
+        if (!at) return;
+        rt.HEAPU8.set(pixels, at);
+        rt._gf_give_picture(scene, at, w, h);
+        rt._free(at);
+      }).catch(function () {});
+  }
+
   // What the page measures of itself, for tests and benchmarks: the scene on screen, when the
   // first scene came (ms from the page's opening), and the frames drawn during transitions with
   // the time between them.
@@ -341,7 +400,7 @@
         if (!making && asked >= 0 && !rt._gf_in_transition() &&
             pieceHere(rt, SCENE_PICTURE, asked)) {
           making = true;
-          setTimeout(makeNext, 0);
+          decodeInBrowser(rt, asked).then(function () { setTimeout(makeNext, 0); });
         }
       }
       requestAnimationFrame(frame);

@@ -113,8 +113,33 @@ Picture PagePictures::decode(PieceRole role, int index)
     }
 }
 
+void PagePictures::give(int scene, Picture picture)
+{
+    m_givenScene = scene;
+    m_given = std::move(picture);
+}
+
+int PagePictures::orientation(int scene)
+{
+    if (!m_reader.has(PieceRole::ScenePicture, scene))
+        return 1;
+    try {
+        // EXIF data stands at the head of the file.
+        std::vector<unsigned char> head(256 * 1024);
+        head.resize(m_reader.openPiece(PieceRole::ScenePicture, scene)
+                        ->readAt(0, head.data(), head.size()));
+        return pictureExifOrientation(head.data(), head.size());
+    } catch (const EngineError&) {
+        return 1;
+    }
+}
+
 Picture PagePictures::scenePicture(int scene, Size)
 {
+    if (scene == m_givenScene && !m_given.isNull()) {
+        m_givenScene = -1;
+        return std::move(m_given);
+    }
     if (!m_reader.has(PieceRole::ScenePicture, scene))
         throw EngineError(m_reader.name() + ": " +
                           m_reader.pieceLabel(PieceRole::ScenePicture, scene) +

@@ -28,10 +28,20 @@ public:
     Picture splashPicture(Size box) override;
     Picture backgroundPicture(Size box) override;
 
+    // Scene `scene`'s picture as the browser decoded it (upright, perhaps reduced to cover the
+    // screen): the next scenePicture() for that scene takes it instead of decoding the piece.
+    // One is kept; another replaces it.
+    void give(int scene, Picture picture);
+
+    // The EXIF orientation of scene `scene`'s picture (1 when it has none, or no picture).
+    int orientation(int scene);
+
 private:
     Picture decode(PieceRole role, int index);
 
     ScreenSaverReader& m_reader;
+    int m_givenScene = -1;
+    Picture m_given;
 };
 
 } // namespace gf

@@ -32,6 +32,7 @@ public:
 
     const SettingsTexts& texts() const { return m_texts; }
     ScreenSaverReader& reader() { return m_reader; }
+    PagePictures& pictures() { return m_pictures; }
 
     // Draws the frame the show gives `ms` after it starts, at `size`, as every front end draws
     // it. Throws gf::EngineError as frameAt() does.

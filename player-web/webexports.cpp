@@ -193,6 +193,34 @@ EMSCRIPTEN_KEEPALIVE double gf_piece(int role, int index, int edge)
     return edge == 0 ? double(piece->offset) : double(piece->size);
 }
 
+// The EXIF orientation of scene `scene`'s picture: 1 when the picture is stored upright.
+EMSCRIPTEN_KEEPALIVE int gf_scene_orientation(int scene)
+{
+    return g_show ? g_show->pictures().orientation(scene) : 1;
+}
+
+// Scene `scene`'s picture as the browser decoded it, upright: width x height RGBA bytes. Making
+// the scene ready then takes it instead of decoding the piece. 1 when taken.
+EMSCRIPTEN_KEEPALIVE int gf_give_picture(int scene, const unsigned char* rgba, int width,
+                                         int height)
+{
+    if (!g_show || !rgba)
+        return 0;
+    return guarded([&] {
+        gf::Picture picture(width, height);
+        if (picture.isNull())
+            throw gf::EngineError("Not enough memory for the picture of scene " +
+                                  std::to_string(scene + 1));
+        for (int y = 0; y < height; ++y) {
+            gf::Pixel* row = picture.row(y);
+            for (int x = 0; x < width; ++x, rgba += 4)
+                row[x] = (gf::Pixel(rgba[3]) << 24) | (gf::Pixel(rgba[0]) << 16) |
+                         (gf::Pixel(rgba[1]) << 8) | rgba[2];
+        }
+        g_show->pictures().give(scene, std::move(picture));
+    });
+}
+
 // Whether the show has music or scene sounds.
 EMSCRIPTEN_KEEPALIVE int gf_has_sound()
 {
