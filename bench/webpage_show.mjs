@@ -37,9 +37,9 @@ try {
   console.log(`transitions: ${fps.toFixed(1)} frames a second (${stats.transitionFrames} frames ` +
     `in ${(stats.transitionMs / 1000).toFixed(1)} s), longest frame ` +
     `${stats.longestTransitionFrameMs.toFixed(1)} ms`);
-  close();
+  await close();
   process.exit(0);
 } catch (e) {
-  close();
+  await close();
   fail(e.message);
 }

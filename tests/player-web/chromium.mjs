@@ -6,8 +6,10 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
 // Starts Chromium with `flags` (headless or on $DISPLAY) for at most `limitMs`. `onFail` hears
-// why it stopped early (it ended, or the limit passed).
+// why it stopped early (it ended, or the limit passed). `close()` is awaited.
 export function openChromium(flags, limitMs, onFail) {
   const profile = mkdtempSync(join(tmpdir(), 'glimmerfold-chromium-'));
   const browser = spawn(process.env.CHROMIUM || 'chromium', [
@@ -17,25 +19,33 @@ export function openChromium(flags, limitMs, onFail) {
   ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
   let said = '';
   browser.stdio[2].on('data', (d) => { said += d; });
+  const exited = new Promise((resolve) => browser.on('exit', resolve));
   let closed = false;
-  const close = () => {
+  // Asks the browser to close, waits for it (its own processes write into the profile until
+  // they end), then removes the profile.
+  const close = async () => {
     if (closed) return;
     closed = true;
     clearTimeout(limit);
-    browser.kill('SIGKILL');
+    if (browser.exitCode === null && browser.signalCode === null) {
+      send('Browser.close').catch(() => {});
+      await Promise.race([exited, pause(5000)]);
+      browser.kill('SIGKILL');
+      await Promise.race([exited, pause(5000)]);
+    }
     try {
       rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
     } catch (e) {
-      // A browser still writing as it ends: the folder is left in the temporary folder.
+      // Left in the temporary folder when something still holds it.
     }
   };
-  const limit = setTimeout(() => {
-    close();
+  const limit = setTimeout(async () => {
+    await close();
     onFail(`Chromium took longer than ${limitMs} ms.\n${said}`);
   }, limitMs);
-  browser.on('exit', (code) => {
+  browser.on('exit', async (code) => {
     if (closed) return;
-    close();
+    await close();
     onFail(`Chromium ended (${code}) early.\n${said}`);
   });
 
@@ -62,7 +72,6 @@ export function openChromium(flags, limitMs, onFail) {
   return { send, close };
 }
 
-export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Opens `url` in a new tab of `width` x `height` CSS pixels (when given) and waits until
 // `ready` (an expression) is true in it. Returns the tab's target and session.

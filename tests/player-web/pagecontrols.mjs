@@ -69,9 +69,9 @@ try {
   await until(`!${hidden('paused')}`, 'paused after a tap');
   await tap();
   await until(hidden('paused'), 'going on after another tap');
-  close();
+  await close();
   process.exit(0);
 } catch (e) {
-  close();
+  await close();
   fail(e.message);
 }

@@ -42,9 +42,9 @@ try {
     writeFileSync(join(outDir, `web-${ms}.png`), Buffer.from(png, 'base64'));
     await send('Target.closeTarget', { targetId });
   }
-  close();
+  await close();
   process.exit(0);
 } catch (e) {
-  close();
+  await close();
   fail(e.message);
 }
