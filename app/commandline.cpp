@@ -39,10 +39,11 @@ const CliCommand kCommands[] = {
     {"--build",
      "--build PROJECT.sca --output OUT.scr|OUT.exe [--title T] [--message M] "
      "[--target linux|windows] [--sign-pkcs12 F.pfx --sign-password-file F | --sign-cert F "
-     "--sign-key F] [--sign-timestamp URL] | --output OUT.mp4 [--size WxH] [--fps N]",
+     "--sign-key F] [--sign-timestamp URL] | --output OUT.mp4 [--size WxH] [--fps N] | "
+     "--output OUT.html",
      "build a screen saver (.scr) or a self-installing executable (.exe), for Linux (the "
      "default) or Windows (signed with a certificate through osslsigncode), or the show as a "
-     "video (.mp4)",
+     "video (.mp4) or as one web page (.html)",
      true, &runBuild},
     {"--frame-at", "--frame-at MS --size WxH --out FILE.png PROJECT.sca",
      "draw the frame the show gives MS milliseconds after it starts, as the screen savers draw it",

@@ -14,9 +14,17 @@ namespace gf
 // pixels (W x H); below that, all rows in one call on the calling thread. Where some rows cost
 // more than others (a turned picture covers more of some rows), both threads still end at
 // about the same time. An exception from either reaches the caller once both have stopped.
+// Built without threads (GF_ENGINE_WITHOUT_THREADS, as for a web page, which has none), all rows
+// are worked on the calling thread.
 template <typename Work>
 void inSharedTiles(int W, int H, long long fromPixels, int tileRows, Work&& work)
 {
+#ifdef GF_ENGINE_WITHOUT_THREADS
+    (void)fromPixels;
+    (void)tileRows;
+    work(0, H);
+    return;
+#endif
     if ((long long)W * H < fromPixels || H <= tileRows) {
         work(0, H);
         return;

@@ -4,8 +4,9 @@ namespace gf
 {
 
 SceneWorker::SceneWorker(Make make, bool onThread, std::function<void()> ready,
-                         std::function<void()> ahead)
-    : m_make(std::move(make)), m_ready(std::move(ready)), m_ahead(std::move(ahead))
+                         std::function<void()> ahead, bool whenAsked)
+    : m_make(std::move(make)), m_ready(std::move(ready)), m_ahead(std::move(ahead)),
+      m_whenAsked(whenAsked && !onThread)
 {
     if (onThread)
         m_thread = std::thread([this] { run(); });
@@ -26,6 +27,8 @@ SceneWorker::~SceneWorker()
 void SceneWorker::request(int scene, bool spare)
 {
     m_requested = scene;
+    m_made = false;
+    m_madeScene = ReadyScene();
     if (!m_thread.joinable())
         return;
     {
@@ -37,8 +40,26 @@ void SceneWorker::request(int scene, bool spare)
     m_wake.notify_all();
 }
 
+bool SceneWorker::makeNow()
+{
+    if (!waitingToBeMade())
+        return false;
+    m_madeScene = m_make(m_requested, false);
+    m_made = true;
+    return true;
+}
+
 bool SceneWorker::take(ReadyScene& out)
 {
+    if (m_whenAsked) {
+        if (!m_made)
+            return false;
+        out = std::move(m_madeScene);
+        m_madeScene = ReadyScene();
+        m_made = false;
+        m_requested = -1;
+        return true;
+    }
     if (!m_thread.joinable()) {
         out = m_make(m_requested, false);
         m_requested = -1;
@@ -57,6 +78,8 @@ bool SceneWorker::take(ReadyScene& out)
 void SceneWorker::drop()
 {
     m_requested = -1;
+    m_made = false;
+    m_madeScene = ReadyScene();
     if (!m_thread.joinable())
         return;
     std::unique_lock<std::mutex> lock(m_mutex);

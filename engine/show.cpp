@@ -35,7 +35,7 @@ Show::Show(ShowSetup setup, Picture frame, ShowPictures& pictures, GlyphSource& 
               return makeSceneReady(
                   SceneSources{m_setup.scenes, m_pictures, m_glyphs, m_background}, scene, spare);
           },
-          m_setup.decodeOnWorker, m_setup.sceneReady, m_setup.workerAhead)
+          m_setup.decodeOnWorker, m_setup.sceneReady, m_setup.workerAhead, m_setup.makeWhenAsked)
 {
 }
 
@@ -183,6 +183,9 @@ void Show::beginTransition(double nowMs)
     m_ready.reset();
     const bool shownBefore = m_currentScene >= 0;
     m_currentScene = ready.scene;
+    if (m_shown.size() >= 512)
+        m_shown.erase(m_shown.begin(), m_shown.begin() + 256);
+    m_shown.push_back(ready.scene);
     const EngineScene& scene = m_setup.scenes[std::size_t(ready.scene)];
     m_stats.sceneComes(ready.scene, sceneSeconds(scene.duration), nowMs);
     std::vector<int> set;
@@ -378,6 +381,32 @@ double Show::wakeAtMs() const
     default:
         return m_transition.startMs(); // animating: at once
     }
+}
+
+bool Show::skip(double nowMs, bool back)
+{
+    if (m_over || m_currentScene < 0 || (m_phase != Phase::Holding && m_phase != Phase::Waiting))
+        return false;
+    if (back) {
+        if (m_shown.size() < 2)
+            return false;
+        // The scene before comes again, and each is counted again as it comes.
+        const int previous = m_shown[m_shown.size() - 2];
+        m_shown.resize(m_shown.size() - 2);
+        // Then the scene on screen again, then the one that was to come next.
+        if (m_worker.requested()) {
+            m_worker.drop();
+            m_order.stepBack();
+        }
+        m_order.putNext(m_currentScene);
+        m_order.putNext(previous);
+        requestNext();
+    }
+    if (m_phase == Phase::Holding) {
+        m_phase = Phase::Waiting;
+        m_dueMs = nowMs;
+    }
+    return true;
 }
 
 void Show::finish(double nowMs)

@@ -78,6 +78,10 @@ struct ShowSetup {
     // Where the show's scenes and transitions are chosen when it shares them with the shows of
     // other monitors (it must outlive the show); null, the show chooses for itself.
     SceneChoices* choices = nullptr;
+    // Without the worker: each scene is made ready when the player calls makeAskedScene()
+    // (between frames, best while a scene holds still), not inside advance(); a scene that is due
+    // before then waits. A system without threads (a web page) keeps its transitions smooth so.
+    bool makeWhenAsked = false;
 };
 
 // What a show plays, from the project's settings as the profile reader parsed them. Whether
@@ -145,9 +149,22 @@ public:
     // Takes the show's next scene at `nowMs` when it is due and made ready, without beginning
     // it; true when the show is ready to begin it (or is over).
     bool readyToBegin(double nowMs);
+    // A transition runs.
+    bool inTransition() const { return m_phase == Phase::Transition; }
+    // With makeWhenAsked: the next scene, chosen and waiting for makeAskedScene(); -1 when none
+    // waits.
+    int sceneAsked() const { return m_worker.waitingToBeMade() ? m_worker.requestedScene() : -1; }
+    // With makeWhenAsked: makes the scene asked for ready (its picture decoded and laid out);
+    // false when none was asked for.
+    bool makeAskedScene() { return m_worker.makeNow(); }
     // The latest moment the next advance() is due when nothing animates: the end of the scene's
     // time on screen or of the splash. Infinity when the show is over.
     double wakeAtMs() const;
+
+    // The viewer asks for another scene at `nowMs`: the next one, or (`back`) the one shown
+    // before the scene on screen, comes at once with its transition; the show goes on from it.
+    // Taken only while a scene holds (or waits for the next); false otherwise.
+    bool skip(double nowMs, bool back);
 
     // Ends the show at `nowMs`; the scene on screen is counted until then. Nothing when it is
     // over already.
@@ -202,6 +219,8 @@ private:
     bool m_held = false;
     int m_failuresInRow = 0;
     int m_currentScene = -1;
+    // The scenes as they came on screen, the latest last (for skip() back); a few hundred kept.
+    std::vector<int> m_shown;
     double m_dueMs = 0; // when the scene on its way was due on screen
     double m_holdEnd = 0;
 

@@ -85,6 +85,23 @@ void BackgroundBuild::startVideo(const VideoRequest& request)
         request.outputPath);
 }
 
+void BackgroundBuild::startWebPage(const WebPageRequest& request)
+{
+    if (m_thread)
+        return;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    run(
+        [this, request, cancel = m_cancel](Outcome& outcome) {
+            SignalProgress progress(*this, outcome.warnings);
+            WebPageRequest r = request;
+            r.stop = [cancel] { return cancel->load(); };
+            const QString written = buildWebPage(r, progress);
+            outcome.cancelled = written.isEmpty();
+            return written;
+        },
+        request.outputPath);
+}
+
 void BackgroundBuild::run(const std::function<QString(Outcome&)>& work, const QString& outputPath)
 {
     if (m_thread)

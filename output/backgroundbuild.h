@@ -2,6 +2,7 @@
 
 #include "output/buildroutine.h"
 #include "output/showvideo.h"
+#include "output/webpage.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +30,9 @@ public:
     void start(const BuildRequest& request);
     // Starts making a video of the show instead; it can be cancelled.
     void startVideo(const VideoRequest& request);
-    // Asks a running video to stop: it ends with cancelled(), leaving no file.
+    // Starts making a web page of the show instead; it can be cancelled.
+    void startWebPage(const WebPageRequest& request);
+    // Asks a running video or web page to stop: it ends with cancelled(), leaving no file.
     void cancel() { m_cancel->store(true); }
     bool isRunning() const { return m_thread != nullptr; }
 
@@ -43,7 +46,7 @@ signals:
     void succeeded(const QString& path);
     // The build stopped; `message` names the file and the cause. It removed what it wrote.
     void failed(const QString& message);
-    // The video was cancelled; nothing of it is left.
+    // The video or web page was cancelled; nothing of it is left.
     void cancelled();
 
 private:

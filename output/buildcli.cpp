@@ -6,6 +6,7 @@
 #include "output/showvideo.h"
 #include "output/stopsignals.h"
 #include "output/stubfile.h"
+#include "output/webpage.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "project/inistore.h"
@@ -30,7 +31,8 @@ const char* const kUsage =
     "           [--sign-pkcs12 FILE.pfx | --sign-cert FILE --sign-key FILE]\n"
     "           [--sign-password-file FILE] [--sign-timestamp URL]\n"
     "       glimmerfold --build PROJECT.sca --output OUT.mp4 "
-    "[--size WxH] [--fps N]\n";
+    "[--size WxH] [--fps N]\n"
+    "       glimmerfold --build PROJECT.sca --output OUT.html\n";
 
 // Prints the video's progress in tenths, and its notes.
 class TerminalVideoProgress : public VideoProgress
@@ -265,6 +267,44 @@ int runVideoBuild(CliContext& cli, const Options& o)
     return code;
 }
 
+int runWebPageBuild(CliContext& cli, const Options& o)
+{
+    try {
+        // A private copy of the project, so a running tool's files are never touched.
+        QTemporaryDir work(folders().temp + QStringLiteral("glimmerfold-build-XXXXXX"));
+        if (!work.isValid())
+            throw Error(QStringLiteral("Cannot create a temporary folder in %1: %2")
+                            .arg(folders().temp, work.errorString()));
+        WebPageRequest r;
+        r.outputPath = QFileInfo(o.output).absoluteFilePath();
+        r.workingProjectFile = work.path() + QLatin1Char('/') + workingProjectFileName();
+        r.tempFolder = work.path();
+        r.pageFile = webPageFile();
+        if (!QFileInfo(o.project).isFile())
+            throw Error(QStringLiteral("Cannot open file %1: No such file").arg(o.project));
+        decipherFile(o.project, r.workingProjectFile);
+        r.readmeTextFile = acceptedReadmeTextFile(
+            IniStore(r.workingProjectFile).readString(ini::section::Readme, ini::key::ReadmeFile));
+        cli.out << "Building the web page " << r.outputPath << " from " << o.project << "\n";
+        cli.out.flush();
+        TerminalProgress progress(cli.out, cli.err);
+        StopSignals stop;
+        r.stop = [&stop] { return stop.caught() != 0; };
+        const QString written = buildWebPage(r, progress);
+        IniStore::removeFile(r.workingProjectFile);
+        if (written.isEmpty()) {
+            cli.err << "Build stopped: no web page was made.\n";
+            stop.passOn();
+            return CliFailed;
+        }
+        progress.done(written);
+        return CliOk;
+    } catch (const Error& e) {
+        cli.err << "Build failed: " << e.text() << "\n";
+        return CliFailed;
+    }
+}
+
 } // namespace
 
 int runBuild(CliContext& cli)
@@ -283,9 +323,16 @@ int runBuild(CliContext& cli)
     }
     if (ext == QLatin1String(".mp4"))
         return runVideoBuild(cli, o);
+    if (ext == QLatin1String(".html") && o.signing.wanted()) {
+        cli.err << "Only a screen saver or an installer for Windows can be signed, not a web "
+                   "page.\n";
+        return CliUsage;
+    }
+    if (ext == QLatin1String(".html"))
+        return runWebPageBuild(cli, o);
     if (ext != QLatin1String(".scr") && ext != QLatin1String(".exe")) {
         cli.err << "The output must end in .scr (a screen saver), .exe (a self-installing "
-                   "executable) or .mp4 (a video): "
+                   "executable), .mp4 (a video) or .html (a web page): "
                 << o.output << "\n"
                 << kUsage;
         return CliUsage;

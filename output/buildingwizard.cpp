@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "project/project.h"
+#include "project/workingfiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -224,6 +225,12 @@ void BuildingWizard::createPages()
     l2->addWidget(text(QStringLiteral(
         "A video (.mp4) plays the show once through, with its music, on a television, a phone "
         "or any video player. It is made with the ffmpeg program.")));
+    m_webPageType = new QRadioButton(QStringLiteral("Web page (.html)"));
+    m_webPageType->setObjectName(QStringLiteral("WebPageTypeRadioButton"));
+    l2->addWidget(m_webPageType);
+    l2->addWidget(text(QStringLiteral(
+        "A web page (.html) is one file that plays the show with its music in any web browser: "
+        "on a phone, a tablet, a Mac or a PC, opened from a disk, a USB stick or a web site.")));
     l2->addWidget(createTargetChoice());
     m_signing = new SigningPanel;
     l2->addWidget(m_signing);
@@ -237,6 +244,7 @@ void BuildingWizard::createPages()
     l2->addStretch();
     connect(m_scrType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
     connect(m_videoType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
+    connect(m_webPageType, &QRadioButton::toggled, this, &BuildingWizard::typeChosen);
     connect(chooseButton, &QToolButton::clicked, this, &BuildingWizard::chooseOutputFile);
     connect(m_signing, &SigningPanel::changed, this, [this] {
         updateNext();
@@ -361,9 +369,9 @@ void BuildingWizard::growToFit()
 
 void BuildingWizard::describeTypes()
 {
-    // Windows programs are signed; a Linux screen saver and a video are not.
+    // Windows programs are signed; a Linux screen saver, a video and a web page are not.
     if (m_signing) {
-        m_signing->setEnabled(target() == BuildTarget::Windows && !makesVideo());
+        m_signing->setEnabled(target() == BuildTarget::Windows && !makesVideo() && !makesWebPage());
         m_signing->setVisible(m_signing->isEnabled());
     }
     if (target() == BuildTarget::Windows) {
@@ -401,10 +409,17 @@ bool BuildingWizard::makesVideo() const
     return m_videoType->isChecked();
 }
 
+bool BuildingWizard::makesWebPage() const
+{
+    return m_webPageType && m_webPageType->isChecked();
+}
+
 QString BuildingWizard::extension() const
 {
     if (makesVideo())
         return QStringLiteral(".mp4");
+    if (makesWebPage())
+        return QStringLiteral(".html");
     return m_scrType->isChecked() ? QStringLiteral(".scr") : QStringLiteral(".exe");
 }
 
@@ -460,7 +475,7 @@ void BuildingWizard::next()
         showPage(2);
         break;
     case 2:
-        if (m_scrType->isChecked() || makesVideo()) {
+        if (m_scrType->isChecked() || makesVideo() || makesWebPage()) {
             if (mayReplaceOutput())
                 showPage(4);
         } else {
@@ -475,8 +490,8 @@ void BuildingWizard::next()
         m_closingAllowed = true;
         const QString built = m_builtFile;
         accept();
-        // A video opens in the desktop's player.
-        if (makesVideo()) {
+        // A video opens in the desktop's player, a web page in its browser.
+        if (makesVideo() || makesWebPage()) {
             if (!shell().openUrl(QUrl::fromLocalFile(built)))
                 showError(QStringLiteral("Cannot open %1.").arg(built));
             break;
@@ -507,7 +522,7 @@ void BuildingWizard::back()
         showPage(2);
         break;
     case 4:
-        showPage(m_scrType->isChecked() || makesVideo() ? 2 : 3);
+        showPage(m_scrType->isChecked() || makesVideo() || makesWebPage() ? 2 : 3);
         break;
     default:
         break;
@@ -516,8 +531,8 @@ void BuildingWizard::back()
 
 void BuildingWizard::cancel()
 {
-    // A video being made stops; the build tells when nothing of it is left.
-    if (m_page == 4 && makesVideo() && isBuilding()) {
+    // A video or web page being made stops; the build tells when nothing of it is left.
+    if (m_page == 4 && (makesVideo() || makesWebPage()) && isBuilding()) {
         if (m_timer->isActive()) {
             // Not started yet.
             m_timer->stop();
@@ -562,11 +577,12 @@ void BuildingWizard::typeChosen()
         m_outputFile->setText(path);
         m_outputFile->setToolTip(path);
     }
-    // A video plays on any system: the choice of system is not its.
-    m_windowsTarget->parentWidget()->setEnabled(!makesVideo());
+    // A video and a web page play on any system: the choice of system is not theirs.
+    m_windowsTarget->parentWidget()->setEnabled(!makesVideo() && !makesWebPage());
     describeTypes();
     updateNext();
-    m_outputFilter = makesVideo() ? QStringLiteral("Video (*.mp4)|*.mp4")
+    m_outputFilter = makesVideo()     ? QStringLiteral("Video (*.mp4)|*.mp4")
+                     : makesWebPage() ? QStringLiteral("Web page (*.html)|*.html")
                      : m_scrType->isChecked()
                          ? QStringLiteral("Screen Saver (*.scr)|*.scr")
                          : QStringLiteral("Self-Installing Executable (.exe)|*.exe");
@@ -614,6 +630,18 @@ void BuildingWizard::startBuild()
         // The video can be stopped while it is made.
         m_cancelButton->setEnabled(true);
         m_build->startVideo(video);
+        return;
+    }
+    if (makesWebPage()) {
+        WebPageRequest page;
+        page.workingProjectFile = m_project.store().path();
+        page.readmeTextFile = m_project.readmeTextFile();
+        page.outputPath = outputPath();
+        page.tempFolder = workingFolder();
+        page.pageFile = webPageFile();
+        // The page can be stopped while it is made.
+        m_cancelButton->setEnabled(true);
+        m_build->startWebPage(page);
         return;
     }
     BuildRequest request;

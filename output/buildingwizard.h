@@ -45,6 +45,8 @@ public:
     OutputType outputType() const;
     // "Video (.mp4)" is chosen: the show is made into a video instead of a program.
     bool makesVideo() const;
+    // "Web page (.html)" is chosen: the show is made into one web page.
+    bool makesWebPage() const;
 
     // Every close (Cancel, the close box, Escape) passes here: refused while building,
     // otherwise asked about unless the wizard was left through its last page.
@@ -98,6 +100,7 @@ private:
     QRadioButton* m_windowsTarget = nullptr;
     QRadioButton* m_linuxTarget = nullptr;
     QRadioButton* m_videoType = nullptr;
+    QRadioButton* m_webPageType = nullptr;
     SigningPanel* m_signing = nullptr;
     QLabel* m_scrText = nullptr;
     QLabel* m_exeText = nullptr;

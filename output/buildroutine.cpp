@@ -481,7 +481,10 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     Counter counter(progress, total);
 
     removeOrFail(scrPath);
-    const QByteArray player = withShowResources(loadStub(r.playerStubFile), identity);
+    // Without a player stub the file holds the show alone, as a web page carries it.
+    const QByteArray player = r.playerStubFile.isEmpty()
+                                  ? QByteArray()
+                                  : withShowResources(loadStub(r.playerStubFile), identity);
     leftovers.add(scrPath);
     OutputFile out(scrPath);
     out.write(player);
@@ -780,7 +783,9 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         if (r.signing.wanted())
             checkSigning(r, screensaverName);
 
-        ShowIdentity identity = showIdentity(project, screensaverName, scrPath);
+        ShowIdentity identity;
+        if (!r.playerStubFile.isEmpty())
+            identity = showIdentity(project, screensaverName, scrPath);
         if (selfInstaller)
             identity.fileName =
                 QFileInfo(changeFileExtension(exePath, QStringLiteral(".scr"))).fileName();

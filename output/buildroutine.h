@@ -50,7 +50,7 @@ struct BuildRequest {
     QString workingProjectFile; // the project, read only
     QString projectCopyFile;    // the setup INI file: the copy that is edited and embedded
     QString readmeTextFile;     // embedded when it exists and is not empty
-    QString playerStubFile;     // SS.dat
+    QString playerStubFile;     // SS.dat; empty: the show alone, without a program before it
     QString setupStubFile;      // ST.dat
     QString tempFolder;         // where a self-installer's intermediate screen saver is built
     // A Windows screen saver and installer signed with this certificate (when one is given): the

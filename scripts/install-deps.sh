@@ -22,6 +22,7 @@ PACKAGES=(
   xdotool x11-apps imagemagick xserver-xephyr
   dpkg-dev appstream desktop-file-utils debootstrap
   osslsigncode openssl icoutils
+  emscripten node-acorn chromium fluidsynth
 )
 
 missing=()

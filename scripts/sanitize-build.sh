@@ -13,7 +13,8 @@ cmake -S . -B _build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DGLIMMERFOLD_FUZZ=ON -DGLIMMERFOLD_BENCH=OFF -DGLIMMERFOLD_WINDOWS=OFF >/dev/null
+  -DGLIMMERFOLD_FUZZ=ON -DGLIMMERFOLD_BENCH=OFF -DGLIMMERFOLD_WINDOWS=OFF \
+  -DGLIMMERFOLD_WEB=OFF >/dev/null
 if [ "$#" -eq 0 ]; then
   cmake --build _build-sanitize --parallel "$(nproc)"
 else

@@ -171,6 +171,59 @@ TEST(ShowTest, ATransitionMovesByTheClockAndEndsOnTime)
     EXPECT_NEAR(run.show.stats().scenes[0].transitionMs, length + 1, 0.001);
 }
 
+// A player without threads makes each scene ready when it chooses: the show waits for it, and
+// no picture is decoded inside advance().
+TEST(ShowTest, MadeWhenAskedAScenePicturesAreDecodedOnlyByThePlayer)
+{
+    ShowSetup setup = setupWith(2);
+    setup.makeWhenAsked = true;
+    ShowRun run(std::move(setup));
+    run.show.start(0);
+    EXPECT_EQ(run.show.sceneAsked(), 0);
+    run.to(500);
+    EXPECT_EQ(run.pictures.calls, 0) << "advance() decodes nothing";
+    EXPECT_EQ(run.show.currentScene(), -1);
+    EXPECT_TRUE(run.show.waitingForPicture());
+    EXPECT_TRUE(run.show.makeAskedScene());
+    EXPECT_FALSE(run.show.makeAskedScene()) << "made once";
+    EXPECT_EQ(run.show.sceneAsked(), -1);
+    EXPECT_EQ(run.pictures.calls, 1);
+    run.to(520);
+    EXPECT_TRUE(run.show.inTransition());
+    EXPECT_EQ(run.show.currentScene(), 0);
+    // The next scene is asked for once the transition is over, and waits until it is made.
+    run.to(500 + double(transitionLengthMs(5)) + 100);
+    EXPECT_FALSE(run.show.inTransition());
+    EXPECT_EQ(run.show.sceneAsked(), 1);
+    run.to(5000);
+    EXPECT_EQ(run.show.currentScene(), 0);
+    EXPECT_TRUE(run.show.makeAskedScene());
+    run.to(5100);
+    EXPECT_EQ(run.show.currentScene(), 1);
+    EXPECT_EQ(run.pictures.calls, 2);
+}
+
+// The viewer goes on to the next scene at once, or back to the one before, and the show goes on
+// from there in its order.
+TEST(ShowTest, TheViewerSkipsToTheNextSceneOrBackToTheOneBefore)
+{
+    ShowRun run(setupWith(3, 5));
+    run.show.start(0);
+    const double transition = double(transitionLengthMs(5));
+    run.to(transition + 100);
+    EXPECT_FALSE(run.show.skip(run.now, true)) << "nothing was shown before the first scene";
+    EXPECT_TRUE(run.show.skip(run.now, false));
+    run.to(run.now + 50);
+    EXPECT_EQ(run.show.currentScene(), 1) << "the next scene comes at once";
+    EXPECT_FALSE(run.show.skip(run.now, false)) << "not during its transition";
+    run.to(run.now + transition + 100);
+    EXPECT_TRUE(run.show.skip(run.now, true));
+    run.to(run.now + 50);
+    EXPECT_EQ(run.show.currentScene(), 0) << "back to the scene before";
+    run.to(run.now + transition + 5100);
+    EXPECT_EQ(run.events.appeared, (std::vector<int>{0, 1, 0, 1}));
+}
+
 TEST(ShowTest, PicturesAreMadeReadyOnlyWhileASceneHoldsStill)
 {
     ShowSetup setup = setupWith(4, 1);

@@ -547,5 +547,48 @@ TEST_F(BuildingWizardTest, AVideoIsMadeOpenedOrCancelledLeavingNothing)
     EXPECT_TRUE(shell.started.isEmpty());
 }
 
+// "Web page (.html)" makes the show into one page (here from a stand-in page without the
+// runtime), skips the installer's page, leaves the system alone, offers Cancel while it is made
+// and opens the page in the desktop's browser when asked.
+TEST_F(BuildingWizardTest, AWebPageIsMadeAndOpenedInTheBrowser)
+{
+    dirs.writeFile(QStringLiteral("program/webpage.dat"),
+                   packStub("<title><!--GF-TITLE--></title><script><!--GF-SHOW--></script>"
+                            "<!--GF-DATA--></html>"));
+    check("CustomizeSettingCheckBox", true);
+    check("CustomizePreviewCheckBox", true);
+    click(wizard.get(), "NextButton");
+    click(wizard.get(), "WebPageTypeRadioButton");
+    EXPECT_TRUE(wizard->makesWebPage());
+    EXPECT_FALSE(enabled("WindowsTargetRadioButton"));
+    const QString html = dirs.path("pages/the show.html");
+    prompts().answerSave(dirs.path("pages/the show.scr"));
+    click(wizard.get(), "SpeedButton1");
+    EXPECT_EQ(output(), html);
+
+    // Cancel is offered while the page is made (a stopped build leaves nothing: the web page
+    // tests); here it runs to its end.
+    QSignalSpy finished(wizard.get(), &BuildingWizard::buildFinished);
+    click(wizard.get(), "NextButton");
+    ASSERT_EQ(wizard->currentPage(), 4);
+    QCoreApplication::processEvents();
+    if (wizard->isBuilding()) {
+        EXPECT_TRUE(enabled("CancelButton"));
+    }
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
+    ASSERT_TRUE(finished.first().first().toBool());
+    const QByteArray page = readFile(html);
+    EXPECT_TRUE(page.startsWith("<title>Untitled Screen Saver</title><script>{\"size\":"))
+        << page.left(200).toStdString();
+    EXPECT_TRUE(page.contains("<script type=\"application/octet-stream\" id=\"gf-data-0\">"));
+    EXPECT_TRUE(page.endsWith("</html>"));
+    EXPECT_FALSE(QFileInfo::exists(html + ".part"));
+    click(wizard.get(), "NextButton");
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(html));
+    EXPECT_TRUE(shell.started.isEmpty());
+}
+
 } // namespace
 } // namespace gf::test

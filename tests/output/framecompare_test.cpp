@@ -1,6 +1,7 @@
 // One show drawn at ten moments by every front end: the tool (glimmerfold --frame-at), the Linux
-// screen saver (SHOW.scr --frame-at), the Windows screen saver under Wine (the same) and the
-// video's frame source. All four must give the same pixels.
+// screen saver (SHOW.scr --frame-at), the Windows screen saver under Wine (the same), the
+// video's frame source and the web page in headless Chromium (SHOW.html#frame-at=MS). All must
+// give the same pixels.
 //
 // The show has a splash that fades, ten scenes shuffled from the project's seed, with
 // transitions of every family (the cut, rectangles, shapes drawn at random and not, pixel
@@ -256,6 +257,23 @@ TEST_F(FrameCompareTest, EveryFrontEndDrawsTheSamePixelsAtTenMoments)
     }
 #endif
 
+    // The web page, where the build has its runtime: every frame drawn by one Chromium.
+    QString webFrames;
+#ifdef GF_WEB_PAGE_FRAMES
+    const QString page = dirs.path(QStringLiteral("Frames.html"));
+    r = runProgram(tool, {QStringLiteral("--build"), project, QStringLiteral("--output"), page});
+    ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    webFrames = dirs.path(QStringLiteral("web"));
+    QDir().mkpath(webFrames);
+    QStringList pageArgs = {QStringLiteral(GF_WEB_PAGE_FRAMES), page,
+                            QStringLiteral("%1x%2").arg(kSize.width()).arg(kSize.height()),
+                            webFrames};
+    for (const std::int64_t ms : kTimes)
+        pageArgs << QString::number(ms);
+    r = runProgram(QStringLiteral("node"), pageArgs);
+    EXPECT_EQ(r.code, 0) << r.output.toStdString();
+#endif
+
     // The video's frames come from the same stepped show, one frame a step.
     ShowFrames video(ini, kSize, kFrameAtRate, nullptr);
     std::int64_t videoStep = -1;
@@ -288,6 +306,11 @@ TEST_F(FrameCompareTest, EveryFrontEndDrawsTheSamePixelsAtTenMoments)
             EXPECT_EQ(r.code, 0) << r.output.toStdString();
             EXPECT_EQ(difference(expected, QImage(windowsOut)).toStdString(), "")
                 << "Windows player under Wine";
+        }
+
+        if (!webFrames.isEmpty()) {
+            const QImage web(webFrames + QStringLiteral("/web-%1.png").arg(ms));
+            EXPECT_EQ(difference(expected, web).toStdString(), "") << "web page in Chromium";
         }
 
         const std::int64_t step = ms * kFrameAtRate / 1000;

@@ -1,0 +1,140 @@
+// The web page of a show: the page without a show filled with its title, the facts its script
+// reads and the show's data, last part first; and a build that is stopped leaves nothing.
+#include "engine/files.h"
+#include "engine/screensaverreader.h"
+#include "output/stubfile.h"
+#include "output/webpage.h"
+#include "tests/output/buildfixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace gf::test
+{
+namespace
+{
+
+class WebPageTest : public BuildFixture
+{
+protected:
+    WebPageRequest pageRequest(const QString& output)
+    {
+        WebPageRequest r;
+        r.workingProjectFile = request(output).workingProjectFile;
+        r.readmeTextFile = readmeTextFile;
+        r.outputPath = output;
+        r.tempFolder = dirs.path(QStringLiteral("work"));
+        QDir().mkpath(r.tempFolder);
+        r.pageFile = dirs.writeFile(
+            QStringLiteral("program/webpage.dat"),
+            packStub("<title><!--GF-TITLE--></title><script><!--GF-SHOW--></script>\n"
+                     "<!--GF-DATA--></html>\n"));
+        return r;
+    }
+};
+
+TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
+{
+    // A bitmap large enough for three parts.
+    QImage large(800, 700, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, qRgb(x * 7 + y, y * 13 + x, x ^ y));
+    const QString two = dirs.path(QStringLiteral("media/two.bmp"));
+    ASSERT_TRUE(large.save(two));
+    const QByteArray noise = readFile(two);
+    ASSERT_GT(noise.size(), 2 * kWebPageChunkBytes);
+    addScene(0, media(QStringLiteral("one.jpg"), "one"), QString(), 2);
+    addScene(1, two, QString(), 2);
+    IniStore store = project();
+    store.writeString(QStringLiteral("CustomizeSettingDlg"), QStringLiteral("ScreensaverName"),
+                      QStringLiteral("Tom & Jerry <3"));
+
+    WebPageRequest r = pageRequest(dirs.path(QStringLiteral("out/show.scr")));
+    QDir().mkpath(dirs.path(QStringLiteral("out")));
+    const QString written = buildWebPage(r, progress);
+    ASSERT_EQ(written, dirs.path(QStringLiteral("out/show.html")));
+    const QByteArray page = readFile(written);
+    EXPECT_TRUE(page.startsWith("<title>Tom &amp; Jerry &lt;3</title>")) << page.left(80).data();
+    EXPECT_TRUE(page.endsWith("</html>\n"));
+    EXPECT_EQ(progress.positions.back(), progress.maximum) << "both halves done";
+
+    const QRegularExpression facts(
+        QStringLiteral(R"(<script>\{"size":(\d+),"chunk":(\d+),"count":(\d+)\}</script>)"));
+    const QRegularExpressionMatch f = facts.match(QString::fromLatin1(page));
+    ASSERT_TRUE(f.hasMatch());
+    const qint64 size = f.captured(1).toLongLong();
+    const int count = f.captured(3).toInt();
+    EXPECT_EQ(f.captured(2).toInt(), kWebPageChunkBytes);
+    EXPECT_GE(count, 3);
+    // The parts, in the file the last, the first, then the rest from the end, put together in
+    // order.
+    const QRegularExpression part(QStringLiteral(
+        R"re(<script type="application/octet-stream" id="gf-data-(\d+)">([^<]*)</script>)re"));
+    std::vector<int> order;
+    QByteArray data;
+    std::vector<QByteArray> parts(static_cast<std::size_t>(count));
+    for (auto it = part.globalMatch(QString::fromLatin1(page)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        order.push_back(m.captured(1).toInt());
+        parts[std::size_t(order.back())] = QByteArray::fromBase64(m.captured(2).toLatin1());
+    }
+    ASSERT_EQ(int(order.size()), count);
+    std::vector<int> expectedOrder = {count - 1, 0};
+    for (int k = count - 2; k >= 1; --k)
+        expectedOrder.push_back(k);
+    EXPECT_EQ(order, expectedOrder);
+    for (const QByteArray& p : parts)
+        data += p;
+    ASSERT_EQ(data.size(), size);
+    // The data is a screen saver's show without a program: the engine reads it as one.
+    MemoryFile file(data.constData(), std::size_t(data.size()));
+    ScreenSaverReader reader(file, "show.html");
+    ASSERT_TRUE(reader.embedded());
+    EXPECT_EQ(reader.settingsTexts().name, "Tom & Jerry <3");
+    EXPECT_EQ(reader.bytes(PieceRole::ScenePicture, 1), noise.toStdString());
+    EXPECT_EQ(reader.bytes(PieceRole::ScenePicture, 0), real("one").toStdString());
+}
+
+// Browsers play no MIDI: a MIDI piece of music goes into the page rendered as Ogg.
+TEST_F(WebPageTest, MidiMusicGoesIntoThePageAsOgg)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("fluidsynth")).isEmpty())
+        GTEST_SKIP() << "fluidsynth is not installed (scripts/install-deps.sh installs it)";
+    addScene(0, media(QStringLiteral("one.jpg"), "one"), QString(), 1);
+    IniStore store = project();
+    store.writeInteger(QStringLiteral("Music"), QStringLiteral("MusicCount"), 1);
+    store.writeString(QStringLiteral("Musics"), QStringLiteral("Music1"),
+                      media(QStringLiteral("tune.mid"), "tune"));
+    WebPageRequest r = pageRequest(dirs.path(QStringLiteral("out/show.html")));
+    QDir().mkpath(dirs.path(QStringLiteral("out")));
+    const QByteArray page = readFile(buildWebPage(r, progress));
+    QByteArray data;
+    const QRegularExpression part(QStringLiteral(R"re(id="gf-data-0">([^<]*)</script>)re"));
+    const QRegularExpressionMatch m = part.match(QString::fromLatin1(page));
+    ASSERT_TRUE(m.hasMatch());
+    data = QByteArray::fromBase64(m.captured(1).toLatin1());
+    MemoryFile file(data.constData(), std::size_t(data.size()));
+    ScreenSaverReader reader(file, "show.html");
+    const std::string music = reader.bytes(PieceRole::Music, 1);
+    EXPECT_EQ(music.substr(0, 4), "OggS");
+    EXPECT_EQ(reader.pieceType(PieceRole::Music, 1), ".ogg");
+}
+
+TEST_F(WebPageTest, AStoppedBuildLeavesNothing)
+{
+    addScene(0, media(QStringLiteral("one.jpg"), "one"), QString(), 1);
+    WebPageRequest r = pageRequest(dirs.path(QStringLiteral("out/show.html")));
+    QDir().mkpath(dirs.path(QStringLiteral("out")));
+    r.stop = [] { return true; };
+    EXPECT_EQ(buildWebPage(r, progress), QString());
+    EXPECT_TRUE(QDir(dirs.path(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(r.tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace
+} // namespace gf::test
