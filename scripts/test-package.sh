@@ -52,7 +52,9 @@ in_root env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp glimmerfold --import-
   /tmp/show/show.ini /tmp/show/show.sca
 in_root env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp glimmerfold --build \
   /tmp/show/show.sca --output /tmp/show/show.scr
-in_root /tmp/show/show.scr --list | grep -q "picture of scene 1"
+# Read whole: grep -q may leave before the listing is written and fail the pipeline.
+listing=$(in_root /tmp/show/show.scr --list)
+[[ $listing == *"picture of scene 1"* ]] || { echo "$listing"; exit 1; }
 echo "built and listed /tmp/show/show.scr"
 
 step "apt-get remove glimmerfold"

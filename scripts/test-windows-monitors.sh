@@ -109,11 +109,26 @@ for choice in 0 1 2 3; do
     xdotool mousemove 1100 200 click 1
   else
     how="a key on the second monitor"
-    second=""
-    for w in $(xdotool search --onlyvisible --name "^Monitor Test Saver$"); do
-      xdotool getwindowgeometry "$w" | grep -q "Position: 800,0" && second=$w
-    done
-    [ -n "$second" ] || fail "${names[$choice]}: no window on the second monitor"
+    # Wine may map and place the windows a moment after the first frame is on the screen.
+    second_window() {
+      for w in $(xdotool search --onlyvisible --name "^Monitor Test Saver$" 2>/dev/null); do
+        # Read whole, not piped into grep -q, which may close the pipe before xdotool has
+        # written all and so fail the pipeline.
+        geometry=$(xdotool getwindowgeometry "$w" 2>/dev/null) || continue
+        if [[ $geometry == *"Position: 800,0"* ]]; then
+          echo "$w"
+          return 0
+        fi
+      done
+      return 1
+    }
+    if ! wait_for 100 second_window >/dev/null; then
+      for w in $(xdotool search --name "^Monitor Test Saver$" 2>/dev/null); do
+        xdotool getwindowgeometry "$w"
+      done
+      fail "${names[$choice]}: no window on the second monitor"
+    fi
+    second=$(second_window)
     xdotool mousemove 1100 200 windowfocus --sync "$second" key a
   fi
   wait_for 100 bash -c "! kill -0 $show 2>/dev/null" || fail "${names[$choice]}: $how did not end the show"
