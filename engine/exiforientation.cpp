@@ -1,5 +1,7 @@
 #include "engine/exiforientation.h"
 
+#include "engine/error.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -301,6 +303,16 @@ Picture orientedPicture(const Picture& picture, int orientation)
         }
     }
     return out;
+}
+
+Picture uprightPicture(Picture picture, int orientation)
+{
+    if (orientation == 1)
+        return picture;
+    Picture upright = orientedPicture(picture, orientation);
+    if (upright.isNull())
+        throw EngineError("Not enough memory to turn the picture upright");
+    return upright;
 }
 
 } // namespace gf

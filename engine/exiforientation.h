@@ -52,6 +52,10 @@ int pictureExifOrientation(const unsigned char* data, std::size_t size);
 // the picture back as it is.
 Picture orientedPicture(const Picture& picture, int orientation);
 
+// A decoded picture turned upright for its orientation: the picture itself for 1. Throws
+// gf::EngineError when there is no memory for the turned copy.
+Picture uprightPicture(Picture picture, int orientation);
+
 // Orientations 5 to 8 swap width and height.
 inline bool orientationSwapsSides(int orientation)
 {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <stb_image.h>
+#include <utility>
 #include <vector>
 
 namespace gf
@@ -80,12 +81,7 @@ Picture decodeWithStb(ReadableFile& file, const StbKind& kind)
     // A photo taken with the camera turned is stored sideways; its EXIF data says how to turn
     // it upright.
     const int orientation = pictureExifOrientation(bytes.data(), bytes.size());
-    if (orientation == 1)
-        return picture;
-    Picture upright = orientedPicture(picture, orientation);
-    if (upright.isNull())
-        throw EngineError("Not enough memory to turn the picture upright");
-    return upright;
+    return uprightPicture(std::move(picture), orientation);
 }
 
 } // namespace

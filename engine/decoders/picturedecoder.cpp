@@ -150,12 +150,7 @@ Picture decodeJpegFile(ReadableFile& file, Size box, Size* fullSize,
                    kMaxPictureBytes, [&](std::int64_t cost) { reservation.emplace(cost); });
     if (fullSize && swaps)
         std::swap(fullSize->width, fullSize->height);
-    if (orientation == 1)
-        return picture;
-    Picture upright = orientedPicture(picture, orientation);
-    if (upright.isNull())
-        throw EngineError("Not enough memory to turn the picture upright");
-    return upright;
+    return uprightPicture(std::move(picture), orientation);
 }
 
 } // namespace

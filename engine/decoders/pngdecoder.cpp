@@ -92,12 +92,7 @@ Picture decodePng(ReadableFile& file, Size* fullSize, std::int64_t maxBytes,
     const png_int_32 rowStride = png_int_32(picture.stride());
     if (!png_image_finish_read(&png.image, nullptr, picture.bits(), rowStride, nullptr))
         png.fail();
-    if (orientation == 1)
-        return picture;
-    Picture upright = orientedPicture(picture, orientation);
-    if (upright.isNull())
-        throw EngineError("Not enough memory to turn the picture upright");
-    return upright;
+    return uprightPicture(std::move(picture), orientation);
 }
 
 Size readPngSize(ReadableFile& file)
