@@ -6,6 +6,8 @@
 namespace gf
 {
 
+class ClipRegion;
+
 // How a scene's picture moves while the scene is on the screen (File{N}Motion). The numbers
 // are what the project stores.
 enum class Motion {
@@ -56,8 +58,10 @@ SourceWindow motionWindow(Motion motion, int amountPercent, Size size, double pr
 
 // Draws `window` of `picture` into `target` of `frame` (clipped to the frame), scaled with
 // bilinear filtering, so that a window that moves by a fraction of a pixel moves the drawing by
-// a fraction too. The drawn pixels are opaque.
+// a fraction too. The drawn pixels are opaque. With `within` (of the frame's size), only the
+// pixels in it are sure to be drawn, those around them perhaps: each pixel drawn is the same as
+// in a drawing of the whole.
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
-                       const Box& target);
+                       const Box& target, const ClipRegion* within = nullptr);
 
 } // namespace gf

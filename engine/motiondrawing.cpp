@@ -15,6 +15,7 @@
 
 #include "engine/motion.h"
 
+#include "engine/clipregion.h"
 #include "engine/rowbands.h"
 
 #include <algorithm>
@@ -299,6 +300,10 @@ void finishStreamedStores()
 // thread and a helper, and stored past the cache.
 constexpr long long kLargeFrom = 3 << 20;
 
+// The frame's columns are taken in groups of eight (those the wide passes take at once): a
+// part of a row is drawn as the groups it touches.
+constexpr int kGroup = 8;
+
 // What drawing a window of a picture into a frame needs for every row.
 struct WindowDrawing {
     const Picture& picture;
@@ -308,7 +313,35 @@ struct WindowDrawing {
     const Columns& columns;
     const std::vector<int>& rowFirst;  // for each row of the target box
     const std::vector<int>& rowWeight; // ditto
+    const ClipRegion* within;          // the frame's pixels to draw; null: all of the clip
     bool streamed;
+
+    // The visible columns of frame row `y` to draw, as [lo, hi) pairs of whole groups (the last
+    // may end at the clip's edge), left to right and apart.
+    void runsOf(int y, std::vector<int>& runs) const
+    {
+        const int width = columns.width;
+        runs.clear();
+        if (!within) {
+            runs.push_back(0);
+            runs.push_back(width);
+            return;
+        }
+        within->forEachRun(y, [&](int l, int r) {
+            l = std::max(l, clip.l) - clip.l;
+            r = std::min(r, clip.r) - clip.l;
+            if (l >= r)
+                return;
+            const int lo = l / kGroup * kGroup;
+            const int hi = std::min(width, (r + kGroup - 1) / kGroup * kGroup);
+            if (!runs.empty() && lo <= runs.back())
+                runs.back() = std::max(runs.back(), hi);
+            else {
+                runs.push_back(lo);
+                runs.push_back(hi);
+            }
+        });
+    }
 
     // Rows [from, to) of the visible part.
     void drawRows(int from, int to) const
@@ -319,51 +352,93 @@ struct WindowDrawing {
 #else
         const int wideGroups = 0;
 #endif
-        // The two source rows filtered across last, and which rows they are; a row of the frame
-        // mixed, when it is stored past the cache.
+        const int groups = (width + kGroup - 1) / kGroup;
+        // Two source rows filtered across, in part or whole: for each slot, the row it is kept
+        // for and, for each group of columns, the source row filtered there (-1: none). A row of
+        // the frame mixed, when it is stored past the cache.
         std::vector<std::uint16_t> filtered[2];
-        int filteredRow[2] = {-1, -1};
-        for (auto& row : filtered)
-            row.resize(std::size_t(width) * 4);
+        std::vector<int> filteredIn[2];
+        int slotRow[2] = {-1, -1};
+        for (int s = 0; s < 2; ++s) {
+            filtered[s].resize(std::size_t(width) * 4);
+            filteredIn[s].assign(std::size_t(groups), -1);
+        }
         std::vector<std::uint8_t> mixed(streamed ? std::size_t(width) * 4 : 0);
-        // The slot holding source row `r`, filtered now when neither does, into the slot that
-        // does not hold row `keep`.
-        auto rowFiltered = [&](int r, int keep) {
+        std::vector<int> runs;
+        // The slot kept for source row `r`: the one that is, or else the one not kept for row
+        // `keep`.
+        auto slotFor = [&](int r, int keep) {
             for (int s = 0; s < 2; ++s) {
-                if (filteredRow[s] == r)
+                if (slotRow[s] == r)
                     return s;
             }
-            const int s = filteredRow[0] == keep ? 1 : 0;
-            int done = 0;
-#if GF_WIDE_PASSES
-            if (columns.wideGroups > 0) {
-                filterAcrossWide(picture.row(r), columns.first.data(), columns.index.data(),
-                                 columns.wideWeights.data(), columns.wideGroups,
-                                 filtered[s].data());
-                done = 8 * columns.wideGroups;
-            }
-#endif
-            filterAcross(picture.row(r), picture.width(), width - done, columns.first.data() + done,
-                         columns.weight.data() + done, columns.weights.data() + done / 2,
-                         filtered[s].data() + 4 * done);
-            filteredRow[s] = r;
+            const int s = slotRow[0] == keep ? 1 : 0;
+            slotRow[s] = r;
             return s;
         };
+        // Source row `r` filtered across into slot `s` over the groups [g0, g1).
+        auto filterGroups = [&](int s, int r, int g0, int g1) {
+            const Pixel* source = picture.row(r);
+            std::uint16_t* out = filtered[s].data();
+            int from = kGroup * g0;
+            const int end = std::min(width, kGroup * g1);
+#if GF_WIDE_PASSES
+            const int wideEnd = std::min(g1, columns.wideGroups);
+            if (g0 < wideEnd) {
+                filterAcrossWide(source, columns.first.data() + kGroup * g0,
+                                 columns.index.data() + g0, columns.wideWeights.data() + 4 * g0,
+                                 wideEnd - g0, out + 4 * kGroup * g0);
+                from = kGroup * wideEnd;
+            }
+#endif
+            if (from < end)
+                filterAcross(source, picture.width(), end - from, columns.first.data() + from,
+                             columns.weight.data() + from, columns.weights.data() + from / 2,
+                             out + 4 * from);
+        };
+        // Slot `s` holds source row `r` filtered across over the columns [lo, hi) at least.
+        auto ensureFiltered = [&](int s, int r, int lo, int hi) {
+            std::vector<int>& in = filteredIn[s];
+            const int gEnd = (hi + kGroup - 1) / kGroup;
+            for (int g = lo / kGroup; g < gEnd;) {
+                if (in[std::size_t(g)] == r) {
+                    ++g;
+                    continue;
+                }
+                int g1 = g;
+                while (g1 < gEnd && in[std::size_t(g1)] != r)
+                    in[std::size_t(g1++)] = r;
+                filterGroups(s, r, g, g1);
+                g = g1;
+            }
+        };
         for (int y = clip.t + from; y < clip.t + to; ++y) {
+            runsOf(y, runs);
+            if (runs.empty())
+                continue;
             const std::size_t row = std::size_t(y - target.t);
             const int r = rowFirst[row];
             const int weight = rowWeight[row];
             // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
-            const int lower = weight == 0 ? rowFiltered(r, r + 1) : rowFiltered(r + 1, r);
-            const int upper = weight == 0 ? lower : weight == 256 ? lower : rowFiltered(r, r + 1);
+            const int lower = weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
+            const int upper = weight == 0 || weight == 256 ? lower : slotFor(r, r + 1);
             Pixel* out = frame.row(y) + clip.l;
-            if (streamed) {
-                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
-                        mixed.data());
-                storeStreamed(out, mixed.data(), width);
-            } else {
-                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
-                        reinterpret_cast<std::uint8_t*>(out));
+            for (std::size_t i = 0; i < runs.size(); i += 2) {
+                const int lo = runs[i];
+                const int hi = runs[i + 1];
+                ensureFiltered(lower, weight == 0 ? r : r + 1, lo, hi);
+                if (upper != lower)
+                    ensureFiltered(upper, r, lo, hi);
+                const int wide = std::max(0, std::min(wideGroups, hi / kGroup) - lo / kGroup);
+                const std::uint16_t* up = filtered[upper].data() + 4 * lo;
+                const std::uint16_t* down = filtered[lower].data() + 4 * lo;
+                if (streamed) {
+                    mixDown(up, down, weight, hi - lo, wide, mixed.data() + 4 * lo);
+                    storeStreamed(out + lo, mixed.data() + 4 * lo, hi - lo);
+                } else {
+                    mixDown(up, down, weight, hi - lo, wide,
+                            reinterpret_cast<std::uint8_t*>(out + lo));
+                }
             }
         }
         if (streamed)
@@ -374,8 +449,10 @@ struct WindowDrawing {
 } // namespace
 
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
-                       const Box& target)
+                       const Box& target, const ClipRegion* within)
 {
+    if (within && (within->width() != frame.width() || within->height() != frame.height()))
+        within = nullptr;
     if (picture.isNull() || frame.isNull() || target.isEmpty() || window.width <= 0 ||
         window.height <= 0)
         return;
@@ -433,7 +510,8 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
 
     const int height = clip.b - clip.t;
     const bool large = (long long)width * height >= kLargeFrom;
-    const WindowDrawing drawing{picture, frame, clip, target, columns, rowFirst, rowWeight, large};
+    const WindowDrawing drawing{picture,  frame,     clip,   target, columns,
+                                rowFirst, rowWeight, within, large};
     inTwoBands(width, height, kLargeFrom,
                [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
 }

@@ -27,13 +27,14 @@ Box MovingScene::box(Size size) const
     return target.clipped(size.width, size.height).united(caption.box);
 }
 
-void MovingScene::draw(Picture& image, const Picture& background, double progress) const
+void MovingScene::draw(Picture& image, const Picture& background, double progress,
+                       const ClipRegion* within) const
 {
     if (!caption.isEmpty())
         copyBox(image, backdrop.isNull() ? background : backdrop, caption.box);
     drawPictureWindow(
         picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
-        image, target);
+        image, target, within);
     if (!caption.isEmpty())
         caption.drawOver(image);
 }

@@ -31,8 +31,10 @@ struct MovingScene {
     // What a redraw changes in an image of `size`.
     Box box(Size size) const;
     // Draws the scene at `progress` into `image`, which shows it already at another moment
-    // over `background` (of the image's size), or over its own backdrop when it has one.
-    void draw(Picture& image, const Picture& background, double progress) const;
+    // over `background` (of the image's size), or over its own backdrop when it has one. With
+    // `within` (of the image's size), the image is sure to be right only there.
+    void draw(Picture& image, const Picture& background, double progress,
+              const ClipRegion* within = nullptr) const;
 };
 
 // The picture drawn over what lies under its box in `background` (the nearest edge pixel

@@ -53,18 +53,14 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
         transitionProgress(std::int64_t(nowMs - m_startMs), std::int64_t(m_lengthMs));
     bool cut = false;
     if (progress != m_lastProgress || m_style == 0 || m_leaving || incoming) {
-        // A picture that moves is drawn at this moment into its image first; the frame then
-        // changes wherever it shows.
+        // A picture that moves is drawn at this moment into its image, where the frame shows
+        // that image; the frame then changes wherever it shows.
         Box moved;
         const Size size{frame.width(), frame.height()};
-        if (m_leaving) {
-            m_leaving->draw(m_oldImage, background, m_leaving->progressAt(nowMs));
+        if (m_leaving)
             moved = m_leaving->box(size);
-        }
-        if (incoming) {
-            incoming->draw(m_newImage, background, incoming->progressAt(nowMs));
+        if (incoming)
             moved = moved.united(incoming->box(size));
-        }
         FrameInput input;
         input.oldImage = &m_oldImage;
         input.newImage = &m_newImage;
@@ -73,6 +69,14 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
         input.step = m_step;
         input.random = &random;
         input.cutToNewImage = &cut;
+        if (m_leaving || incoming) {
+            input.beforeReading = [&](const ClipRegion* oldRead, const ClipRegion* newRead) {
+                if (m_leaving)
+                    m_leaving->draw(m_oldImage, background, m_leaving->progressAt(nowMs), oldRead);
+                if (incoming)
+                    incoming->draw(m_newImage, background, incoming->progressAt(nowMs), newRead);
+            };
+        }
         // Moving pictures change both images on every frame: nothing of the frame before
         // stays.
         const bool still = !m_leaving && !incoming;

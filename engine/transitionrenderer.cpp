@@ -158,6 +158,16 @@ bool isUnmovedCopy(const StyleFrame& f)
     return f.extraCount == 0 && f.S == f.D;
 }
 
+// `out` as every pixel of the frame that is not in `region`.
+void complementOf(const ClipRegion& region, ClipRegion& out)
+{
+    thread_local ClipRegion everything;
+    everything.reset(region.width(), region.height());
+    everything.fill();
+    out = region;
+    out.exclusiveOr(everything);
+}
+
 } // namespace
 
 Box renderTransitionFrame(Picture& frame, const FrameInput& input)
@@ -172,6 +182,24 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     const Picture& newImage = *input.newImage;
     const int W = newImage.width();
     const int H = newImage.height();
+    // Where the frame reads each image, told to the caller once, before it reads them.
+    bool readsTold = false;
+    auto tellReads = [&](const ClipRegion* oldRead, const ClipRegion* newRead) {
+        if (input.beforeReading && !readsTold)
+            input.beforeReading(oldRead, newRead);
+        readsTold = true;
+    };
+    thread_local ClipRegion oldRead;
+    thread_local ClipRegion newRead;
+    thread_local ClipRegion nothing;
+    if (input.beforeReading)
+        nothing.reset(W, H);
+    // Hooks may look at anything; an old image of another size is copied whole.
+    const FrameHooks* hooks = input.hooks;
+    if ((hooks && (hooks->beforeNewFrame || hooks->customDraw || hooks->afterNewFrame)) ||
+        !input.oldImage || !input.oldImage->sameSize(newImage))
+        tellReads(nullptr, nullptr);
+
     bool frameKept = true; // the frame still holds what it held
     if (!frame.sameSize(newImage) || frame.isNull()) {
         frame = Picture(W, H);
@@ -192,7 +220,6 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     const int p = std::clamp(input.progress, 0, 100);
     const int step = std::clamp(input.step, 1, 100);
     const TransitionStyle& style = transitionStyle(input.style);
-    const FrameHooks* hooks = input.hooks;
     const bool customDraw = style.family == StyleFamily::Swap && hooks && hooks->customDraw;
 
     // The frame starts as the old image. When nothing looks at the frame before the style has
@@ -200,6 +227,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     bool oldInFrame = false;
     // A before-frame handler, a custom-draw handler and the start frame see the whole old image.
     if ((hooks && hooks->beforeNewFrame) || customDraw || p == 0) {
+        tellReads(nullptr, &nothing);
         copyWhole(*oldImage, frame);
         oldInFrame = true;
         if (hooks && hooks->beforeNewFrame)
@@ -238,6 +266,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     if (customDraw)
         style.step(f); // what the handler draws stays, up to the end
     if (p == 100) {
+        tellReads(&nothing, nullptr);
         if (fromShown) {
             region.reset(W, H);
             region.fill();
@@ -249,12 +278,28 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         switch (style.family) {
         case StyleFamily::Swap:
             if (!customDraw) {
+                tellReads(&nothing, nullptr);
                 style.step(f); // the cut: the whole new image
                 oldInFrame = true;
             }
             break;
-        case StyleFamily::RectCopy:
+        case StyleFamily::RectCopy: {
             style.step(f);
+            if (input.beforeReading && !readsTold) {
+                // The copies read their sources; the old image shows wherever the last does
+                // not surely write.
+                newRead.reset(W, H);
+                for (int i = 0; i < f.extraCount; ++i)
+                    newRead.addRect(f.extras[i].s.l, f.extras[i].s.t, f.extras[i].s.r,
+                                    f.extras[i].s.b);
+                newRead.addRect(f.S.l, f.S.t, f.S.r, f.S.b);
+                const Box written = finalCopyWrites(f.S, f.D, W, H);
+                thread_local ClipRegion writtenArea;
+                writtenArea.reset(W, H);
+                writtenArea.addRect(written.l, written.t, written.r, written.b);
+                complementOf(writtenArea, oldRead);
+                tellReads(&oldRead, &newRead);
+            }
             if (fromShown && isUnmovedCopy(f)) {
                 region.reset(W, H);
                 region.addRect(f.D.l, f.D.t, f.D.r, f.D.b);
@@ -274,9 +319,14 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             });
             changed = f.changed.united(f.D.clipped(W, H));
             break;
+        }
         case StyleFamily::ClipShape:
             region.reset(W, H);
             style.step(f);
+            if (input.beforeReading && !readsTold) {
+                complementOf(region, oldRead);
+                tellReads(&oldRead, &region);
+            }
             if (fromShown)
                 changed = drawFromShown();
             else
@@ -295,6 +345,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 f.drawnSpans = input.revealed->spans.data();
             }
             f.largeFrame = (long long)W * H >= input.twoBandsFromPixels;
+            tellReads(nullptr, nullptr);
             stepInTiles(f, style.step, input.twoBandsFromPixels);
             break;
         }

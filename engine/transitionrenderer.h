@@ -64,6 +64,10 @@ struct FrameInput {
     const RevealedArea* shown = nullptr;
     // Set to true when the frame was drawn from the one it held, through `shown`.
     bool* drewFromShown = nullptr;
+    // When set, called once before any pixel of the two images is read, with where the frame
+    // reads the old image and where the new one (null: anywhere), so that images which change
+    // from frame to frame need to be made ready only there.
+    std::function<void(const ClipRegion* oldRead, const ClipRegion* newRead)> beforeReading;
     // Frames of at least this many pixels that work out every pixel anew are drawn by two
     // threads at once: above 2560 x 1440, where one thread alone may take longer than a frame's
     // time. Smaller frames are quick enough on one. A pivot writes such a frame past the cache,
