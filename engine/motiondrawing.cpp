@@ -304,6 +304,26 @@ constexpr long long kLargeFrom = 3 << 20;
 // part of a row is drawn as the groups it touches.
 constexpr int kGroup = 8;
 
+// Source row `source` filtered across into `out` over the groups of columns [g0, g1).
+void filterColumns(const Columns& columns, const Pixel* source, int sourceWidth, int g0, int g1,
+                   std::uint16_t* out)
+{
+    int from = kGroup * g0;
+    const int end = std::min(columns.width, kGroup * g1);
+#if GF_WIDE_PASSES
+    const int wideEnd = std::min(g1, columns.wideGroups);
+    if (g0 < wideEnd) {
+        filterAcrossWide(source, columns.first.data() + kGroup * g0, columns.index.data() + g0,
+                         columns.wideWeights.data() + 4 * g0, wideEnd - g0, out + 4 * kGroup * g0);
+        from = kGroup * wideEnd;
+    }
+#endif
+    if (from < end)
+        filterAcross(source, sourceWidth, end - from, columns.first.data() + from,
+                     columns.weight.data() + from, columns.weights.data() + from / 2,
+                     out + 4 * from);
+}
+
 // What drawing a window of a picture into a frame needs for every row.
 struct WindowDrawing {
     const Picture& picture;
@@ -314,6 +334,7 @@ struct WindowDrawing {
     const std::vector<int>& rowFirst;  // for each row of the target box
     const std::vector<int>& rowWeight; // ditto
     const ClipRegion* within;          // the frame's pixels to draw; null: all of the clip
+    const KeptRows* kept;              // every source row needed filtered across; or null
     bool streamed;
 
     // The visible columns of frame row `y` to draw, as [lo, hi) pairs of whole groups (the last
@@ -359,7 +380,7 @@ struct WindowDrawing {
         std::vector<std::uint16_t> filtered[2];
         std::vector<int> filteredIn[2];
         int slotRow[2] = {-1, -1};
-        for (int s = 0; s < 2; ++s) {
+        for (int s = 0; s < 2 && !kept; ++s) {
             filtered[s].resize(std::size_t(width) * 4);
             filteredIn[s].assign(std::size_t(groups), -1);
         }
@@ -376,25 +397,8 @@ struct WindowDrawing {
             slotRow[s] = r;
             return s;
         };
-        // Source row `r` filtered across into slot `s` over the groups [g0, g1).
         auto filterGroups = [&](int s, int r, int g0, int g1) {
-            const Pixel* source = picture.row(r);
-            std::uint16_t* out = filtered[s].data();
-            int from = kGroup * g0;
-            const int end = std::min(width, kGroup * g1);
-#if GF_WIDE_PASSES
-            const int wideEnd = std::min(g1, columns.wideGroups);
-            if (g0 < wideEnd) {
-                filterAcrossWide(source, columns.first.data() + kGroup * g0,
-                                 columns.index.data() + g0, columns.wideWeights.data() + 4 * g0,
-                                 wideEnd - g0, out + 4 * kGroup * g0);
-                from = kGroup * wideEnd;
-            }
-#endif
-            if (from < end)
-                filterAcross(source, picture.width(), end - from, columns.first.data() + from,
-                             columns.weight.data() + from, columns.weights.data() + from / 2,
-                             out + 4 * from);
+            filterColumns(columns, picture.row(r), picture.width(), g0, g1, filtered[s].data());
         };
         // Slot `s` holds source row `r` filtered across over the columns [lo, hi) at least.
         auto ensureFiltered = [&](int s, int r, int lo, int hi) {
@@ -420,18 +424,28 @@ struct WindowDrawing {
             const int r = rowFirst[row];
             const int weight = rowWeight[row];
             // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
-            const int lower = weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
-            const int upper = weight == 0 || weight == 256 ? lower : slotFor(r, r + 1);
+            const int lower = kept ? 0 : weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
+            const int upper = weight == 0 || weight == 256 ? lower : kept ? 1 : slotFor(r, r + 1);
             Pixel* out = frame.row(y) + clip.l;
+            const std::size_t rowSize = std::size_t(width) * 4;
             for (std::size_t i = 0; i < runs.size(); i += 2) {
                 const int lo = runs[i];
                 const int hi = runs[i + 1];
-                ensureFiltered(lower, weight == 0 ? r : r + 1, lo, hi);
-                if (upper != lower)
-                    ensureFiltered(upper, r, lo, hi);
+                const std::uint16_t* up;
+                const std::uint16_t* down;
+                if (kept) {
+                    down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
+                    up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
+                } else {
+                    ensureFiltered(lower, weight == 0 ? r : r + 1, lo, hi);
+                    if (upper != lower)
+                        ensureFiltered(upper, r, lo, hi);
+                    up = filtered[upper].data();
+                    down = filtered[lower].data();
+                }
+                up += 4 * lo;
+                down += 4 * lo;
                 const int wide = std::max(0, std::min(wideGroups, hi / kGroup) - lo / kGroup);
-                const std::uint16_t* up = filtered[upper].data() + 4 * lo;
-                const std::uint16_t* down = filtered[lower].data() + 4 * lo;
                 if (streamed) {
                     mixDown(up, down, weight, hi - lo, wide, mixed.data() + 4 * lo);
                     storeStreamed(out + lo, mixed.data() + 4 * lo, hi - lo);
@@ -446,10 +460,57 @@ struct WindowDrawing {
     }
 };
 
+// Makes `kept` hold every source row that the visible rows of the target read, filtered across
+// for `columns`: rows filtered for other columns are let go first.
+void keepRows(KeptRows& kept, const Picture& picture, const SourceWindow& window, const Box& target,
+              const Box& clip, const Columns& columns, const std::vector<int>& rowFirst,
+              const std::vector<int>& rowWeight)
+{
+    const bool same = kept.bits == picture.bits() && kept.pictureWidth == picture.width() &&
+                      kept.pictureHeight == picture.height() && kept.x == window.x &&
+                      kept.width == window.width && kept.target == target && kept.clip == clip;
+    const std::size_t rowSize = std::size_t(columns.width) * 4;
+    if (!same) {
+        kept.bits = picture.bits();
+        kept.pictureWidth = picture.width();
+        kept.pictureHeight = picture.height();
+        kept.x = window.x;
+        kept.width = window.width;
+        kept.target = target;
+        kept.clip = clip;
+        kept.rows.resize(rowSize * std::size_t(picture.height()));
+        kept.filtered.assign(std::size_t(picture.height()), 0);
+    }
+    thread_local std::vector<int> rowsMissing;
+    std::vector<int>& missing = rowsMissing; // the helper thread sees this thread's
+    missing.clear();
+    auto need = [&](int r) {
+        if (!kept.filtered[std::size_t(r)]) {
+            kept.filtered[std::size_t(r)] = 1;
+            missing.push_back(r);
+        }
+    };
+    for (int y = clip.t; y < clip.b; ++y) {
+        const std::size_t row = std::size_t(y - target.t);
+        if (rowWeight[row] < 256)
+            need(rowFirst[row]);
+        if (rowWeight[row] > 0)
+            need(rowFirst[row] + 1);
+    }
+    const int groups = (columns.width + kGroup - 1) / kGroup;
+    inTwoBands(columns.width, int(missing.size()), kLargeFrom, [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const int r = missing[std::size_t(i)];
+            filterColumns(columns, picture.row(r), picture.width(), 0, groups,
+                          kept.rows.data() + rowSize * std::size_t(r));
+        }
+    });
+}
+
 } // namespace
 
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
-                       const Box& target, const ClipRegion* within)
+                       const Box& target, const ClipRegion* within, KeptRows* kept)
 {
     if (within && (within->width() != frame.width() || within->height() != frame.height()))
         within = nullptr;
@@ -510,8 +571,10 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
 
     const int height = clip.b - clip.t;
     const bool large = (long long)width * height >= kLargeFrom;
+    if (kept)
+        keepRows(*kept, picture, window, target, clip, columns, rowFirst, rowWeight);
     const WindowDrawing drawing{picture,  frame,     clip,   target, columns,
-                                rowFirst, rowWeight, within, large};
+                                rowFirst, rowWeight, within, kept,   large};
     inTwoBands(width, height, kLargeFrom,
                [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
 }

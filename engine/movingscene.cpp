@@ -34,7 +34,8 @@ void MovingScene::draw(Picture& image, const Picture& background, double progres
         copyBox(image, backdrop.isNull() ? background : backdrop, caption.box);
     drawPictureWindow(
         picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
-        image, target, within);
+        image, target, within,
+        motion == Motion::PanUp || motion == Motion::PanDown ? &keptRows : nullptr);
     if (!caption.isEmpty())
         caption.drawOver(image);
 }

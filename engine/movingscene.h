@@ -24,6 +24,9 @@ struct MovingScene {
     double fromMs = 0;
     double fromProgress = 0;
     double endMs = 0;
+    // A picture that travels up or down keeps its rows filtered across from one frame to the
+    // next (the columns sample it the same way all along).
+    mutable KeptRows keptRows;
 
     double progressAt(double nowMs) const;
     // From `nowMs` on, the picture moves on from where it is to its end at `untilMs`.

@@ -317,4 +317,47 @@ TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
     }
 }
 
+// Rows kept from frame to frame draw the frames that filtering anew draws, pixel for pixel: a
+// picture travelling up or down through its moments, drawn whole and within a region, and a
+// window that then samples the columns otherwise (the rows kept are filtered anew).
+TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
+{
+    struct Case {
+        Motion motion;
+        Size picture;
+        Size frame;
+        Box target;
+    };
+    const Case cases[] = {
+        {Motion::PanUp, {300, 500}, {400, 500}, {50, 0, 350, 500}},
+        {Motion::PanDown, {333, 211}, {200, 150}, {-17, -9, 290, 171}},
+        {Motion::PanDown, {2048, 1536}, {2048, 1536}, {0, 0, 2048, 1536}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height));
+        const Picture picture = photoLike(c.picture.width, c.picture.height);
+        const int W = c.frame.width;
+        const int H = c.frame.height;
+        ClipRegion region;
+        region.reset(W, H);
+        region.addRect(W / 4, H / 5, W / 2 + 3, H - 7);
+        KeptRows kept;
+        Picture withKept(W, H, rgb(1, 2, 3));
+        Picture anew(W, H, rgb(1, 2, 3));
+        for (double progress : {0.0, 0.31, 0.3101, 0.77, 1.0}) {
+            SCOPED_TRACE(progress);
+            const SourceWindow window = motionWindow(c.motion, 25, c.picture, progress);
+            drawPictureWindow(picture, window, withKept, c.target, nullptr, &kept);
+            drawPictureWindow(picture, window, anew, c.target);
+            ASSERT_TRUE(withKept.samePixels(anew));
+            if (progress == 0.77) {
+                const SourceWindow moved{window.x + 0.5, window.y, window.width, window.height};
+                drawPictureWindow(picture, moved, withKept, c.target, &region, &kept);
+                drawPictureWindow(picture, moved, anew, c.target, &region);
+                ASSERT_TRUE(withKept.samePixels(anew));
+            }
+        }
+    }
+}
+
 } // namespace
