@@ -27,15 +27,26 @@ Box MovingScene::box(Size size) const
     return target.clipped(size.width, size.height).united(caption.box);
 }
 
+namespace
+{
+
+// The most memory a scene keeps its picture's rows filtered across in: a picture of the screen's
+// size at 3840 x 2160 takes 66 MB.
+constexpr long long kMostKeptBytes = 128ll << 20;
+
+} // namespace
+
 void MovingScene::draw(Picture& image, const Picture& background, double progress,
                        const ClipRegion* within) const
 {
     if (!caption.isEmpty())
         copyBox(image, backdrop.isNull() ? background : backdrop, caption.box);
+    const Box drawn = target.clipped(image.width(), image.height());
+    const bool keep = (motion == Motion::PanUp || motion == Motion::PanDown) &&
+                      8ll * drawn.width() * picture.height() <= kMostKeptBytes;
     drawPictureWindow(
         picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
-        image, target, within,
-        motion == Motion::PanUp || motion == Motion::PanDown ? &keptRows : nullptr);
+        image, target, within, keep ? &keptRows : nullptr);
     if (!caption.isEmpty())
         caption.drawOver(image);
 }

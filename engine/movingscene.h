@@ -25,7 +25,7 @@ struct MovingScene {
     double fromProgress = 0;
     double endMs = 0;
     // A picture that travels up or down keeps its rows filtered across from one frame to the
-    // next (the columns sample it the same way all along).
+    // next (the columns sample it the same way all along), in up to 128 MB.
     mutable KeptRows keptRows;
 
     double progressAt(double nowMs) const;

@@ -161,9 +161,11 @@ bool isUnmovedCopy(const StyleFrame& f)
 // `out` as every pixel of the frame that is not in `region`.
 void complementOf(const ClipRegion& region, ClipRegion& out)
 {
-    thread_local ClipRegion everything;
-    everything.reset(region.width(), region.height());
-    everything.fill();
+    thread_local ClipRegion everything; // made anew only for another size
+    if (everything.width() != region.width() || everything.height() != region.height()) {
+        everything.reset(region.width(), region.height());
+        everything.fill();
+    }
     out = region;
     out.exclusiveOr(everything);
 }
@@ -191,8 +193,8 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     };
     thread_local ClipRegion oldRead;
     thread_local ClipRegion newRead;
-    thread_local ClipRegion nothing;
-    if (input.beforeReading)
+    thread_local ClipRegion nothing; // made anew only for another size
+    if (input.beforeReading && (nothing.width() != W || nothing.height() != H))
         nothing.reset(W, H);
     // Hooks may look at anything; an old image of another size is copied whole.
     const FrameHooks* hooks = input.hooks;
