@@ -33,8 +33,7 @@ void copyWhole(const Picture& source, Picture& frame)
 }
 
 // Draws the new image through the clip region: every run of every row is one copy. With
-// `oldImage` the frame does not hold the old image yet: each row is taken from it first,
-// unless the region covers the whole row.
+// `oldImage` the frame does not hold the old image yet: it is taken from there between the runs.
 void drawThrough(const ClipRegion& region, const Picture* oldImage, const Picture& newImage,
                  Picture& frame)
 {
@@ -42,14 +41,18 @@ void drawThrough(const ClipRegion& region, const Picture* oldImage, const Pictur
     for (int row = 0; row < region.height(); ++row) {
         Pixel* out = frame.row(row);
         const Pixel* in = newImage.row(row);
-        if (oldImage) {
-            if (region.coversRow(row)) {
-                copyRow(out, in, W);
-                continue;
-            }
-            copyRow(out, oldImage->row(row), W);
+        if (!oldImage) {
+            region.forEachRun(row, [&](int l, int r) { copyRow(out + l, in + l, r - l); });
+            continue;
         }
-        region.forEachRun(row, [&](int l, int r) { copyRow(out + l, in + l, r - l); });
+        const Pixel* old = oldImage->row(row);
+        int at = 0; // the old image goes in up to the next run
+        region.forEachRun(row, [&](int l, int r) {
+            copyRow(out + at, old + at, l - at);
+            copyRow(out + l, in + l, r - l);
+            at = r;
+        });
+        copyRow(out + at, old + at, W - at);
     }
 }
 
