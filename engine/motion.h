@@ -82,9 +82,9 @@ struct KeptRows {
 // Draws `window` of `picture` into `target` of `frame` (clipped to the frame), scaled with
 // bilinear filtering, so that a window that moves by a fraction of a pixel moves the drawing by
 // a fraction too. The drawn pixels are opaque. With `within` (of the frame's size), only the
-// pixels in it are sure to be drawn, those around them perhaps: each pixel drawn is the same as
-// in a drawing of the whole. With `kept`, the rows filtered across are taken from there and kept
-// there, when they were filtered for the same columns (else they are filtered anew).
+// pixels in it are drawn, each the same as in a drawing of the whole. With `kept`, the rows
+// filtered across are taken from there and kept there, when they were filtered for the same columns
+// (else they are filtered anew).
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
                        const Box& target, const ClipRegion* within = nullptr,
                        KeptRows* kept = nullptr);

@@ -337,29 +337,21 @@ struct WindowDrawing {
     const KeptRows* kept;              // every source row needed filtered across; or null
     bool streamed;
 
-    // The visible columns of frame row `y` to draw, as [lo, hi) pairs of whole groups (the last
-    // may end at the clip's edge), left to right and apart.
+    // The visible columns of frame row `y` to draw, as [l, r) pairs, left to right.
     void runsOf(int y, std::vector<int>& runs) const
     {
-        const int width = columns.width;
         runs.clear();
         if (!within) {
             runs.push_back(0);
-            runs.push_back(width);
+            runs.push_back(columns.width);
             return;
         }
         within->forEachRun(y, [&](int l, int r) {
             l = std::max(l, clip.l) - clip.l;
             r = std::min(r, clip.r) - clip.l;
-            if (l >= r)
-                return;
-            const int lo = l / kGroup * kGroup;
-            const int hi = std::min(width, (r + kGroup - 1) / kGroup * kGroup);
-            if (!runs.empty() && lo <= runs.back())
-                runs.back() = std::max(runs.back(), hi);
-            else {
-                runs.push_back(lo);
-                runs.push_back(hi);
+            if (l < r) {
+                runs.push_back(l);
+                runs.push_back(r);
             }
         });
     }
@@ -384,7 +376,9 @@ struct WindowDrawing {
             filtered[s].resize(std::size_t(width) * 4);
             filteredIn[s].assign(std::size_t(groups), -1);
         }
-        std::vector<std::uint8_t> mixed(streamed ? std::size_t(width) * 4 : 0);
+        // A row mixed where it goes past the cache or only in part (the groups a part touches
+        // are mixed whole).
+        std::vector<std::uint8_t> mixed(streamed || within ? std::size_t(width) * 4 : 0);
         std::vector<int> runs;
         // The slot kept for source row `r`: the one that is, or else the one not kept for row
         // `keep`.
@@ -429,8 +423,10 @@ struct WindowDrawing {
             Pixel* out = frame.row(y) + clip.l;
             const std::size_t rowSize = std::size_t(width) * 4;
             for (std::size_t i = 0; i < runs.size(); i += 2) {
-                const int lo = runs[i];
-                const int hi = runs[i + 1];
+                const int runFrom = runs[i];
+                const int runTo = runs[i + 1];
+                const int lo = runFrom / kGroup * kGroup;
+                const int hi = std::min(width, (runTo + kGroup - 1) / kGroup * kGroup);
                 const std::uint16_t* up;
                 const std::uint16_t* down;
                 if (kept) {
@@ -446,9 +442,13 @@ struct WindowDrawing {
                 up += 4 * lo;
                 down += 4 * lo;
                 const int wide = std::max(0, std::min(wideGroups, hi / kGroup) - lo / kGroup);
-                if (streamed) {
+                if (streamed || runFrom != lo || runTo != hi) {
                     mixDown(up, down, weight, hi - lo, wide, mixed.data() + 4 * lo);
-                    storeStreamed(out + lo, mixed.data() + 4 * lo, hi - lo);
+                    if (streamed)
+                        storeStreamed(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
+                    else
+                        std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                    std::size_t(runTo - runFrom) * 4);
                 } else {
                     mixDown(up, down, weight, hi - lo, wide,
                             reinterpret_cast<std::uint8_t*>(out + lo));

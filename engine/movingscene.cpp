@@ -41,14 +41,19 @@ void MovingScene::draw(Picture& image, const Picture& background, double progres
 {
     if (!caption.isEmpty())
         copyBox(image, backdrop.isNull() ? background : backdrop, caption.box);
+    drawPicture(image, progress, within);
+    if (!caption.isEmpty())
+        caption.drawOver(image);
+}
+
+void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion* within) const
+{
     const Box drawn = target.clipped(image.width(), image.height());
     const bool keep = (motion == Motion::PanUp || motion == Motion::PanDown) &&
                       8ll * drawn.width() * picture.height() <= kMostKeptBytes;
     drawPictureWindow(
         picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
         image, target, within, keep ? &keptRows : nullptr);
-    if (!caption.isEmpty())
-        caption.drawOver(image);
 }
 
 Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target)

@@ -35,9 +35,12 @@ struct MovingScene {
     Box box(Size size) const;
     // Draws the scene at `progress` into `image`, which shows it already at another moment
     // over `background` (of the image's size), or over its own backdrop when it has one. With
-    // `within` (of the image's size), the image is sure to be right only there.
+    // `within` (of the image's size), the picture is drawn only there (the caption's box is
+    // drawn whole).
     void draw(Picture& image, const Picture& background, double progress,
               const ClipRegion* within = nullptr) const;
+    // The picture alone at `progress` into `image`, within `within` (of the image's size).
+    void drawPicture(Picture& image, double progress, const ClipRegion* within) const;
 };
 
 // The picture drawn over what lies under its box in `background` (the nearest edge pixel

@@ -70,11 +70,26 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
         input.random = &random;
         input.cutToNewImage = &cut;
         if (m_leaving || incoming) {
-            input.beforeReading = [&](const ClipRegion* oldRead, const ClipRegion* newRead) {
-                if (m_leaving)
-                    m_leaving->draw(m_oldImage, background, m_leaving->progressAt(nowMs), oldRead);
-                if (incoming)
-                    incoming->draw(m_newImage, background, incoming->progressAt(nowMs), newRead);
+            // A picture without a caption over it is drawn straight into the frame where the
+            // frame shows it unmoved, rather than into its image and copied.
+            if (m_leaving && m_leaving->caption.isEmpty())
+                input.oldPainted = m_leaving->target;
+            if (incoming && incoming->caption.isEmpty())
+                input.newPainted = incoming->target;
+            input.beforeReading = [&](const ClipRegion* oldRead, const ClipRegion* newRead,
+                                      const ClipRegion* oldPaint, const ClipRegion* newPaint) {
+                if (m_leaving) {
+                    const double at = m_leaving->progressAt(nowMs);
+                    m_leaving->draw(m_oldImage, background, at, oldRead);
+                    if (oldPaint)
+                        m_leaving->drawPicture(frame, at, oldPaint);
+                }
+                if (incoming) {
+                    const double at = incoming->progressAt(nowMs);
+                    incoming->draw(m_newImage, background, at, newRead);
+                    if (newPaint)
+                        incoming->drawPicture(frame, at, newPaint);
+                }
             };
         }
         // Moving pictures change both images on every frame: nothing of the frame before

@@ -261,8 +261,8 @@ TEST(Motion, TheDrawingStaysWithinOneAndAHalfLevelsOfExactFiltering)
 }
 
 // Drawn within a region, the drawing is there, pixel for pixel, what the drawing of the whole
-// is: runs that begin and end anywhere in a row, rows left out, regions reaching past the
-// target box, and a frame large enough to be drawn in two bands of rows.
+// is, and leaves every other pixel alone: runs that begin and end anywhere in a row, rows left out,
+// regions reaching past the target box, and a frame large enough to be drawn in two bands of rows.
 TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
 {
     struct Case {
@@ -302,11 +302,8 @@ TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
         drawPictureWindow(picture, c.window, part, c.target, &region);
         for (int y = 0; y < H; ++y) {
             for (int x = 0; x < W; ++x) {
-                if (region.contains(x, y)) {
-                    ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
-                } else if (!c.target.contains(x, y)) {
-                    ASSERT_EQ(part.pixel(x, y), rgb(1, 2, 3)) << x << "," << y;
-                }
+                const Pixel expected = region.contains(x, y) ? whole.pixel(x, y) : rgb(1, 2, 3);
+                ASSERT_EQ(part.pixel(x, y), expected) << x << "," << y;
             }
         }
         // An empty region draws nothing.
