@@ -367,14 +367,15 @@ struct WindowDrawing {
 #endif
         const int groups = (width + kGroup - 1) / kGroup;
         // Two source rows filtered across, in part or whole: for each slot, the row it is kept
-        // for and, for each group of columns, the source row filtered there (-1: none). A row of
+        // for and, for each group of columns, the source row filtered there (-1: none; when
+        // every row is drawn whole, one entry for the whole row). A row of
         // the frame mixed, when it is stored past the cache.
         std::vector<std::uint16_t> filtered[2];
         std::vector<int> filteredIn[2];
         int slotRow[2] = {-1, -1};
         for (int s = 0; s < 2 && !kept; ++s) {
             filtered[s].resize(std::size_t(width) * 4);
-            filteredIn[s].assign(std::size_t(groups), -1);
+            filteredIn[s].assign(within ? std::size_t(groups) : 1, -1);
         }
         // A row mixed where it goes past the cache or only in part (the groups a part touches
         // are mixed whole).
@@ -396,6 +397,14 @@ struct WindowDrawing {
         };
         // Slot `s` holds source row `r` filtered across over the columns [lo, hi) at least.
         auto ensureFiltered = [&](int s, int r, int lo, int hi) {
+            if (!within) {
+                // Whole rows only: the slot holds its row whole, or is filtered anew.
+                if (filteredIn[s][0] != r) {
+                    filterGroups(s, r, 0, groups);
+                    filteredIn[s][0] = r;
+                }
+                return;
+            }
             std::vector<int>& in = filteredIn[s];
             const int gEnd = (hi + kGroup - 1) / kGroup;
             for (int g = lo / kGroup; g < gEnd;) {
