@@ -368,8 +368,7 @@ struct WindowDrawing {
         const int groups = (width + kGroup - 1) / kGroup;
         // Two source rows filtered across, in part or whole: for each slot, the row it is kept
         // for and, for each group of columns, the source row filtered there (-1: none; when
-        // every row is drawn whole, one entry for the whole row). A row of
-        // the frame mixed, when it is stored past the cache.
+        // every row is drawn whole, one entry for the whole row).
         std::vector<std::uint16_t> filtered[2];
         std::vector<int> filteredIn[2];
         int slotRow[2] = {-1, -1};
