@@ -163,7 +163,8 @@ void ZoomingHold(benchmark::State& state)
     state.SetItemsProcessed(frames);
 }
 
-// Every frame of the second scene's transition, both scenes zooming, per frame.
+// Every frame of the second scene's transition, both scenes zooming, per frame: styles that copy
+// (1, 40), reveal a shape (58) and mix (118).
 void ZoomingTransition(benchmark::State& state)
 {
     const int style = int(state.range(0));
@@ -299,7 +300,7 @@ BENCHMARK(Transition)
     ->Iterations(3);
 BENCHMARK(ZoomingHold)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZoomingTransition)
-    ->ArgsProduct({{1, 40}, {1920}})
+    ->ArgsProduct({{1, 40, 58, 118}, {1920, 3840}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(CaptionedTransition)

@@ -3,8 +3,13 @@
 #include "engine/geometry.h"
 #include "engine/picture.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace gf
 {
+
+class ClipRegion;
 
 // How a scene's picture moves while the scene is on the screen (File{N}Motion). The numbers
 // are what the project stores.
@@ -54,10 +59,34 @@ struct SourceWindow {
 // inside it; it moves at an even pace. None gives the whole picture at every moment.
 SourceWindow motionWindow(Motion motion, int amountPercent, Size size, double progress);
 
+// The rows of a picture filtered across for a drawing, kept from one frame to the next for as
+// long as the frame's columns sample the picture the same way: while a picture travels up or
+// down, each of its rows is then filtered once for the whole scene instead of once a frame.
+// They take 8 bytes for each column drawn of each row of the picture (twice the picture's own
+// memory when it is drawn at its size); the picture must not change while they are kept.
+struct KeptRows {
+    // What the rows were filtered for.
+    const Pixel* bits = nullptr;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    double x = 0;
+    double width = 0;
+    Box target;
+    Box clip;
+    // For each row of the picture, the columns drawn, four 16-bit channels each; and whether
+    // the row has been filtered yet.
+    std::vector<std::uint16_t> rows;
+    std::vector<std::uint8_t> filtered;
+};
+
 // Draws `window` of `picture` into `target` of `frame` (clipped to the frame), scaled with
 // bilinear filtering, so that a window that moves by a fraction of a pixel moves the drawing by
-// a fraction too. The drawn pixels are opaque.
+// a fraction too. The drawn pixels are opaque. With `within` (of the frame's size), only the
+// pixels in it are drawn, each the same as in a drawing of the whole. With `kept`, the rows
+// filtered across are taken from there and kept there, when they were filtered for the same columns
+// (else they are filtered anew).
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
-                       const Box& target);
+                       const Box& target, const ClipRegion* within = nullptr,
+                       KeptRows* kept = nullptr);
 
 } // namespace gf

@@ -15,6 +15,7 @@
 
 #include "engine/motion.h"
 
+#include "engine/clipregion.h"
 #include "engine/rowbands.h"
 
 #include <algorithm>
@@ -299,6 +300,30 @@ void finishStreamedStores()
 // thread and a helper, and stored past the cache.
 constexpr long long kLargeFrom = 3 << 20;
 
+// The frame's columns are taken in groups of eight (those the wide passes take at once): a
+// part of a row is drawn as the groups it touches.
+constexpr int kGroup = 8;
+
+// Source row `source` filtered across into `out` over the groups of columns [g0, g1).
+void filterColumns(const Columns& columns, const Pixel* source, int sourceWidth, int g0, int g1,
+                   std::uint16_t* out)
+{
+    int from = kGroup * g0;
+    const int end = std::min(columns.width, kGroup * g1);
+#if GF_WIDE_PASSES
+    const int wideEnd = std::min(g1, columns.wideGroups);
+    if (g0 < wideEnd) {
+        filterAcrossWide(source, columns.first.data() + kGroup * g0, columns.index.data() + g0,
+                         columns.wideWeights.data() + 4 * g0, wideEnd - g0, out + 4 * kGroup * g0);
+        from = kGroup * wideEnd;
+    }
+#endif
+    if (from < end)
+        filterAcross(source, sourceWidth, end - from, columns.first.data() + from,
+                     columns.weight.data() + from, columns.weights.data() + from / 2,
+                     out + 4 * from);
+}
+
 // What drawing a window of a picture into a frame needs for every row.
 struct WindowDrawing {
     const Picture& picture;
@@ -308,7 +333,28 @@ struct WindowDrawing {
     const Columns& columns;
     const std::vector<int>& rowFirst;  // for each row of the target box
     const std::vector<int>& rowWeight; // ditto
+    const ClipRegion* within;          // the frame's pixels to draw; null: all of the clip
+    const KeptRows* kept;              // every source row needed filtered across; or null
     bool streamed;
+
+    // The visible columns of frame row `y` to draw, as [l, r) pairs, left to right.
+    void runsOf(int y, std::vector<int>& runs) const
+    {
+        runs.clear();
+        if (!within) {
+            runs.push_back(0);
+            runs.push_back(columns.width);
+            return;
+        }
+        within->forEachRun(y, [&](int l, int r) {
+            l = std::max(l, clip.l) - clip.l;
+            r = std::min(r, clip.r) - clip.l;
+            if (l < r) {
+                runs.push_back(l);
+                runs.push_back(r);
+            }
+        });
+    }
 
     // Rows [from, to) of the visible part.
     void drawRows(int from, int to) const
@@ -319,51 +365,102 @@ struct WindowDrawing {
 #else
         const int wideGroups = 0;
 #endif
-        // The two source rows filtered across last, and which rows they are; a row of the frame
-        // mixed, when it is stored past the cache.
+        const int groups = (width + kGroup - 1) / kGroup;
+        // Two source rows filtered across, in part or whole: for each slot, the row it is kept
+        // for and, for each group of columns, the source row filtered there (-1: none; when
+        // every row is drawn whole, one entry for the whole row).
         std::vector<std::uint16_t> filtered[2];
-        int filteredRow[2] = {-1, -1};
-        for (auto& row : filtered)
-            row.resize(std::size_t(width) * 4);
-        std::vector<std::uint8_t> mixed(streamed ? std::size_t(width) * 4 : 0);
-        // The slot holding source row `r`, filtered now when neither does, into the slot that
-        // does not hold row `keep`.
-        auto rowFiltered = [&](int r, int keep) {
+        std::vector<int> filteredIn[2];
+        int slotRow[2] = {-1, -1};
+        for (int s = 0; s < 2 && !kept; ++s) {
+            filtered[s].resize(std::size_t(width) * 4);
+            filteredIn[s].assign(within ? std::size_t(groups) : 1, -1);
+        }
+        // A row mixed where it goes past the cache or only in part (the groups a part touches
+        // are mixed whole).
+        std::vector<std::uint8_t> mixed(streamed || within ? std::size_t(width) * 4 : 0);
+        std::vector<int> runs;
+        // The slot kept for source row `r`: the one that is, or else the one not kept for row
+        // `keep`.
+        auto slotFor = [&](int r, int keep) {
             for (int s = 0; s < 2; ++s) {
-                if (filteredRow[s] == r)
+                if (slotRow[s] == r)
                     return s;
             }
-            const int s = filteredRow[0] == keep ? 1 : 0;
-            int done = 0;
-#if GF_WIDE_PASSES
-            if (columns.wideGroups > 0) {
-                filterAcrossWide(picture.row(r), columns.first.data(), columns.index.data(),
-                                 columns.wideWeights.data(), columns.wideGroups,
-                                 filtered[s].data());
-                done = 8 * columns.wideGroups;
-            }
-#endif
-            filterAcross(picture.row(r), picture.width(), width - done, columns.first.data() + done,
-                         columns.weight.data() + done, columns.weights.data() + done / 2,
-                         filtered[s].data() + 4 * done);
-            filteredRow[s] = r;
+            const int s = slotRow[0] == keep ? 1 : 0;
+            slotRow[s] = r;
             return s;
         };
+        auto filterGroups = [&](int s, int r, int g0, int g1) {
+            filterColumns(columns, picture.row(r), picture.width(), g0, g1, filtered[s].data());
+        };
+        // Slot `s` holds source row `r` filtered across over the columns [lo, hi) at least.
+        auto ensureFiltered = [&](int s, int r, int lo, int hi) {
+            if (!within) {
+                // Whole rows only: the slot holds its row whole, or is filtered anew.
+                if (filteredIn[s][0] != r) {
+                    filterGroups(s, r, 0, groups);
+                    filteredIn[s][0] = r;
+                }
+                return;
+            }
+            std::vector<int>& in = filteredIn[s];
+            const int gEnd = (hi + kGroup - 1) / kGroup;
+            for (int g = lo / kGroup; g < gEnd;) {
+                if (in[std::size_t(g)] == r) {
+                    ++g;
+                    continue;
+                }
+                int g1 = g;
+                while (g1 < gEnd && in[std::size_t(g1)] != r)
+                    in[std::size_t(g1++)] = r;
+                filterGroups(s, r, g, g1);
+                g = g1;
+            }
+        };
         for (int y = clip.t + from; y < clip.t + to; ++y) {
+            runsOf(y, runs);
+            if (runs.empty())
+                continue;
             const std::size_t row = std::size_t(y - target.t);
             const int r = rowFirst[row];
             const int weight = rowWeight[row];
             // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
-            const int lower = weight == 0 ? rowFiltered(r, r + 1) : rowFiltered(r + 1, r);
-            const int upper = weight == 0 ? lower : weight == 256 ? lower : rowFiltered(r, r + 1);
+            const int lower = kept ? 0 : weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
+            const int upper = weight == 0 || weight == 256 ? lower : kept ? 1 : slotFor(r, r + 1);
             Pixel* out = frame.row(y) + clip.l;
-            if (streamed) {
-                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
-                        mixed.data());
-                storeStreamed(out, mixed.data(), width);
-            } else {
-                mixDown(filtered[upper].data(), filtered[lower].data(), weight, width, wideGroups,
-                        reinterpret_cast<std::uint8_t*>(out));
+            const std::size_t rowSize = std::size_t(width) * 4;
+            for (std::size_t i = 0; i < runs.size(); i += 2) {
+                const int runFrom = runs[i];
+                const int runTo = runs[i + 1];
+                const int lo = runFrom / kGroup * kGroup;
+                const int hi = std::min(width, (runTo + kGroup - 1) / kGroup * kGroup);
+                const std::uint16_t* up;
+                const std::uint16_t* down;
+                if (kept) {
+                    down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
+                    up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
+                } else {
+                    ensureFiltered(lower, weight == 0 ? r : r + 1, lo, hi);
+                    if (upper != lower)
+                        ensureFiltered(upper, r, lo, hi);
+                    up = filtered[upper].data();
+                    down = filtered[lower].data();
+                }
+                up += 4 * lo;
+                down += 4 * lo;
+                const int wide = std::max(0, std::min(wideGroups, hi / kGroup) - lo / kGroup);
+                if (streamed || runFrom != lo || runTo != hi) {
+                    mixDown(up, down, weight, hi - lo, wide, mixed.data() + 4 * lo);
+                    if (streamed)
+                        storeStreamed(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
+                    else
+                        std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                    std::size_t(runTo - runFrom) * 4);
+                } else {
+                    mixDown(up, down, weight, hi - lo, wide,
+                            reinterpret_cast<std::uint8_t*>(out + lo));
+                }
             }
         }
         if (streamed)
@@ -371,11 +468,60 @@ struct WindowDrawing {
     }
 };
 
+// Makes `kept` hold every source row that the visible rows of the target read, filtered across
+// for `columns`: rows filtered for other columns are let go first.
+void keepRows(KeptRows& kept, const Picture& picture, const SourceWindow& window, const Box& target,
+              const Box& clip, const Columns& columns, const std::vector<int>& rowFirst,
+              const std::vector<int>& rowWeight)
+{
+    const bool same = kept.bits == picture.bits() && kept.pictureWidth == picture.width() &&
+                      kept.pictureHeight == picture.height() && kept.x == window.x &&
+                      kept.width == window.width && kept.target == target && kept.clip == clip;
+    const std::size_t rowSize = std::size_t(columns.width) * 4;
+    if (!same) {
+        kept.bits = picture.bits();
+        kept.pictureWidth = picture.width();
+        kept.pictureHeight = picture.height();
+        kept.x = window.x;
+        kept.width = window.width;
+        kept.target = target;
+        kept.clip = clip;
+        kept.rows.resize(rowSize * std::size_t(picture.height()));
+        kept.filtered.assign(std::size_t(picture.height()), 0);
+    }
+    thread_local std::vector<int> rowsMissing;
+    std::vector<int>& missing = rowsMissing; // the helper thread sees this thread's
+    missing.clear();
+    auto need = [&](int r) {
+        if (!kept.filtered[std::size_t(r)]) {
+            kept.filtered[std::size_t(r)] = 1;
+            missing.push_back(r);
+        }
+    };
+    for (int y = clip.t; y < clip.b; ++y) {
+        const std::size_t row = std::size_t(y - target.t);
+        if (rowWeight[row] < 256)
+            need(rowFirst[row]);
+        if (rowWeight[row] > 0)
+            need(rowFirst[row] + 1);
+    }
+    const int groups = (columns.width + kGroup - 1) / kGroup;
+    inTwoBands(columns.width, int(missing.size()), kLargeFrom, [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const int r = missing[std::size_t(i)];
+            filterColumns(columns, picture.row(r), picture.width(), 0, groups,
+                          kept.rows.data() + rowSize * std::size_t(r));
+        }
+    });
+}
+
 } // namespace
 
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
-                       const Box& target)
+                       const Box& target, const ClipRegion* within, KeptRows* kept)
 {
+    if (within && (within->width() != frame.width() || within->height() != frame.height()))
+        within = nullptr;
     if (picture.isNull() || frame.isNull() || target.isEmpty() || window.width <= 0 ||
         window.height <= 0)
         return;
@@ -433,7 +579,10 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
 
     const int height = clip.b - clip.t;
     const bool large = (long long)width * height >= kLargeFrom;
-    const WindowDrawing drawing{picture, frame, clip, target, columns, rowFirst, rowWeight, large};
+    if (kept)
+        keepRows(*kept, picture, window, target, clip, columns, rowFirst, rowWeight);
+    const WindowDrawing drawing{picture,  frame,     clip,   target, columns,
+                                rowFirst, rowWeight, within, kept,   large};
     inTwoBands(width, height, kLargeFrom,
                [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
 }

@@ -27,15 +27,33 @@ Box MovingScene::box(Size size) const
     return target.clipped(size.width, size.height).united(caption.box);
 }
 
-void MovingScene::draw(Picture& image, const Picture& background, double progress) const
+namespace
+{
+
+// The most memory a scene keeps its picture's rows filtered across in: a picture of the screen's
+// size at 3840 x 2160 takes 66 MB.
+constexpr long long kMostKeptBytes = 128ll << 20;
+
+} // namespace
+
+void MovingScene::draw(Picture& image, const Picture& background, double progress,
+                       const ClipRegion* within) const
 {
     if (!caption.isEmpty())
         copyBox(image, backdrop.isNull() ? background : backdrop, caption.box);
-    drawPictureWindow(
-        picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
-        image, target);
+    drawPicture(image, progress, within);
     if (!caption.isEmpty())
         caption.drawOver(image);
+}
+
+void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion* within) const
+{
+    const Box drawn = target.clipped(image.width(), image.height());
+    const bool keep = (motion == Motion::PanUp || motion == Motion::PanDown) &&
+                      8ll * drawn.width() * picture.height() <= kMostKeptBytes;
+    drawPictureWindow(
+        picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
+        image, target, within, keep ? &keptRows : nullptr);
 }
 
 Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target)

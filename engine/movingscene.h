@@ -24,6 +24,9 @@ struct MovingScene {
     double fromMs = 0;
     double fromProgress = 0;
     double endMs = 0;
+    // A picture that travels up or down keeps its rows filtered across from one frame to the
+    // next (the columns sample it the same way all along), in up to 128 MB.
+    mutable KeptRows keptRows;
 
     double progressAt(double nowMs) const;
     // From `nowMs` on, the picture moves on from where it is to its end at `untilMs`.
@@ -31,8 +34,13 @@ struct MovingScene {
     // What a redraw changes in an image of `size`.
     Box box(Size size) const;
     // Draws the scene at `progress` into `image`, which shows it already at another moment
-    // over `background` (of the image's size), or over its own backdrop when it has one.
-    void draw(Picture& image, const Picture& background, double progress) const;
+    // over `background` (of the image's size), or over its own backdrop when it has one. With
+    // `within` (of the image's size), the picture is drawn only there (the caption's box is
+    // drawn whole).
+    void draw(Picture& image, const Picture& background, double progress,
+              const ClipRegion* within = nullptr) const;
+    // The picture alone at `progress` into `image`, within `within` (of the image's size).
+    void drawPicture(Picture& image, double progress, const ClipRegion* within) const;
 };
 
 // The picture drawn over what lies under its box in `background` (the nearest edge pixel

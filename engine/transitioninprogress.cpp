@@ -53,18 +53,14 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
         transitionProgress(std::int64_t(nowMs - m_startMs), std::int64_t(m_lengthMs));
     bool cut = false;
     if (progress != m_lastProgress || m_style == 0 || m_leaving || incoming) {
-        // A picture that moves is drawn at this moment into its image first; the frame then
-        // changes wherever it shows.
+        // A picture that moves is drawn at this moment into its image, where the frame shows
+        // that image; the frame then changes wherever it shows.
         Box moved;
         const Size size{frame.width(), frame.height()};
-        if (m_leaving) {
-            m_leaving->draw(m_oldImage, background, m_leaving->progressAt(nowMs));
+        if (m_leaving)
             moved = m_leaving->box(size);
-        }
-        if (incoming) {
-            incoming->draw(m_newImage, background, incoming->progressAt(nowMs));
+        if (incoming)
             moved = moved.united(incoming->box(size));
-        }
         FrameInput input;
         input.oldImage = &m_oldImage;
         input.newImage = &m_newImage;
@@ -73,6 +69,29 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
         input.step = m_step;
         input.random = &random;
         input.cutToNewImage = &cut;
+        if (m_leaving || incoming) {
+            // A picture without a caption over it is drawn straight into the frame where the
+            // frame shows it unmoved, rather than into its image and copied.
+            if (m_leaving && m_leaving->caption.isEmpty())
+                input.oldPainted = m_leaving->target;
+            if (incoming && incoming->caption.isEmpty())
+                input.newPainted = incoming->target;
+            input.beforeReading = [&](const ClipRegion* oldRead, const ClipRegion* newRead,
+                                      const ClipRegion* oldPaint, const ClipRegion* newPaint) {
+                if (m_leaving) {
+                    const double at = m_leaving->progressAt(nowMs);
+                    m_leaving->draw(m_oldImage, background, at, oldRead);
+                    if (oldPaint)
+                        m_leaving->drawPicture(frame, at, oldPaint);
+                }
+                if (incoming) {
+                    const double at = incoming->progressAt(nowMs);
+                    incoming->draw(m_newImage, background, at, newRead);
+                    if (newPaint)
+                        incoming->drawPicture(frame, at, newPaint);
+                }
+            };
+        }
         // Moving pictures change both images on every frame: nothing of the frame before
         // stays.
         const bool still = !m_leaving && !incoming;

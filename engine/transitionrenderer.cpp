@@ -32,24 +32,45 @@ void copyWhole(const Picture& source, Picture& frame)
         copyRow(frame.row(row), source.row(row), w);
 }
 
+// The columns [l, r) of a row from `in` into `out`, except those in `skip` (a box of the frame
+// that the caller draws itself).
+void copySkipping(Pixel* out, const Pixel* in, int row, int l, int r, const Box& skip)
+{
+    if (l >= r)
+        return;
+    if (skip.isEmpty() || row < skip.t || row >= skip.b || skip.r <= l || skip.l >= r) {
+        copyRow(out + l, in + l, r - l);
+        return;
+    }
+    if (skip.l > l)
+        copyRow(out + l, in + l, skip.l - l);
+    if (skip.r < r)
+        copyRow(out + skip.r, in + skip.r, r - skip.r);
+}
+
 // Draws the new image through the clip region: every run of every row is one copy. With
-// `oldImage` the frame does not hold the old image yet: each row is taken from it first,
-// unless the region covers the whole row.
+// `oldImage` the frame does not hold the old image yet: it is taken from there between the runs.
+// What lies in `oldSkip` of the old image and in `newSkip` of the new is left alone.
 void drawThrough(const ClipRegion& region, const Picture* oldImage, const Picture& newImage,
-                 Picture& frame)
+                 Picture& frame, const Box& oldSkip, const Box& newSkip)
 {
     const int W = frame.width();
     for (int row = 0; row < region.height(); ++row) {
         Pixel* out = frame.row(row);
         const Pixel* in = newImage.row(row);
-        if (oldImage) {
-            if (region.coversRow(row)) {
-                copyRow(out, in, W);
-                continue;
-            }
-            copyRow(out, oldImage->row(row), W);
+        if (!oldImage) {
+            region.forEachRun(row,
+                              [&](int l, int r) { copySkipping(out, in, row, l, r, newSkip); });
+            continue;
         }
-        region.forEachRun(row, [&](int l, int r) { copyRow(out + l, in + l, r - l); });
+        const Pixel* old = oldImage->row(row);
+        int at = 0; // the old image goes in up to the next run
+        region.forEachRun(row, [&](int l, int r) {
+            copySkipping(out, old, row, at, l, oldSkip);
+            copySkipping(out, in, row, l, r, newSkip);
+            at = r;
+        });
+        copySkipping(out, old, row, at, W, oldSkip);
     }
 }
 
@@ -95,31 +116,30 @@ Box finalCopyWrites(const Box& s, const Box& d, int W, int H)
     return covers ? d.clipped(W, H) : Box{};
 }
 
-// The old image into the columns [l, r) of one row of the frame, except those in `written`.
+// The old image into the columns [l, r) of one row of the frame, except those in `written` and
+// in `skip`.
 void copyOldBeside(const Picture& oldImage, Picture& frame, int row, int l, int r,
-                   const Box& written)
+                   const Box& written, const Box& skip = Box{})
 {
     Pixel* out = frame.row(row);
     const Pixel* in = oldImage.row(row);
     if (written.isEmpty() || row < written.t || row >= written.b || written.r <= l ||
         written.l >= r) {
-        copyRow(out + l, in + l, r - l);
+        copySkipping(out, in, row, l, r, skip);
         return;
     }
-    if (written.l > l)
-        copyRow(out + l, in + l, written.l - l);
-    if (written.r < r)
-        copyRow(out + written.r, in + written.r, r - written.r);
+    copySkipping(out, in, row, l, std::min(r, std::max(l, written.l)), skip);
+    copySkipping(out, in, row, std::max(l, std::min(r, written.r)), r, skip);
 }
 
 // The old image into rows [firstRow, endRow) of the frame, except where the final copy of a
 // rectangle style will write.
 void copyOldAround(const Picture& oldImage, const Box& s, const Box& d, Picture& frame,
-                   int firstRow, int endRow)
+                   int firstRow, int endRow, const Box& skip)
 {
     const Box written = finalCopyWrites(s, d, frame.width(), frame.height());
     for (int row = firstRow; row < endRow; ++row)
-        copyOldBeside(oldImage, frame, row, 0, frame.width(), written);
+        copyOldBeside(oldImage, frame, row, 0, frame.width(), written, skip);
 }
 
 // The frame before showed the old image outside `shown`'s boxes: the old image goes back into
@@ -158,6 +178,27 @@ bool isUnmovedCopy(const StyleFrame& f)
     return f.extraCount == 0 && f.S == f.D;
 }
 
+// `area` split by `box`: what lies in it into `inside`, the rest stays in `area`.
+void splitByBox(ClipRegion& area, const Box& box, ClipRegion& inside)
+{
+    inside.reset(area.width(), area.height());
+    inside.addRect(box.l, box.t, box.r, box.b);
+    inside.intersect(area);
+    area.exclusiveOr(inside);
+}
+
+// `out` as every pixel of the frame that is not in `region`.
+void complementOf(const ClipRegion& region, ClipRegion& out)
+{
+    thread_local ClipRegion everything; // made anew only for another size
+    if (everything.width() != region.width() || everything.height() != region.height()) {
+        everything.reset(region.width(), region.height());
+        everything.fill();
+    }
+    out = region;
+    out.exclusiveOr(everything);
+}
+
 } // namespace
 
 Box renderTransitionFrame(Picture& frame, const FrameInput& input)
@@ -172,6 +213,31 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     const Picture& newImage = *input.newImage;
     const int W = newImage.width();
     const int H = newImage.height();
+    // Where the frame reads each image, told to the caller once, before it reads them; and
+    // where the caller draws an image straight into the frame, which is then left alone.
+    bool readsTold = false;
+    Box oldSkip;
+    Box newSkip;
+    auto tellReads = [&](const ClipRegion* oldRead, const ClipRegion* newRead,
+                         const ClipRegion* oldPaint = nullptr,
+                         const ClipRegion* newPaint = nullptr) {
+        if (input.beforeReading && !readsTold)
+            input.beforeReading(oldRead, newRead, oldPaint, newPaint);
+        readsTold = true;
+    };
+    thread_local ClipRegion oldRead;
+    thread_local ClipRegion newRead;
+    thread_local ClipRegion oldPaint;
+    thread_local ClipRegion newPaint;
+    thread_local ClipRegion nothing; // made anew only for another size
+    if (input.beforeReading && (nothing.width() != W || nothing.height() != H))
+        nothing.reset(W, H);
+    // Hooks may look at anything; an old image of another size is copied whole.
+    const FrameHooks* hooks = input.hooks;
+    if ((hooks && (hooks->beforeNewFrame || hooks->customDraw || hooks->afterNewFrame)) ||
+        !input.oldImage || !input.oldImage->sameSize(newImage))
+        tellReads(nullptr, nullptr);
+
     bool frameKept = true; // the frame still holds what it held
     if (!frame.sameSize(newImage) || frame.isNull()) {
         frame = Picture(W, H);
@@ -192,7 +258,6 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     const int p = std::clamp(input.progress, 0, 100);
     const int step = std::clamp(input.step, 1, 100);
     const TransitionStyle& style = transitionStyle(input.style);
-    const FrameHooks* hooks = input.hooks;
     const bool customDraw = style.family == StyleFamily::Swap && hooks && hooks->customDraw;
 
     // The frame starts as the old image. When nothing looks at the frame before the style has
@@ -200,6 +265,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     bool oldInFrame = false;
     // A before-frame handler, a custom-draw handler and the start frame see the whole old image.
     if ((hooks && hooks->beforeNewFrame) || customDraw || p == 0) {
+        tellReads(nullptr, &nothing);
         copyWhole(*oldImage, frame);
         oldInFrame = true;
         if (hooks && hooks->beforeNewFrame)
@@ -238,6 +304,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     if (customDraw)
         style.step(f); // what the handler draws stays, up to the end
     if (p == 100) {
+        tellReads(&nothing, nullptr);
         if (fromShown) {
             region.reset(W, H);
             region.fill();
@@ -249,12 +316,31 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         switch (style.family) {
         case StyleFamily::Swap:
             if (!customDraw) {
+                tellReads(&nothing, nullptr);
                 style.step(f); // the cut: the whole new image
                 oldInFrame = true;
             }
             break;
-        case StyleFamily::RectCopy:
+        case StyleFamily::RectCopy: {
             style.step(f);
+            if (input.beforeReading && !readsTold) {
+                // The copies read their sources; the old image shows wherever the last does
+                // not surely write.
+                newRead.reset(W, H);
+                for (int i = 0; i < f.extraCount; ++i)
+                    newRead.addRect(f.extras[i].s.l, f.extras[i].s.t, f.extras[i].s.r,
+                                    f.extras[i].s.b);
+                newRead.addRect(f.S.l, f.S.t, f.S.r, f.S.b);
+                const Box written = finalCopyWrites(f.S, f.D, W, H);
+                thread_local ClipRegion writtenArea;
+                writtenArea.reset(W, H);
+                writtenArea.addRect(written.l, written.t, written.r, written.b);
+                complementOf(writtenArea, oldRead);
+                const bool painting = !overFrameBefore && !oldInFrame;
+                oldSkip = painting ? input.oldPainted.clipped(W, H) : Box{};
+                splitByBox(oldRead, oldSkip, oldPaint);
+                tellReads(&oldRead, &newRead, &oldPaint);
+            }
             if (fromShown && isUnmovedCopy(f)) {
                 region.reset(W, H);
                 region.addRect(f.D.l, f.D.t, f.D.r, f.D.b);
@@ -265,7 +351,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 if (oldOutsideBoxes)
                     putOldBack(*oldImage, *input.shown, f.S, f.D, frame, firstRow, endRow);
                 else if (!oldInFrame)
-                    copyOldAround(*oldImage, f.S, f.D, frame, firstRow, endRow);
+                    copyOldAround(*oldImage, f.S, f.D, frame, firstRow, endRow, oldSkip);
                 for (int i = 0; i < f.extraCount; ++i) {
                     const StyleFrame::Copy& c = f.extras[i];
                     stretchCopy(newImage, c.s, frame, c.d, c.mirrorX, c.mirrorY, firstRow, endRow);
@@ -274,13 +360,26 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             });
             changed = f.changed.united(f.D.clipped(W, H));
             break;
+        }
         case StyleFamily::ClipShape:
             region.reset(W, H);
             style.step(f);
+            if (input.beforeReading && !readsTold) {
+                complementOf(region, oldRead);
+                newRead = region;
+                if (!overFrameBefore && !oldInFrame) {
+                    oldSkip = input.oldPainted.clipped(W, H);
+                    newSkip = input.newPainted.clipped(W, H);
+                }
+                splitByBox(oldRead, oldSkip, oldPaint);
+                splitByBox(newRead, newSkip, newPaint);
+                tellReads(&oldRead, &newRead, &oldPaint, &newPaint);
+            }
             if (fromShown)
                 changed = drawFromShown();
             else
-                drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame);
+                drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame, oldSkip,
+                            newSkip);
             break;
         case StyleFamily::Pixel:
             // A frame that holds the old image everywhere, or outside what the frame before
@@ -295,6 +394,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 f.drawnSpans = input.revealed->spans.data();
             }
             f.largeFrame = (long long)W * H >= input.twoBandsFromPixels;
+            tellReads(nullptr, nullptr);
             stepInTiles(f, style.step, input.twoBandsFromPixels);
             break;
         }

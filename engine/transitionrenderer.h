@@ -64,6 +64,19 @@ struct FrameInput {
     const RevealedArea* shown = nullptr;
     // Set to true when the frame was drawn from the one it held, through `shown`.
     bool* drewFromShown = nullptr;
+    // Boxes of the frame in which the caller would rather draw the old image's (the new
+    // image's) pixels into the frame itself, wherever the frame shows them unmoved; empty for
+    // none.
+    Box oldPainted;
+    Box newPainted;
+    // When set, called once before any pixel of the two images is read, with where the frame
+    // reads the old image and where the new one (null: anywhere), so that images which change
+    // from frame to frame need to be made ready only there; and where in the boxes above the
+    // caller is to draw each image into the frame itself, now (null: nowhere), which the frame
+    // then leaves as it is.
+    std::function<void(const ClipRegion* oldRead, const ClipRegion* newRead,
+                       const ClipRegion* oldPaint, const ClipRegion* newPaint)>
+        beforeReading;
     // Frames of at least this many pixels that work out every pixel anew are drawn by two
     // threads at once: above 2560 x 1440, where one thread alone may take longer than a frame's
     // time. Smaller frames are quick enough on one. A pivot writes such a frame past the cache,

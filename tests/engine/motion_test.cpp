@@ -1,5 +1,7 @@
 #include "engine/motion.h"
 
+#include "engine/clipregion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,6 +257,103 @@ TEST(Motion, TheDrawingStaysWithinOneAndAHalfLevelsOfExactFiltering)
             }
         }
         EXPECT_LT(sum / double(count), 0.25) << "worst " << worst;
+    }
+}
+
+// Drawn within a region, the drawing is there, pixel for pixel, what the drawing of the whole
+// is, and leaves every other pixel alone: runs that begin and end anywhere in a row, rows left out,
+// regions reaching past the target box, and a frame large enough to be drawn in two bands of rows.
+TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
+{
+    struct Case {
+        Size picture;
+        SourceWindow window;
+        Size frame;
+        Box target;
+    };
+    const Case cases[] = {
+        {{641, 359},
+         motionWindow(Motion::PanLeft, 30, {641, 359}, 0.61),
+         {641, 359},
+         {0, 0, 641, 359}},
+        {{333, 211}, {10.25, 3.75, 97.5, 61.0}, {200, 150}, {-17, -9, 290, 171}},
+        {{1, 40}, {0, 3.5, 1, 20}, {9, 30}, {0, 0, 9, 30}},
+        {{2048, 1536},
+         motionWindow(Motion::ZoomOut, 20, {2048, 1536}, 0.7),
+         {2048, 1536},
+         {3, 0, 2048, 1536}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height));
+        const Picture picture = photoLike(c.picture.width, c.picture.height);
+        const int W = c.frame.width;
+        const int H = c.frame.height;
+        Picture whole(W, H, rgb(1, 2, 3));
+        drawPictureWindow(picture, c.window, whole, c.target);
+
+        // A box, a slanted edge and a few odd spans; the rows between left out.
+        ClipRegion region;
+        region.reset(W, H);
+        region.addRect(W / 3, H / 4, W / 3 + 13, H / 2);
+        for (int y = 0; y < H; y += 3)
+            region.addSpan(y, y * 7 % W, y * 7 % W + 1 + y % 29);
+        region.addSpan(H - 1, W - 5, W + 10);
+        Picture part(W, H, rgb(1, 2, 3));
+        drawPictureWindow(picture, c.window, part, c.target, &region);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const Pixel expected = region.contains(x, y) ? whole.pixel(x, y) : rgb(1, 2, 3);
+                ASSERT_EQ(part.pixel(x, y), expected) << x << "," << y;
+            }
+        }
+        // An empty region draws nothing.
+        region.reset(W, H);
+        Picture none(W, H, rgb(1, 2, 3));
+        drawPictureWindow(picture, c.window, none, c.target, &region);
+        EXPECT_TRUE(none.samePixels(Picture(W, H, rgb(1, 2, 3))));
+    }
+}
+
+// Rows kept from frame to frame draw the frames that filtering anew draws, pixel for pixel: a
+// picture travelling up or down through its moments, drawn whole and within a region, and a
+// window that then samples the columns otherwise (the rows kept are filtered anew).
+TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
+{
+    struct Case {
+        Motion motion;
+        Size picture;
+        Size frame;
+        Box target;
+    };
+    const Case cases[] = {
+        {Motion::PanUp, {300, 500}, {400, 500}, {50, 0, 350, 500}},
+        {Motion::PanDown, {333, 211}, {200, 150}, {-17, -9, 290, 171}},
+        {Motion::PanDown, {2048, 1536}, {2048, 1536}, {0, 0, 2048, 1536}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height));
+        const Picture picture = photoLike(c.picture.width, c.picture.height);
+        const int W = c.frame.width;
+        const int H = c.frame.height;
+        ClipRegion region;
+        region.reset(W, H);
+        region.addRect(W / 4, H / 5, W / 2 + 3, H - 7);
+        KeptRows kept;
+        Picture withKept(W, H, rgb(1, 2, 3));
+        Picture anew(W, H, rgb(1, 2, 3));
+        for (double progress : {0.0, 0.31, 0.3101, 0.77, 1.0}) {
+            SCOPED_TRACE(progress);
+            const SourceWindow window = motionWindow(c.motion, 25, c.picture, progress);
+            drawPictureWindow(picture, window, withKept, c.target, nullptr, &kept);
+            drawPictureWindow(picture, window, anew, c.target);
+            ASSERT_TRUE(withKept.samePixels(anew));
+            if (progress == 0.77) {
+                const SourceWindow moved{window.x + 0.5, window.y, window.width, window.height};
+                drawPictureWindow(picture, moved, withKept, c.target, &region, &kept);
+                drawPictureWindow(picture, moved, anew, c.target, &region);
+                ASSERT_TRUE(withKept.samePixels(anew));
+            }
+        }
     }
 }
 

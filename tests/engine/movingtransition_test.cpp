@@ -1,0 +1,108 @@
+#include "engine/movingscene.h"
+#include "engine/randomsource.h"
+#include "engine/schedule.h"
+#include "engine/transitioninprogress.h"
+#include "engine/transitionrenderer.h"
+#include "engine/transitionstyles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace gf
+{
+
+namespace
+{
+
+// A picture with a different value in every pixel, so that a pixel taken from the wrong place
+// or the wrong moment shows.
+Picture patterned(int w, int h, std::uint32_t seed)
+{
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            p.setPixel(x, y, rgb(x * 5 % 256, y * 3 % 256, int(seed >> 24)));
+        }
+    return p;
+}
+
+MovingScene movingScene(Motion motion, Size picture, Box target, std::uint32_t seed)
+{
+    MovingScene scene;
+    scene.picture = patterned(picture.width, picture.height, seed);
+    scene.target = target;
+    scene.motion = motion;
+    scene.amount = 20;
+    return scene;
+}
+
+// A transition between two moving scenes draws each picture only where its frame shows it;
+// every frame is still, pixel for pixel, the frame of the two pictures drawn whole at that
+// moment and put together by the style. Every style, at moments through the transition, the
+// scene going out reaching past the screen's edges, the one coming in not filling it.
+TEST(MovingTransition, EveryFrameIsTheSameAsFromBothPicturesDrawnWhole)
+{
+    const int W = 157;
+    const int H = 93;
+    const Picture background(W, H, rgb(20, 30, 40));
+    const MovingScene leavingScene =
+        movingScene(Motion::PanLeft, {180, 100}, Box{-5, 3, W + 4, H - 2}, 1);
+    const MovingScene incomingScene =
+        movingScene(Motion::ZoomIn, {120, 90}, Box{10, 0, W - 10, H}, 2);
+    const Picture onScreen = patterned(W, H, 3);
+    const Picture newImage = patterned(W, H, 4);
+    const double lengthMs = 1000;
+    const double moments[] = {0, 130, 370, 500, 820, 1000};
+
+    for (int style = 0; style < kTransitionStyleCount; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        Picture screen = onScreen.copy();
+        Picture shown = newImage.copy();
+        TransitionInProgress transition;
+        transition.setStyle(style);
+        transition.takeLeaving(std::make_unique<MovingScene>(leavingScene), 0, lengthMs);
+        transition.begin(screen, background, shown, Picture(), 0, lengthMs, 4);
+        MovingScene incoming = incomingScene;
+        incoming.fromMs = 0;
+        incoming.endMs = 3 * lengthMs;
+        RandomSource random(7);
+
+        Picture oldRef = onScreen.copy();
+        Picture newRef = newImage.copy();
+        Picture frameRef = onScreen.copy();
+        MovingScene leavingRef = leavingScene;
+        leavingRef.runUntil(0, lengthMs);
+        RandomSource randomRef(7);
+
+        for (double now : moments) {
+            const TransitionInProgress::Frame frame =
+                transition.draw(screen, background, &incoming, random, now);
+
+            leavingRef.draw(oldRef, background, leavingRef.progressAt(now));
+            incoming.draw(newRef, background, incoming.progressAt(now));
+            bool cut = false;
+            FrameInput input;
+            input.oldImage = &oldRef;
+            input.newImage = &newRef;
+            input.style = style;
+            input.progress =
+                style == 0 ? 100 : transitionProgress(std::int64_t(now), std::int64_t(lengthMs));
+            input.step = 4;
+            input.random = &randomRef;
+            input.cutToNewImage = &cut;
+            renderTransitionFrame(frameRef, input);
+
+            ASSERT_TRUE(screen.samePixels(frameRef)) << "at " << now << " ms";
+            if (frame.done)
+                break;
+        }
+    }
+}
+
+} // namespace
+
+} // namespace gf
