@@ -52,6 +52,26 @@ echo "Player program: $(stat -c %s "$build/player/glimmerfold-player.stripped") 
   "(SS.dat packed: $(stat -c %s "$build/bin/SS.dat") bytes)"
 
 hz="$(getconf CLK_TCK)"
+# What both counts below read from the damage reports: reports within 2 ms of each other are one
+# frame (t[1..m], in seconds), and firstFrame() is the show's first frame: the reports before it
+# are the window appearing, up to the first pause of 50 ms or more (the first scene being made
+# ready) that five frames each within 40 ms follow.
+frames='
+  $1 == "ready" {next}
+  {
+    if (m > 0 && $1 - t[m] < 0.002) next
+    m++; t[m] = $1
+  }
+  function firstFrame(   i, k, steady) {
+    for (i = 2; i + 5 <= m; i++) {
+      if (t[i] - t[i - 1] < 0.05) continue
+      steady = 1
+      for (k = i + 1; k <= i + 5; k++) if (t[k] - t[k - 1] >= 0.04) steady = 0
+      if (steady) return i
+    }
+    return 1
+  }
+'
 for size in $sizes; do
   display=90
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
@@ -117,21 +137,9 @@ for size in $sizes; do
   # show's window appearing (black), which is no transition; the first scene is on screen with
   # the first frame of the first transition, after a pause while it is made ready.
   awk -v started="$started" -v unchanged="$unchanged" -v moving="${MOTION:-0}" '
-    $1 == "ready" {next}
-    {
-      if (m > 0 && $1 - t[m] < 0.002) next
-      m++; t[m] = $1
-    }
+    '"$frames"'
     END {
-      # The window appearing: the reports before the first pause of 50 ms or more (the first
-      # scene being made ready) that a transition follows, five frames each within 40 ms.
-      first = 1
-      for (i = 2; i + 5 <= m && first == 1; i++) {
-        if (t[i] - t[i - 1] < 0.05) continue
-        steady = 1
-        for (k = i + 1; k <= i + 5; k++) if (t[k] - t[k - 1] >= 0.04) steady = 0
-        if (steady) first = i
-      }
+      first = firstFrame()
       for (i = first; i <= m; i++) {
         if (i > first && t[i] - t[i - 1] < 0.1) {
           gap = t[i] - t[i - 1]; if (gap > runWorst[run]) runWorst[run] = gap
@@ -168,19 +176,9 @@ for size in $sizes; do
     # first transition on.
     scenes="$(awk '/^Scene/ && !/ended/ {printf "%s ", $5 + $11}' "$work/stats.txt")"
     awk -v scenes="$scenes" '
-      $1 == "ready" {next}
-      {
-        if (m > 0 && $1 - t[m] < 0.002) next
-        m++; t[m] = $1
-      }
+      '"$frames"'
       END {
-        first = 1
-        for (i = 2; i + 5 <= m && first == 1; i++) {
-          if (t[i] - t[i - 1] < 0.05) continue
-          steady = 1
-          for (k = i + 1; k <= i + 5; k++) if (t[k] - t[k - 1] >= 0.04) steady = 0
-          if (steady) first = i
-        }
+        first = firstFrame()
         n = split(scenes, span, " ")
         start = t[first]; i = first; slowest = ""; fastest = 0; worst = 0
         for (s = 1; s <= n; s++) {
