@@ -337,13 +337,25 @@ TEST(MonitorShowsTest, TheSameShowBeginsEachSceneTogetherAndDecodesItOnce)
         // the workers the next one may be decoded already).
         const int appeared = int(run.events.appeared.size());
         EXPECT_GE(appeared, 8);
-        std::lock_guard<std::mutex> lock(run.pictures.mutex);
+        // Counted between two readings of the shared count that agree, so no decode ran
+        // meanwhile (a decode holds the shared pictures' lock until it is counted; this fake's
+        // lock is only ever taken inside it, never around a call into the shows).
         int decodes = 0;
-        for (const auto& [scene, n] : run.pictures.decodes)
-            decodes += n;
+        int shared = -1;
+        for (int tries = 0; tries < 100 && shared < 0; ++tries) {
+            const int before = run.shows.sharedDecodes();
+            decodes = 0;
+            {
+                std::lock_guard<std::mutex> lock(run.pictures.mutex);
+                for (const auto& [scene, n] : run.pictures.decodes)
+                    decodes += n;
+            }
+            if (run.shows.sharedDecodes() == before)
+                shared = before;
+        }
         EXPECT_GE(decodes, appeared);
         EXPECT_LE(decodes, appeared + (onWorker ? 1 : 0));
-        EXPECT_EQ(run.shows.sharedDecodes(), decodes);
+        EXPECT_EQ(shared, decodes);
     }
 }
 
