@@ -14,7 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <deque>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace gf
@@ -196,7 +198,8 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
         order.push_back(0);
     for (qint64 k = parts - 2; k >= 1; --k)
         order.push_back(k);
-    // Each part is read and encoded while the one before is written.
+    // The parts ahead are read and encoded, on as many threads as the machine has cores, while
+    // the one before them is written.
     const auto encoded = [&](qint64 k) {
         if (!in.seek(k * kWebPageChunkBytes))
             throw Error(QStringLiteral("Cannot read file %1: %2").arg(data, in.errorString()));
@@ -205,13 +208,18 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
             throw Error(QStringLiteral("Cannot read file %1: %2").arg(data, in.errorString()));
         return std::async(std::launch::async, [bytes] { return bytes.toBase64(); });
     };
-    std::future<QByteArray> next = encoded(order.front());
+    const std::size_t ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::deque<std::future<QByteArray>> coming;
+    std::size_t asked = 0;
+    for (; asked < order.size() && asked < ahead; ++asked)
+        coming.push_back(encoded(order[asked]));
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const QByteArray text = next.get();
+        const QByteArray text = coming.front().get();
+        coming.pop_front();
         if (stop && stop())
             return false;
-        if (i + 1 < order.size())
-            next = encoded(order[i + 1]);
+        if (asked < order.size())
+            coming.push_back(encoded(order[asked++]));
         out.write(QStringLiteral("<script type=\"application/octet-stream\" id=\"gf-data-%1\">")
                       .arg(order[i])
                       .toLatin1());
