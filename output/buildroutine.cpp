@@ -7,6 +7,7 @@
 #include "engine/sceneschema.h"
 #include "engine/screensaverreader.h"
 #include "engine/soundformat.h"
+#include "output/littleendian.h"
 #include "output/outputfile.h"
 #include "output/programchecksum.h"
 #include "output/programresources.h"
@@ -463,6 +464,84 @@ ShowIdentity showIdentity(const IniStore& project, const QString& name, const QS
     return id;
 }
 
+// Where each piece of a show goes: what each step appends (its file, or the file's converted
+// copy), how long that is, and at which offset of the screen saver it lies.
+struct PlacedPieces {
+    std::map<const EmbedStep*, QString> appended;
+    std::map<QString, QString> conversions; // picture -> its copy for the players
+    std::map<const EmbedStep*, std::int64_t> offset, length;
+    std::int64_t end = 0; // where the project copy follows them
+};
+
+// Converts the pictures the players do not decode (in the order people count them, each
+// picture used by several scenes once), and places the pieces in the layout's order from
+// `start` on.
+PlacedPieces placePieces(const BuildRequest& r, const std::vector<EmbedStep>& steps,
+                         std::int64_t start, BuildProgress& progress, Leftovers& leftovers)
+{
+    PlacedPieces placed;
+    for (const EmbedStep* s : countingOrder(steps)) {
+        if (s->path.isEmpty())
+            continue;
+        placed.appended[s] = s->path;
+        if (!needsConversion(*s))
+            continue;
+        auto done = placed.conversions.find(s->path);
+        if (done == placed.conversions.end()) {
+            const ConvertedPicture converted = convertForPlayers(*s, conversionFolder(r));
+            leftovers.add(converted.path);
+            progress.converting(s->role, s->index, s->path, converted.format);
+            done = placed.conversions.emplace(s->path, converted.path).first;
+        }
+        placed.appended[s] = done->second;
+    }
+    // A file that cannot be examined counts as empty: copying it says what is wrong.
+    placed.end = start;
+    for (const EmbedStep& s : steps) {
+        if (s.path.isEmpty())
+            continue;
+        placed.offset[&s] = placed.end;
+        placed.length[&s] = std::max<std::int64_t>(fileSize(placed.appended[&s]), 0);
+        placed.end += placed.length[&s];
+    }
+    return placed;
+}
+
+// The project copy a show carries after its pieces: the working project with its fonts, filled
+// captions, pieces and build time recorded and only the names of its files. Made in the
+// request's project copy file, which is removed again.
+QByteArray projectCopy(const BuildRequest& r, const std::vector<EmbedStep>& steps,
+                       const std::vector<CaptionFontFile>& fonts, const PlacedPieces& placed,
+                       Leftovers& leftovers)
+{
+    IniStore::removeFile(r.projectCopyFile);
+    leftovers.add(r.projectCopyFile);
+    writeWholeFile(r.projectCopyFile, readWholeFile(r.workingProjectFile));
+    {
+        IniBatch batch;
+        IniStore copy(r.projectCopyFile);
+        recordFonts(copy, fonts);
+        fillCaptions(copy, IniStore(r.workingProjectFile));
+        for (const EmbedStep& s : steps)
+            if (!s.path.isEmpty())
+                recordPiece(copy, s, placed.appended.at(&s), placed.length.at(&s));
+        keepOnlyFileNames(copy);
+        copy.writeString(section::Identify, key::Id, buildTimeStamp());
+        batch.commit();
+    }
+    IniStore(r.projectCopyFile).flush();
+    const QByteArray ini = readWholeFile(r.projectCopyFile);
+    IniStore::removeFile(r.projectCopyFile);
+    leftovers.forget(r.projectCopyFile);
+    return ini;
+}
+
+// What follows the project copy: its length and the trailer 1.
+QByteArray projectTrailer(const QByteArray& ini)
+{
+    return int32LE(std::int32_t(ini.size())) + int32LE(kTrailerProject);
+}
+
 // Writes the screen saver: the player program, the media files, the edited project copy, its
 // length and the trailer 1. The media go into the file in the layout's order, which puts the
 // last scene first; they are converted and copied in the order people count them, each to the
@@ -473,11 +552,6 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
                       const std::vector<CaptionFontFile>& fonts, int total, BuildProgress& progress,
                       Leftovers& leftovers, const ShowIdentity& identity)
 {
-    // The project copy, edited and embedded.
-    IniStore::removeFile(r.projectCopyFile);
-    leftovers.add(r.projectCopyFile);
-    writeWholeFile(r.projectCopyFile, readWholeFile(r.workingProjectFile));
-
     Counter counter(progress, total);
 
     removeOrFail(scrPath);
@@ -489,84 +563,38 @@ void buildScreenSaver(const BuildRequest& r, const QString& scrPath,
     OutputFile out(scrPath);
     out.write(player);
 
-    const std::vector<const EmbedStep*> order = countingOrder(steps);
-    // What each step appends (the file, or its converted copy) and how long that is.
-    std::map<const EmbedStep*, QString> appended;
-    std::map<QString, QString> conversions; // picture -> its copy for the players
-    for (const EmbedStep* s : order) {
-        if (s->path.isEmpty())
-            continue;
-        appended[s] = s->path;
-        if (!needsConversion(*s))
-            continue;
-        auto done = conversions.find(s->path);
-        if (done == conversions.end()) {
-            const ConvertedPicture converted = convertForPlayers(*s, conversionFolder(r));
-            leftovers.add(converted.path);
-            progress.converting(s->role, s->index, s->path, converted.format);
-            done = conversions.emplace(s->path, converted.path).first;
-        }
-        appended[s] = done->second;
-    }
-    // Where each piece goes. A file that cannot be examined counts as empty: copying it says
-    // what is wrong.
-    std::map<const EmbedStep*, std::int64_t> offset, length;
-    std::int64_t end = out.size();
-    for (const EmbedStep& s : steps) {
-        if (s.path.isEmpty())
-            continue;
-        offset[&s] = end;
-        length[&s] = std::max<std::int64_t>(fileSize(appended[&s]), 0);
-        end += length[&s];
-    }
-    for (const EmbedStep* s : order) {
+    const PlacedPieces placed = placePieces(r, steps, out.size(), progress, leftovers);
+    for (const EmbedStep* s : countingOrder(steps)) {
         if (!s->path.isEmpty()) {
             progress.appending(s->role, s->index, s->path);
-            const std::int64_t size = out.placeFile(appended[s], offset[s]);
-            if (size != length[s])
+            const QString& file = placed.appended.at(s);
+            const std::int64_t size = out.placeFile(file, placed.offset.at(s));
+            if (size != placed.length.at(s))
                 throw Error(QStringLiteral("Cannot embed file %1: it changed from %2 to %3 bytes "
                                            "while it was copied.")
-                                .arg(appended[s])
-                                .arg(length[s])
+                                .arg(file)
+                                .arg(placed.length.at(s))
                                 .arg(size));
         }
         if (s->advances)
             counter.advance();
     }
-    out.skipTo(end);
-    for (const auto& c : conversions) {
+    out.skipTo(placed.end);
+    for (const auto& c : placed.conversions) {
         QFile::remove(c.second);
         leftovers.forget(c.second);
     }
 
-    {
-        IniBatch batch;
-        IniStore copy(r.projectCopyFile);
-        recordFonts(copy, fonts);
-        fillCaptions(copy, IniStore(r.workingProjectFile));
-        for (const EmbedStep& s : steps)
-            if (!s.path.isEmpty())
-                recordPiece(copy, s, appended[&s], length[&s]);
-        keepOnlyFileNames(copy);
-        copy.writeString(section::Identify, key::Id, buildTimeStamp());
-        batch.commit();
-    }
-    IniStore(r.projectCopyFile).flush();
-
-    QByteArray ini = readWholeFile(r.projectCopyFile);
+    QByteArray ini = projectCopy(r, steps, fonts, placed, leftovers);
     const bool windows = isWindowsProgram(player);
     if (windows)
         ini.append(signingPadding(out.size() + ini.size() + 8), '\n');
     out.write(ini);
-    out.writeInt32(std::int32_t(ini.size()));
-    out.writeInt32(kTrailerProject);
+    out.write(projectTrailer(ini));
     out.close();
     if (windows)
         setProgramChecksum(scrPath);
     counter.finish();
-
-    IniStore::removeFile(r.projectCopyFile);
-    leftovers.forget(r.projectCopyFile);
 }
 
 // Wraps the screen saver into the installer: the installer program, the screen saver, the setup
@@ -733,6 +761,35 @@ QString ownProjectCopy(const QString& requested)
     return f.fileName();
 }
 
+// The pieces of a show, checked before anything is written.
+struct CheckedPieces {
+    std::vector<EmbedStep> steps;
+    std::vector<CaptionFontFile> fonts;
+    int total = 0;               // the progress total
+    std::int64_t mediaTotal = 0; // the length of the media files
+};
+
+// The pieces of the project, the caption fonts last, after every piece a screen saver held
+// before it carried fonts; refuses a file too large, one that is the output itself, a picture
+// that does not decode and a sound the players do not play.
+CheckedPieces checkedPieces(const BuildRequest& r, const IniStore& project, const QString& output,
+                            BuildProgress& progress)
+{
+    CheckedPieces pieces;
+    pieces.steps = embedSteps(project, r.readmeTextFile);
+    pieces.fonts = captionFontsToEmbed(project, progress);
+    for (std::size_t i = 0; i < pieces.fonts.size(); ++i)
+        pieces.steps.push_back({PieceRole::Font, int(i) + 1, pieces.fonts[i].file, false});
+    pieces.total = progressTotal(project);
+    checkSizes(pieces.steps, &pieces.mediaTotal);
+    checkOutputIsNotAnInput(pieces.steps, output);
+    std::vector<EmbedStep> counted;
+    for (const EmbedStep* s : countingOrder(pieces.steps))
+        counted.push_back(*s);
+    checkMediaContent(counted, progress);
+    return pieces;
+}
+
 } // namespace
 
 QString buildOutput(const BuildRequest& request, BuildProgress& progress)
@@ -755,23 +812,12 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         const IniStore project(r.workingProjectFile);
         const QString screensaverName = project.readString(
             section::CustomizeSettingDlg, key::ScreensaverName, DefaultScreensaverName);
-        std::vector<EmbedStep> steps = embedSteps(project, r.readmeTextFile);
-        // The caption fonts go last, after every piece a screen saver held before it carried
-        // fonts.
-        const std::vector<CaptionFontFile> fonts = captionFontsToEmbed(project, progress);
-        for (std::size_t i = 0; i < fonts.size(); ++i)
-            steps.push_back({PieceRole::Font, int(i) + 1, fonts[i].file, false});
-        const int total = progressTotal(project);
-        std::int64_t mediaTotal = 0;
-        checkSizes(steps, &mediaTotal);
-        checkOutputIsNotAnInput(steps, selfInstaller ? exePath : scrPath);
-        // Every picture must decode and every sound be one the players play.
-        {
-            std::vector<EmbedStep> counted;
-            for (const EmbedStep* s : countingOrder(steps))
-                counted.push_back(*s);
-            checkMediaContent(counted, progress);
-        }
+        const CheckedPieces pieces =
+            checkedPieces(r, project, selfInstaller ? exePath : scrPath, progress);
+        const std::vector<EmbedStep>& steps = pieces.steps;
+        const std::vector<CaptionFontFile>& fonts = pieces.fonts;
+        const int total = pieces.total;
+        const std::int64_t mediaTotal = pieces.mediaTotal;
         if (selfInstaller && mediaTotal > kMaxEmbeddedSize)
             throw Error(QStringLiteral("Cannot build %1: the media files come to %2 bytes, and "
                                        "an installer can hold a screen saver of at most %3 "
@@ -803,6 +849,38 @@ QString buildOutput(const BuildRequest& request, BuildProgress& progress)
         makeExecutable(exePath);
         progress.setPosition(total);
         return exePath;
+    } catch (...) {
+        leftovers.removeAll();
+        IniStore::removeFile(r.projectCopyFile);
+        throw;
+    }
+}
+
+ShowLayout planShow(const BuildRequest& request, BuildProgress& progress)
+{
+    BuildRequest r = request;
+    Leftovers leftovers;
+    try {
+        r.projectCopyFile = ownProjectCopy(request.projectCopyFile);
+        leftovers.add(r.projectCopyFile);
+        const IniStore project(r.workingProjectFile);
+        const CheckedPieces pieces = checkedPieces(r, project, r.outputPath, progress);
+        Counter counter(progress, pieces.total);
+        const PlacedPieces placed = placePieces(r, pieces.steps, 0, progress, leftovers);
+        for (const EmbedStep* s : countingOrder(pieces.steps)) {
+            if (!s->path.isEmpty())
+                progress.appending(s->role, s->index, s->path);
+            if (s->advances)
+                counter.advance();
+        }
+        ShowLayout layout;
+        for (const EmbedStep& s : pieces.steps)
+            if (!s.path.isEmpty())
+                layout.addFile(placed.appended.at(&s), placed.length.at(&s));
+        const QByteArray ini = projectCopy(r, pieces.steps, pieces.fonts, placed, leftovers);
+        layout.addBytes(ini + projectTrailer(ini));
+        counter.finish();
+        return layout;
     } catch (...) {
         leftovers.removeAll();
         IniStore::removeFile(r.projectCopyFile);

@@ -2,6 +2,7 @@
 
 #include "output/containerlayout.h"
 #include "output/programsigning.h"
+#include "output/showlayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,14 @@ int progressTotal(const IniStore& store);
 // blank lines), so that a signature needs no padding and the file still ends in its own last
 // four bytes.
 QString buildOutput(const BuildRequest& request, BuildProgress& progress);
+
+// The show a screen saver carries after its program, described instead of written: the same
+// pieces, checks, conversions, progress and project copy as buildOutput() of a screen saver
+// without a player program, whose bytes the layout gives run by run. `request.outputPath` is
+// the file to be made from it (refused as a piece of the show); converted pictures are left in
+// `request.tempFolder` for the layout to name, and the caller removes them. Throws gf::Error
+// naming the file and the cause, after removing what it wrote.
+ShowLayout planShow(const BuildRequest& request, BuildProgress& progress);
 
 // Writes the project the tool's preview player shows (previewProjectFile(), project/
 // workingfiles.h): the working project with its captions filled and its caption fonts named by

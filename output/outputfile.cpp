@@ -47,7 +47,7 @@ OutputFile::~OutputFile()
         ::close(m_fd);
 }
 
-void OutputFile::writeRaw(const char* data, std::int64_t length, std::int64_t* offset)
+void OutputFile::writeRaw(const char* data, std::int64_t length, std::int64_t* offset) const
 {
     while (length > 0) {
         ssize_t n = ::pwrite(m_fd, data, std::size_t(length), off_t(*offset));
@@ -65,6 +65,11 @@ void OutputFile::writeRaw(const char* data, std::int64_t length, std::int64_t* o
 void OutputFile::write(const QByteArray& bytes)
 {
     writeRaw(bytes.constData(), bytes.size(), &m_size);
+}
+
+void OutputFile::writeAt(const char* data, std::int64_t length, std::int64_t offset) const
+{
+    writeRaw(data, length, &offset);
 }
 
 void OutputFile::writeInt32(std::int32_t value)

@@ -36,6 +36,9 @@ public:
     // Writes the whole content of the file at `source` from `offset` on, which may lie beyond
     // what is written so far, and returns its length; size() stays as it is.
     std::int64_t placeFile(const QString& source, std::int64_t offset);
+    // Writes `length` bytes at `offset`, which may lie beyond what is written so far; size()
+    // stays as it is. Several threads may write so at once.
+    void writeAt(const char* data, std::int64_t length, std::int64_t offset) const;
     // Goes on writing at `offset` (size() becomes it): past files placed there.
     void skipTo(std::int64_t offset) { m_size = offset; }
     // Closes the file; throws when the last writes cannot reach the disk.
@@ -43,7 +46,7 @@ public:
 
 private:
     // Writes at `offset`, moving it on.
-    void writeRaw(const char* data, std::int64_t length, std::int64_t* offset);
+    void writeRaw(const char* data, std::int64_t length, std::int64_t* offset) const;
     // Copies the source with copy_file_range(2) to *offset, adding what it copied to *copied
     // and to *offset. False when the kernel does not offer it for these files; the source is
     // then positioned after what was copied.

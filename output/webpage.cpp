@@ -159,7 +159,7 @@ QString webPageFile()
     return toolDataPath(QStringLiteral("webpage.dat"));
 }
 
-bool writeWebPage(const QByteArray& page, const QString& title, const QString& data,
+bool writeWebPage(const QByteArray& page, const QString& title, const ShowLayout& data,
                   const QString& outputPath, const std::function<void(int done, int all)>& part,
                   const std::function<bool()>& stop)
 {
@@ -169,10 +169,8 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
     if (titleAt < 0 || showAt < titleAt || dataAt < showAt)
         throw Error(QStringLiteral("The web page file %1 is damaged: reinstall Glimmerfold.")
                         .arg(webPageFile()));
-    QFile in(data);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1: %2").arg(data, in.errorString()));
-    const qint64 size = in.size();
+    const ShowLayoutReader in(data);
+    const qint64 size = data.size();
     const qint64 parts = (size + kWebPageChunkBytes - 1) / kWebPageChunkBytes;
 
     PageWriter out(outputPath);
@@ -192,7 +190,8 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
     // rest from the end: a page plays while the browser still reads it.
     std::vector<qint64> order;
     if (parts < 1)
-        throw Error(QStringLiteral("Cannot read file %1: it is empty").arg(data));
+        throw Error(
+            QStringLiteral("Cannot build the web page %1: the show is empty").arg(outputPath));
     order.push_back(parts - 1);
     if (parts > 1)
         order.push_back(0);
@@ -201,11 +200,9 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
     // The parts ahead are read and encoded, on as many threads as the machine has cores, while
     // the one before them is written.
     const auto encoded = [&](qint64 k) {
-        if (!in.seek(k * kWebPageChunkBytes))
-            throw Error(QStringLiteral("Cannot read file %1: %2").arg(data, in.errorString()));
-        const QByteArray bytes = in.read(kWebPageChunkBytes);
-        if (bytes.size() != std::min<qint64>(kWebPageChunkBytes, size - k * kWebPageChunkBytes))
-            throw Error(QStringLiteral("Cannot read file %1: %2").arg(data, in.errorString()));
+        QByteArray bytes(int(std::min<qint64>(kWebPageChunkBytes, size - k * kWebPageChunkBytes)),
+                         Qt::Uninitialized);
+        in.read(k * kWebPageChunkBytes, bytes.size(), bytes.data());
         return std::async(std::launch::async, [bytes] { return bytes.toBase64(); });
     };
     const std::size_t ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -228,6 +225,7 @@ bool writeWebPage(const QByteArray& page, const QString& title, const QString& d
         if (part)
             part(int(i) + 1, int(parts));
     }
+    in.checkUnchanged();
     out.write(page.mid(dataAt + kDataMark.size()));
     out.close();
     return true;
@@ -243,9 +241,11 @@ QString buildWebPage(const WebPageRequest& request, BuildProgress& progress)
     const QByteArray page = loadStub(request.pageFile);
 
     // The show as a screen saver carries it, without a program before it, from a copy of the
-    // project whose MIDI pieces are Ogg files.
+    // project whose MIDI pieces are Ogg files; its bytes are read straight from its files.
+    // Written beside the target under another name, and renamed only when complete.
+    const QString part = output + QStringLiteral(".part");
     BuildRequest r;
-    r.outputPath = work.filePath(QStringLiteral("show.scr"));
+    r.outputPath = part;
     r.type = OutputType::ScreenSaver;
     r.workingProjectFile = work.filePath(QStringLiteral("project.ini"));
     if (!QFile::copy(request.workingProjectFile, r.workingProjectFile))
@@ -259,15 +259,13 @@ QString buildWebPage(const WebPageRequest& request, BuildProgress& progress)
     r.tempFolder = withSlash(work.path());
     // The pieces take the first half of the progress, the page's data the second.
     HalvedProgress firstHalf(progress);
-    const QString data = buildOutput(r, firstHalf);
+    const ShowLayout data = planShow(r, firstHalf);
     if (request.stop && request.stop())
         return QString();
 
     const QString title = IniStore(request.workingProjectFile)
                               .readString(ini::section::CustomizeSettingDlg,
                                           ini::key::ScreensaverName, ini::DefaultScreensaverName);
-    // Written beside the target under another name, and renamed only when complete.
-    const QString part = output + QStringLiteral(".part");
     bool written = false;
     try {
         written = writeWebPage(

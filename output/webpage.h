@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/buildroutine.h"
+#include "output/showlayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,14 +31,14 @@ constexpr int kWebPageChunkBytes = 3 << 18;
 
 // Writes the page: `page` (the page without a show) with the show's name as its title, the
 // facts the script needs (the data's size, the size of a part, how many parts) and the show's
-// `data` file (its pieces and project, as a screen saver carries them after its program) as
+// `data` (its pieces and project, as a screen saver carries them after its program) as
 // base64 text in data elements, the last part first and then the first (where a reader looks
 // for a program's headers), then the rest from the end, so that the project and the pictures
 // of the first scenes come early in the file and a page plays while it still loads. Throws
 // gf::Error naming the file and the cause. `part` is told each data element written (the count of
 // all of them first); `stop` (may be empty) is asked before each, and true ends the writing,
 // returning false.
-bool writeWebPage(const QByteArray& page, const QString& title, const QString& data,
+bool writeWebPage(const QByteArray& page, const QString& title, const ShowLayout& data,
                   const QString& outputPath, const std::function<void(int done, int all)>& part,
                   const std::function<bool()>& stop);
 

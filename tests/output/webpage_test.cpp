@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace gf::test
 {
@@ -34,6 +35,36 @@ protected:
             packStub("<title><!--GF-TITLE--></title><script><!--GF-SHOW--></script>\n"
                      "<!--GF-DATA--></html>\n"));
         return r;
+    }
+
+    // The show's bytes a page carries: its data elements decoded and put together by number.
+    static QByteArray dataOf(const QByteArray& page)
+    {
+        const QRegularExpression part(QStringLiteral(
+            R"re(<script type="application/octet-stream" id="gf-data-(\d+)">([^<]*)</script>)re"));
+        std::map<int, QByteArray> parts;
+        for (auto it = part.globalMatch(QString::fromLatin1(page)); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            parts[m.captured(1).toInt()] = QByteArray::fromBase64(m.captured(2).toLatin1());
+        }
+        QByteArray data;
+        for (const auto& p : parts)
+            data += p.second;
+        return data;
+    }
+
+    // A show's bytes with the build's time stamp ([Identify] Id) taken out of its project copy,
+    // and the copy's length then: two builds of one project differ only there.
+    static QByteArray withoutTimeStamp(const QByteArray& show)
+    {
+        const qint32 iniSize = le32At(show, show.size() - 8);
+        const qsizetype iniAt = show.size() - 8 - iniSize;
+        QString ini = QString::fromUtf8(show.mid(iniAt, iniSize));
+        const QRegularExpression stamp(QStringLiteral("\nId=[^\r\n]*"));
+        EXPECT_TRUE(ini.contains(stamp)) << "the project copy carries its time stamp";
+        ini.replace(stamp, QStringLiteral("\nId="));
+        const QByteArray text = ini.toUtf8();
+        return show.left(iniAt) + text + le32(qint32(text.size())) + show.right(4);
     }
 };
 
@@ -98,6 +129,46 @@ TEST_F(WebPageTest, ThePageCarriesTheShowAsAScreenSaverDoesLastPartFirst)
     EXPECT_EQ(reader.settingsTexts().name, "Tom & Jerry <3");
     EXPECT_EQ(reader.bytes(PieceRole::ScenePicture, 1), noise.toStdString());
     EXPECT_EQ(reader.bytes(PieceRole::ScenePicture, 0), real("one").toStdString());
+}
+
+// The page's data is, byte for byte, what a screen saver of the same project carries after its
+// program: every kind of piece, a picture converted for the players, the read-me text and the
+// project copy with its length and trailer.
+TEST_F(WebPageTest, ThePagesDataIsTheScreenSaversShow)
+{
+    QImage tiff(40, 30, QImage::Format_RGB32);
+    tiff.fill(qRgb(200, 60, 20));
+    const QString converted = dirs.path(QStringLiteral("media/photo.tif"));
+    QDir().mkpath(dirs.path(QStringLiteral("media")));
+    ASSERT_TRUE(tiff.save(converted));
+    addScene(0, media(QStringLiteral("p0.jpg"), "<scene0>"));
+    addScene(1, media(QStringLiteral("p1.bmp"), "<scene1>"),
+             media(QStringLiteral("s1.wav"), "<sound1>"));
+    addScene(2, converted);
+    IniStore p = project();
+    p.writeString(QStringLiteral("Splash"), QStringLiteral("SplashScreenImage"),
+                  media(QStringLiteral("splash.gif"), "<splash>"));
+    p.writeInteger(QStringLiteral("Background"), QStringLiteral("BackgroundMod"), 2);
+    p.writeString(QStringLiteral("Background"), QStringLiteral("BackgroundImage"),
+                  media(QStringLiteral("bg.bmp"), "<bg>"));
+    p.writeInteger(QStringLiteral("Music"), QStringLiteral("MusicCount"), 2);
+    p.writeString(QStringLiteral("Musics"), QStringLiteral("Music1"),
+                  media(QStringLiteral("m1.mp3"), "<music1>"));
+    p.writeString(QStringLiteral("Musics"), QStringLiteral("Music2"),
+                  media(QStringLiteral("m2.wav"), "<music2>"));
+    dirs.writeFile(QStringLiteral("program/1.txt"), "<readme>");
+    p.writeString(QStringLiteral("CustomizeSettingDlg"), QStringLiteral("BannerFile"),
+                  media(QStringLiteral("banner.jpg"), "<banner>"));
+
+    QDir().mkpath(dirs.path(QStringLiteral("out")));
+    const QByteArray scr = build(dirs.path(QStringLiteral("out/show.scr")));
+    ASSERT_TRUE(scr.startsWith(playerImage));
+    const QByteArray page =
+        readFile(buildWebPage(pageRequest(dirs.path("out/show.html")), progress));
+    const QByteArray data = dataOf(page);
+    ASSERT_EQ(data.size(), scr.size() - playerImage.size());
+    EXPECT_TRUE(withoutTimeStamp(data) == withoutTimeStamp(scr.mid(playerImage.size())));
+    EXPECT_TRUE(data.contains(real("<music2>")) && data.contains("<readme>"));
 }
 
 // Browsers play no MIDI: a MIDI piece of music goes into the page rendered as Ogg.
