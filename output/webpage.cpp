@@ -2,6 +2,8 @@
 
 #include "engine/soundformat.h"
 #include "output/containerlayout.h"
+#include "output/outputfile.h"
+#include "output/pagedataelements.h"
 #include "output/stubfile.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -14,9 +16,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <deque>
-#include <future>
-#include <thread>
 #include <vector>
 
 namespace gf
@@ -28,34 +27,6 @@ namespace
 const QByteArray kTitleMark = QByteArrayLiteral("<!--GF-TITLE-->");
 const QByteArray kShowMark = QByteArrayLiteral("<!--GF-SHOW-->");
 const QByteArray kDataMark = QByteArrayLiteral("<!--GF-DATA-->");
-
-// Writes to the page, failing with the file's name and the cause.
-class PageWriter
-{
-public:
-    explicit PageWriter(const QString& path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Error(
-                QStringLiteral("Cannot create file %1: %2").arg(path, m_file.errorString()));
-    }
-    void write(const QByteArray& bytes)
-    {
-        if (m_file.write(bytes) != bytes.size())
-            throw Error(QStringLiteral("Cannot write file %1: %2")
-                            .arg(m_file.fileName(), m_file.errorString()));
-    }
-    void close()
-    {
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Cannot write file %1: %2")
-                            .arg(m_file.fileName(), m_file.errorString()));
-    }
-
-private:
-    QFile m_file;
-};
 
 // Passes a build's progress on as the first half of a bar; second() moves the second half.
 class HalvedProgress : public BuildProgress
@@ -169,11 +140,15 @@ bool writeWebPage(const QByteArray& page, const QString& title, const ShowLayout
     if (titleAt < 0 || showAt < titleAt || dataAt < showAt)
         throw Error(QStringLiteral("The web page file %1 is damaged: reinstall Glimmerfold.")
                         .arg(webPageFile()));
-    const ShowLayoutReader in(data);
     const qint64 size = data.size();
     const qint64 parts = (size + kWebPageChunkBytes - 1) / kWebPageChunkBytes;
+    if (parts < 1)
+        throw Error(
+            QStringLiteral("Cannot build the web page %1: the show is empty").arg(outputPath));
 
-    PageWriter out(outputPath);
+    if (QFileInfo(outputPath).exists() || QFileInfo(outputPath).isSymLink())
+        QFile::remove(outputPath);
+    OutputFile out(outputPath);
     out.write(page.left(titleAt));
     out.write(title.toHtmlEscaped().toUtf8());
     out.write(page.mid(titleAt + kTitleMark.size(), showAt - titleAt - kTitleMark.size()));
@@ -183,49 +158,20 @@ bool writeWebPage(const QByteArray& page, const QString& title, const ShowLayout
                   .arg(parts)
                   .toLatin1());
     out.write(page.mid(showAt + kShowMark.size(), dataAt - showAt - kShowMark.size()));
-    if (part)
-        part(0, int(parts));
     // The last part first (the project, the fonts, the first scenes' pictures and the music
     // before them), then the first (where a reader looks for a program's headers), then the
     // rest from the end: a page plays while the browser still reads it.
-    std::vector<qint64> order;
-    if (parts < 1)
-        throw Error(
-            QStringLiteral("Cannot build the web page %1: the show is empty").arg(outputPath));
+    std::vector<std::int64_t> order;
     order.push_back(parts - 1);
     if (parts > 1)
         order.push_back(0);
     for (qint64 k = parts - 2; k >= 1; --k)
         order.push_back(k);
-    // The parts ahead are read and encoded, on as many threads as the machine has cores, while
-    // the one before them is written.
-    const auto encoded = [&](qint64 k) {
-        QByteArray bytes(int(std::min<qint64>(kWebPageChunkBytes, size - k * kWebPageChunkBytes)),
-                         Qt::Uninitialized);
-        in.read(k * kWebPageChunkBytes, bytes.size(), bytes.data());
-        return std::async(std::launch::async, [bytes] { return bytes.toBase64(); });
-    };
-    const std::size_t ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::deque<std::future<QByteArray>> coming;
-    std::size_t asked = 0;
-    for (; asked < order.size() && asked < ahead; ++asked)
-        coming.push_back(encoded(order[asked]));
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const QByteArray text = coming.front().get();
-        coming.pop_front();
-        if (stop && stop())
-            return false;
-        if (asked < order.size())
-            coming.push_back(encoded(order[asked++]));
-        out.write(QStringLiteral("<script type=\"application/octet-stream\" id=\"gf-data-%1\">")
-                      .arg(order[i])
-                      .toLatin1());
-        out.write(text);
-        out.write(QByteArrayLiteral("</script>\n"));
-        if (part)
-            part(int(i) + 1, int(parts));
-    }
-    in.checkUnchanged();
+    const std::int64_t end =
+        writeDataElements(out, out.size(), data, kWebPageChunkBytes, order, part, stop);
+    if (end < 0)
+        return false;
+    out.skipTo(end);
     out.write(page.mid(dataAt + kDataMark.size()));
     out.close();
     return true;
