@@ -1,6 +1,7 @@
 #include "codecs/pictureloader.h"
 
 #include "engine/decoders/heifdecoder.h"
+#include "engine/decoders/jpegdecoder.h"
 #include "engine/error.h"
 #include "engine/exiforientation.h"
 #include "platform/error.h"
@@ -220,6 +221,12 @@ QImage loadPictureForBox(const QString& path, int boxWidth, int boxHeight, QSize
     return load(path, QSize(boxWidth, boxHeight), fullSize);
 }
 
+namespace
+{
+// What a thread keeps of the buffer it checks photos in.
+constexpr std::size_t kKeptCheckBytes = std::size_t(64) << 20;
+} // namespace
+
 QSize checkPictureFile(const QString& path, bool* cutShort)
 {
     if (cutShort)
@@ -237,6 +244,25 @@ QSize checkPictureFile(const QString& path, bool* cutShort)
             return toQSize(readHeifSize(
                 file, kind == PictureKind::Avif ? HeifFlavour::Avif : HeifFlavour::Heic,
                 kMaxPictureBytes));
+        if (kind == PictureKind::Jpeg && file.size() <= kMaxPictureBytes) {
+            // A build checks every photo of a show whole: each thread reads them into one buffer
+            // of its own that stays (up to the size of a large photo), rather than into fresh
+            // memory for each.
+            thread_local std::vector<unsigned char> bytes;
+            struct Trim {
+                ~Trim()
+                {
+                    if (bytes.capacity() > kKeptCheckBytes)
+                        std::vector<unsigned char>().swap(bytes);
+                }
+            } trim;
+            bytes.resize(std::size_t(std::max<std::int64_t>(file.size(), 0)));
+            readExactly(file, 0, bytes.data(), bytes.size());
+            const Size size = readJpegSize(bytes.data(), bytes.size());
+            if (cutShort)
+                *cutShort = !jpegEndsWhole(bytes.data(), bytes.size());
+            return toQSize(size);
+        }
         return toQSize(checkPicture(file, kind, cutShort));
     } catch (const EngineError& e) {
         throwUndecodable(path, QString::fromStdString(e.text()));

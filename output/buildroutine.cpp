@@ -30,7 +30,11 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <system_error>
+#include <thread>
 
 namespace gf
 {
@@ -114,6 +118,34 @@ QString pieceWhat(const EmbedStep& s)
     return pieceLabel(s.role, s.index);
 }
 
+// Checks one file as checkMediaContent() says; returns whether a picture is cut short.
+bool checkMediaFile(const EmbedStep& s)
+{
+    if (s.path.isEmpty() || s.role == PieceRole::Readme || s.role == PieceRole::Font)
+        return false;
+    QFile file(s.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (s.role == PieceRole::SceneSound || s.role == PieceRole::Music) {
+        const QByteArray head = file.read(qint64(kSoundSignatureBytes));
+        if (soundFormatOf(head.toStdString()) == SoundFormat::None)
+            throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
+                                       "sound it can play (WAV, MIDI, MP3, Ogg or FLAC).")
+                            .arg(pieceWhat(s), s.path));
+        return false;
+    }
+    file.close();
+    bool cutShort = false;
+    try {
+        checkPictureFile(s.path, &cutShort);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
+                                   "picture it can show. %3")
+                        .arg(pieceWhat(s), s.path, e.text()));
+    }
+    return cutShort;
+}
+
 // Refuses, before anything is written, a file that is not what the project uses it as. A
 // project may come from someone else and name any file the user can read; the build embeds
 // a picture only when it reads as one by its extension's rule (a JPEG by its header, which
@@ -123,34 +155,44 @@ QString pieceWhat(const EmbedStep& s)
 // file is damaged (a JPEG cut short) is built, with a warning.
 void checkMediaContent(const std::vector<EmbedStep>& steps, BuildProgress& progress)
 {
-    for (const EmbedStep& s : steps) {
-        if (s.path.isEmpty() || s.role == PieceRole::Readme || s.role == PieceRole::Font)
-            continue;
-        QFile file(s.path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        if (s.role == PieceRole::SceneSound || s.role == PieceRole::Music) {
-            const QByteArray head = file.read(qint64(kSoundSignatureBytes));
-            if (soundFormatOf(head.toStdString()) == SoundFormat::None)
-                throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
-                                           "sound it can play (WAV, MIDI, MP3, Ogg or FLAC).")
-                                .arg(pieceWhat(s), s.path));
-            continue;
-        }
-        file.close();
+    // The files are checked on every core (a show's photos are read whole), and what is found
+    // is told in the steps' order: the warnings before the first refusal.
+    struct Finding {
         bool cutShort = false;
-        try {
-            checkPictureFile(s.path, &cutShort);
-        } catch (const Error& e) {
-            throw Error(QStringLiteral("Cannot build the screen saver: the %1, %2, is not a "
-                                       "picture it can show. %3")
-                            .arg(pieceWhat(s), s.path, e.text()));
+        std::exception_ptr failure;
+    };
+    std::vector<Finding> findings(steps.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < steps.size(); i = next++) {
+            try {
+                findings[i].cutShort = checkMediaFile(steps[i]);
+            } catch (...) {
+                findings[i].failure = std::current_exception();
+            }
         }
-        if (cutShort)
+    };
+    std::vector<std::thread> threads;
+    const std::size_t count = std::min<std::size_t>(
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8), steps.size());
+    for (std::size_t t = 1; t < count; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // the threads there are do the work
+        }
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (findings[i].failure)
+            std::rethrow_exception(findings[i].failure);
+        if (findings[i].cutShort)
             progress.warning(QStringLiteral("The %1, %2, is damaged: its file ends before the "
                                             "picture does. The screen saver shows the part it "
                                             "holds and grey below.")
-                                 .arg(pieceWhat(s), s.path));
+                                 .arg(pieceWhat(steps[i]), steps[i].path));
     }
 }
 

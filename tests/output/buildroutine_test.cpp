@@ -800,6 +800,50 @@ TEST_F(MediaContentTest, ADamagedJpegIsBuiltWithAWarning)
     }
 }
 
+// The files are checked together, and what is found is told in the order people count the
+// scenes: the warnings of the scenes before the first refusal, then that refusal, and nothing is
+// written.
+TEST_F(MediaContentTest, FindingsAreToldInTheScenesOrder)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
+    QByteArray whole;
+    QBuffer buffer(&whole);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "jpg", 90));
+    const QString cutOne = rawMedia("cut1.jpg", whole.left(whole.size() - 2));
+    const QString cutTwo = rawMedia("cut2.jpg", whole.left(whole.size() * 3 / 4));
+    const QString notOne = rawMedia("text1.jpg", "no picture here");
+    const QString cutLater = rawMedia("cut3.jpg", whole.left(whole.size() - 3));
+    const QString notTwo = rawMedia("text2.jpg", "nor here");
+    const QStringList pictures{cutOne, rawMedia("fine.jpg", whole), cutTwo, notOne, cutLater,
+                               notTwo};
+    for (int n = 0; n < int(pictures.size()); ++n)
+        addScene(n, pictures[n]);
+    RecordingProgress recording;
+    const QString out = dirs.path("out/order.scr");
+    try {
+        buildOutput(request(out), recording);
+        FAIL() << "a file that is no picture was built";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cannot build the screen saver: the "
+                                                       "picture of scene 4, %1, is not a picture")
+                                            .arg(notOne)))
+            << e.text().toStdString();
+    }
+    const auto damaged = [](int scene, const QString& path) {
+        return QStringLiteral("The picture of scene %1, %2, is damaged: its file ends before the "
+                              "picture does. The screen saver shows the part it holds and grey "
+                              "below.")
+            .arg(scene)
+            .arg(path);
+    };
+    EXPECT_EQ(recording.warnings, (QStringList{damaged(1, cutOne), damaged(3, cutTwo)}));
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 // A picture the players cannot decode that several scenes show is converted once; each scene
 // still has its own piece, as the layout of a screen saver gives every scene one.
 TEST_F(MediaContentTest, APictureOfSeveralScenesIsConvertedOnce)
