@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -41,25 +40,32 @@ struct Write {
     std::int64_t length;
 };
 
-// What the threads share: the next write to take, how many parts are done, the first failure,
-// and whether to end early.
+// What the threads share: the buffers free to fill, the next write to fill, each write's text
+// once it is ready, the first failure, and whether to end early.
 struct Shared {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> halt{false};
     std::mutex mutex;
     std::condition_variable changed;
-    std::size_t doneParts = 0;
+    std::vector<std::vector<char>> buffers;
+    std::vector<std::size_t> free;     // buffers free to fill
+    std::size_t next = 0;              // the next write to fill
+    std::vector<std::ptrdiff_t> ready; // per write: its buffer once filled, else -1
+    std::vector<std::int64_t> filled;  // per write: the length of its text
     std::exception_ptr failure;
+    bool halt = false;
 };
 
-// The writing threads, told to halt and joined on every way out.
+// The filling threads, told to halt and joined on every way out.
 class Workers
 {
 public:
     explicit Workers(Shared& shared) : m_shared(shared) {}
     ~Workers()
     {
-        m_shared.halt = true;
+        {
+            const std::lock_guard<std::mutex> lock(m_shared.mutex);
+            m_shared.halt = true;
+        }
+        m_shared.changed.notify_all();
         for (std::thread& t : m_threads)
             t.join();
     }
@@ -90,28 +96,45 @@ std::int64_t writeDataElements(const OutputFile& out, std::int64_t offset, const
     // Every element's place, gathered into writes of about kWriteBytes.
     std::vector<Write> writes;
     std::int64_t at = offset;
-    std::int64_t longest = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::int64_t length = dataElementLength(size, partBytes, order[i]);
         if (writes.empty() || writes.back().length + length > kWriteBytes)
             writes.push_back({i, 0, at, 0});
         ++writes.back().count;
         writes.back().length += length;
-        longest = std::max(longest, writes.back().length);
         at += length;
     }
-    const int all = int(order.size());
 
+    // The threads read and encode the writes in the page's order into a few buffers; this one
+    // writes them, in that order, as they become ready, so the file grows from front to back
+    // and the threads never wait for each other's writes.
+    const std::size_t threads = std::min<std::size_t>(
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8), writes.size());
     Shared shared;
+    shared.buffers.resize(threads + 2);
+    for (std::size_t b = 0; b < shared.buffers.size(); ++b)
+        shared.free.push_back(b);
+    shared.ready.assign(writes.size(), -1);
+    shared.filled.assign(writes.size(), 0);
     const auto work = [&] {
-        try {
-            std::vector<char> bytes(
-                std::size_t(std::min(partBytes, std::max<std::int64_t>(size, 1))));
-            std::vector<char> text(static_cast<std::size_t>(longest));
-            for (;;) {
-                const std::size_t w = shared.next++;
-                if (shared.halt || w >= writes.size())
+        std::vector<char> bytes(std::size_t(std::min(partBytes, std::max<std::int64_t>(size, 1))));
+        for (;;) {
+            std::size_t w = 0;
+            std::size_t b = 0;
+            {
+                std::unique_lock<std::mutex> lock(shared.mutex);
+                shared.changed.wait(lock, [&] {
+                    return shared.halt || shared.next >= writes.size() || !shared.free.empty();
+                });
+                if (shared.halt || shared.next >= writes.size())
                     return;
+                b = shared.free.back();
+                shared.free.pop_back();
+                w = shared.next++;
+            }
+            try {
+                std::vector<char>& text = shared.buffers[b];
+                text.resize(std::size_t(writes[w].length));
                 char* end = text.data();
                 for (std::size_t i = writes[w].first; i < writes[w].first + writes[w].count; ++i) {
                     const std::int64_t k = order[i];
@@ -123,45 +146,51 @@ std::int64_t writeDataElements(const OutputFile& out, std::int64_t offset, const
                                        std::size_t(length), end);
                     end = std::copy(kElementEnd.begin(), kElementEnd.end(), end);
                 }
-                out.writeAt(text.data(), end - text.data(), writes[w].offset);
                 const std::lock_guard<std::mutex> lock(shared.mutex);
-                shared.doneParts += writes[w].count;
-                shared.changed.notify_one();
+                shared.ready[w] = std::ptrdiff_t(b);
+                shared.filled[w] = end - text.data();
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(shared.mutex);
+                if (!shared.failure)
+                    shared.failure = std::current_exception();
+                shared.halt = true;
             }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(shared.mutex);
-            if (!shared.failure)
-                shared.failure = std::current_exception();
-            shared.halt = true;
-            shared.changed.notify_one();
+            shared.changed.notify_all();
         }
     };
 
     bool stopped = false;
     {
         Workers workers(shared);
-        const std::size_t threads = std::min<std::size_t>(
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8), writes.size());
         for (std::size_t t = 0; t < threads; ++t)
             workers.start(work);
-        std::unique_lock<std::mutex> lock(shared.mutex);
-        std::size_t told = 0;
-        for (;;) {
-            const std::size_t done = shared.doneParts;
-            const bool failed = bool(shared.failure);
-            lock.unlock();
-            if (part && (done != told || done == 0))
-                part(int(done), all);
-            told = done;
+        if (part)
+            part(0, int(order.size()));
+        int done = 0;
+        for (std::size_t w = 0; w < writes.size(); ++w) {
+            std::size_t b = 0;
+            std::int64_t length = 0;
+            {
+                std::unique_lock<std::mutex> lock(shared.mutex);
+                shared.changed.wait(lock, [&] { return shared.ready[w] >= 0 || shared.failure; });
+                if (shared.failure)
+                    break;
+                b = std::size_t(shared.ready[w]);
+                length = shared.filled[w];
+            }
             if (stop && stop()) {
                 stopped = true;
                 break;
             }
-            lock.lock();
-            if (failed || shared.doneParts == order.size())
-                break;
-            shared.changed.wait(lock,
-                                [&] { return shared.doneParts != told || bool(shared.failure); });
+            out.writeAt(shared.buffers[b].data(), length, writes[w].offset);
+            {
+                const std::lock_guard<std::mutex> lock(shared.mutex);
+                shared.free.push_back(b);
+            }
+            shared.changed.notify_all();
+            done += int(writes[w].count);
+            if (part)
+                part(done, int(order.size()));
         }
         // Leaving the block halts the threads and waits for them.
     }
