@@ -4,9 +4,11 @@
 #include "engine/screensaverreader.h"
 #include "output/stubfile.h"
 #include "output/webpage.h"
+#include "platform/error.h"
 #include "tests/output/buildfixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -171,6 +173,54 @@ TEST_F(WebPageTest, ThePagesDataIsTheScreenSaversShow)
     EXPECT_TRUE(data.contains(real("<music2>")) && data.contains("<readme>"));
 }
 
+// A show of many megabytes goes out in several writes, several parts at a time, on as many
+// threads as there are cores: the parts still stand in the page's order, and each holds its
+// own bytes.
+TEST_F(WebPageTest, ALargeShowKeepsThePagesOrderAcrossWrites)
+{
+    QImage large(2400, 1800, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(large.scanLine(y));
+        for (int x = 0; x < large.width(); ++x)
+            row[x] = qRgb(x * 7 + y, y * 13 + x, (x * y) >> 3);
+    }
+    const QString path = dirs.path(QStringLiteral("media/large.bmp"));
+    QDir().mkpath(dirs.path(QStringLiteral("media")));
+    ASSERT_TRUE(large.save(path));
+    const QByteArray picture = readFile(path);
+    ASSERT_GT(picture.size(), 12 * kWebPageChunkBytes);
+    addScene(0, path, QString(), 1);
+    QDir().mkpath(dirs.path(QStringLiteral("out")));
+    const QByteArray page =
+        readFile(buildWebPage(pageRequest(dirs.path(QStringLiteral("out/show.html"))), progress));
+
+    const QRegularExpression id(QStringLiteral(R"re(id="gf-data-(\d+)")re"));
+    std::vector<int> order;
+    for (auto it = id.globalMatch(QString::fromLatin1(page)); it.hasNext();)
+        order.push_back(it.next().captured(1).toInt());
+    const int count = int(order.size());
+    ASSERT_GE(count, 13);
+    std::vector<int> expected{count - 1, 0};
+    for (int k = count - 2; k >= 1; --k)
+        expected.push_back(k);
+    EXPECT_EQ(order, expected);
+    const QByteArray data = dataOf(page);
+    MemoryFile file(data.constData(), std::size_t(data.size()));
+    ScreenSaverReader reader(file, "show.html");
+    EXPECT_TRUE(reader.bytes(PieceRole::ScenePicture, 0) == picture.toStdString());
+    EXPECT_EQ(progress.positions.back(), progress.maximum);
+
+    // Stopped after its first writes, a second build leaves the page there as it was.
+    WebPageRequest again = pageRequest(dirs.path(QStringLiteral("out/show.html")));
+    int asked = 0;
+    again.stop = [&asked] { return ++asked > 3; };
+    EXPECT_EQ(buildWebPage(again, progress), QString());
+    EXPECT_GT(asked, 3);
+    EXPECT_EQ(QDir(dirs.path(QStringLiteral("out"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("show.html")});
+    EXPECT_TRUE(readFile(dirs.path(QStringLiteral("out/show.html"))) == page);
+}
+
 // Browsers play no MIDI: a MIDI piece of music goes into the page rendered as Ogg.
 TEST_F(WebPageTest, MidiMusicGoesIntoThePageAsOgg)
 {
@@ -194,6 +244,33 @@ TEST_F(WebPageTest, MidiMusicGoesIntoThePageAsOgg)
     const std::string music = reader.bytes(PieceRole::Music, 1);
     EXPECT_EQ(music.substr(0, 4), "OggS");
     EXPECT_EQ(reader.pieceType(PieceRole::Music, 1), ".ogg");
+}
+
+// The page's data is read from the show's files as it is written: a file that changes length
+// meanwhile stops the build with its name, and nothing is left.
+TEST_F(WebPageTest, AFileThatChangesWhileThePageIsWrittenStopsIt)
+{
+    const QString one = media(QStringLiteral("one.bmp"), QByteArray(3000, 'x'));
+    addScene(0, one, QString(), 1);
+    WebPageRequest r = pageRequest(dirs.path(QStringLiteral("out/show.html")));
+    QDir().mkpath(dirs.path(QStringLiteral("out")));
+    // Asked before the page's first write, once the show is laid out.
+    r.stop = [&, asked = false]() mutable {
+        if (!asked)
+            QFile::resize(one, 100);
+        asked = true;
+        return false;
+    };
+    try {
+        buildWebPage(r, progress);
+        FAIL() << "a page was built from a file that changed";
+    } catch (const Error& e) {
+        EXPECT_TRUE(
+            e.text().startsWith(QStringLiteral("Cannot embed file %1: it changed from ").arg(one)))
+            << e.text().toStdString();
+    }
+    EXPECT_TRUE(QDir(dirs.path(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(r.tempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(WebPageTest, AStoppedBuildLeavesNothing)
