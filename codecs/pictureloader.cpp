@@ -225,6 +225,9 @@ namespace
 {
 // What a thread keeps of the buffer it checks photos in.
 constexpr std::size_t kKeptCheckBytes = std::size_t(64) << 20;
+// What is read first of a JPEG to be checked: enough for the header of nearly every photo
+// (its Exif data, colour profile and tables).
+constexpr std::size_t kCheckedHeadBytes = std::size_t(256) << 10;
 } // namespace
 
 QSize checkPictureFile(const QString& path, bool* cutShort)
@@ -245,9 +248,9 @@ QSize checkPictureFile(const QString& path, bool* cutShort)
                 file, kind == PictureKind::Avif ? HeifFlavour::Avif : HeifFlavour::Heic,
                 kMaxPictureBytes));
         if (kind == PictureKind::Jpeg && file.size() <= kMaxPictureBytes) {
-            // A build checks every photo of a show whole: each thread reads them into one buffer
-            // of its own that stays (up to the size of a large photo), rather than into fresh
-            // memory for each.
+            // A build checks every photo of a show: each thread reads into one buffer of its own
+            // that stays (up to the size of a large photo), rather than into fresh memory for
+            // each. A photo that ends with the end marker is checked from its header alone.
             thread_local std::vector<unsigned char> bytes;
             struct Trim {
                 ~Trim()
@@ -256,12 +259,23 @@ QSize checkPictureFile(const QString& path, bool* cutShort)
                         std::vector<unsigned char>().swap(bytes);
                 }
             } trim;
-            bytes.resize(std::size_t(std::max<std::int64_t>(file.size(), 0)));
+            const std::size_t size = std::size_t(std::max<std::int64_t>(file.size(), 0));
+            bytes.resize(std::min(size, kCheckedHeadBytes));
             readExactly(file, 0, bytes.data(), bytes.size());
-            const Size size = readJpegSize(bytes.data(), bytes.size());
+            const std::size_t header = jpegHeaderLength(bytes.data(), bytes.size());
+            unsigned char end[2] = {0, 0};
+            if (size >= 2)
+                readExactly(file, std::int64_t(size - 2), end, 2);
+            if (header > 0 && end[0] == 0xff && end[1] == 0xd9)
+                return toQSize(readJpegSize(bytes.data(), header));
+            bytes.resize(size);
+            if (size > kCheckedHeadBytes)
+                readExactly(file, std::int64_t(kCheckedHeadBytes), bytes.data() + kCheckedHeadBytes,
+                            size - kCheckedHeadBytes);
+            const Size full = readJpegSize(bytes.data(), bytes.size());
             if (cutShort)
                 *cutShort = !jpegEndsWhole(bytes.data(), bytes.size());
-            return toQSize(size);
+            return toQSize(full);
         }
         return toQSize(checkPicture(file, kind, cutShort));
     } catch (const EngineError& e) {

@@ -273,4 +273,32 @@ bool jpegEndsWhole(const unsigned char* data, std::size_t size)
     }
 }
 
+std::size_t jpegHeaderLength(const unsigned char* data, std::size_t size)
+{
+    if (!data || size < 2 || data[0] != 0xff || data[1] != 0xd8)
+        return 0;
+    std::size_t at = 2;
+    for (;;) {
+        while (at < size && data[at] != 0xff)
+            ++at;
+        while (at < size && data[at] == 0xff)
+            ++at;
+        if (at >= size)
+            return 0;
+        const unsigned char marker = data[at++];
+        if (marker == 0xd9)
+            return 0; // an end before any image data
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue;
+        if (size - at < 2)
+            return 0;
+        const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
+        if (length < 2 || length > size - at)
+            return 0;
+        at += length;
+        if (marker == 0xda)
+            return at;
+    }
+}
+
 } // namespace gf

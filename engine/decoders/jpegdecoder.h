@@ -37,6 +37,16 @@ Size readJpegSize(const unsigned char* data, std::size_t size);
 // Data after the end marker (some cameras append more) is not looked at.
 bool jpegEndsWhole(const unsigned char* data, std::size_t size);
 
+// The length of a JPEG's header: its markers up to and with the first scan's header, where its
+// image data begins; 0 when the `size` bytes at hand end before that or are no JPEG header.
+//
+// A file whose header lies whole within it and whose last two bytes are the end marker is
+// whole: the end marker cannot stand within image data (0xff is followed there only by 0 or a
+// restart marker), so a file cut short inside its image data never ends with it. This lets a
+// large photo be checked from its header and its last bytes alone; a file that ends otherwise
+// (data after its end, or cut short) needs jpegEndsWhole() over all of it.
+std::size_t jpegHeaderLength(const unsigned char* data, std::size_t size);
+
 // What decoding costs beyond the file: the 32-bit result of the output size and, for a
 // progressive file (several scans), libjpeg's buffer of every coefficient of the full picture.
 // Pictures costing more than maxBytes are refused, and libjpeg's own memory is held to what the

@@ -265,11 +265,24 @@ TEST(JpegEnd, FoundOnlyInWholeFiles)
          false},
         {"not a JPEG", QByteArray("GIF89a"), false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(gf::jpegEndsWhole(reinterpret_cast<const unsigned char*>(c.bytes.constData()),
-                                    std::size_t(c.bytes.size())),
-                  c.whole)
-            << c.name;
+    for (const Case& c : cases) {
+        const auto* data = reinterpret_cast<const unsigned char*>(c.bytes.constData());
+        const std::size_t size = std::size_t(c.bytes.size());
+        EXPECT_EQ(gf::jpegEndsWhole(data, size), c.whole) << c.name;
+        // The header and the last two bytes alone never call a file whole that is not.
+        const bool endsWithItsEnd = c.bytes.endsWith(QByteArray::fromHex("ffd9"));
+        if (gf::jpegHeaderLength(data, size) > 0 && endsWithItsEnd) {
+            EXPECT_TRUE(c.whole) << c.name;
+        }
+    }
+    // The header runs to the first scan's header, and nowhere short of it.
+    const int scan = findJpegMarker(baseline, 0xda);
+    const std::size_t header =
+        std::size_t(scan + 2 + (uchar(baseline[scan + 2]) << 8 | uchar(baseline[scan + 3])));
+    const auto* data = reinterpret_cast<const unsigned char*>(baseline.constData());
+    EXPECT_EQ(gf::jpegHeaderLength(data, std::size_t(baseline.size())), header);
+    EXPECT_EQ(gf::jpegHeaderLength(data, header), header);
+    EXPECT_EQ(gf::jpegHeaderLength(data, header - 1), 0u);
 }
 
 } // namespace

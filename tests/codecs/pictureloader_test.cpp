@@ -205,6 +205,39 @@ TEST_F(LoadPicture, GifIsAsLargeAsWhatItsImageFillsOfItsScreen)
     }
 }
 
+// A build checks a photo that ends with its end marker from its header alone, and any other
+// whole: a header larger than what is read first (a big colour profile), data after the end,
+// and a file cut short anywhere are each told as they are.
+TEST_F(LoadPicture, TheBuildsCheckFindsEveryPhotoCutShort)
+{
+    const QByteArray plain = gf::test::encodeWithQt(gf::test::photoLike(640, 480, 3), "jpg", 95);
+    // Six comment segments of 60,000 bytes after the start: a header of 360 KB.
+    QByteArray bigHeader = plain.left(2);
+    for (int k = 0; k < 6; ++k)
+        bigHeader += QByteArray::fromHex("fffeea62") + QByteArray(60000, char('a' + k));
+    bigHeader += plain.mid(2);
+    const int imageData = gf::test::findJpegMarker(plain, 0xda) + 20;
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool cutShort;
+    } cases[] = {
+        {"whole", plain, false},
+        {"a large header, whole", bigHeader, false},
+        {"data after its end", plain + QByteArray(5000, '\x11'), false},
+        {"cut in its image data", plain.left(plain.size() * 2 / 3), true},
+        {"cut two bytes short", plain.left(plain.size() - 2), true},
+        {"a large header, cut short", bigHeader.left(bigHeader.size() - 100), true},
+        {"cut just after its image data begins", plain.left(imageData), true},
+    };
+    for (const Case& c : cases) {
+        const QString path = dirs.writeFile("check.jpg", c.bytes);
+        bool cutShort = !c.cutShort;
+        EXPECT_EQ(gf::checkPictureFile(path, &cutShort), QSize(640, 480)) << c.name;
+        EXPECT_EQ(cutShort, c.cutShort) << c.name;
+    }
+}
+
 TEST_F(LoadPicture, MissingFileOrFolderCannotBeOpened)
 {
     QDir(dirs.root()).mkdir("folder.jpg");
