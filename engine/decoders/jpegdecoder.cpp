@@ -228,30 +228,51 @@ Size readJpegSize(const unsigned char* data, std::size_t size)
     return full;
 }
 
+namespace
+{
+
+// Steps from `at` over the next marker and the segment it heads, past any stray bytes and fill
+// bytes before it, and returns the marker; -1 where the bytes end first or a segment's length
+// runs past them. After the end marker (0xd9) and the markers without a length, `at` is just
+// past the marker.
+int stepOverMarker(const unsigned char* data, std::size_t size, std::size_t& at)
+{
+    while (at < size && data[at] != 0xff)
+        ++at;
+    while (at < size && data[at] == 0xff)
+        ++at;
+    if (at >= size)
+        return -1;
+    const unsigned char marker = data[at++];
+    if (marker == 0xd9 || marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+        return marker;
+    if (size - at < 2)
+        return -1;
+    const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
+    if (length < 2 || length > size - at)
+        return -1;
+    at += length;
+    return marker;
+}
+
+bool startsAsJpeg(const unsigned char* data, std::size_t size)
+{
+    return data && size >= 2 && data[0] == 0xff && data[1] == 0xd8;
+}
+
+} // namespace
+
 bool jpegEndsWhole(const unsigned char* data, std::size_t size)
 {
-    if (!data || size < 2 || data[0] != 0xff || data[1] != 0xd8)
+    if (!startsAsJpeg(data, size))
         return false;
     std::size_t at = 2;
     for (;;) {
-        // The next marker, past any stray bytes and fill bytes before it.
-        while (at < size && data[at] != 0xff)
-            ++at;
-        while (at < size && data[at] == 0xff)
-            ++at;
-        if (at >= size)
+        const int marker = stepOverMarker(data, size, at);
+        if (marker < 0)
             return false;
-        const unsigned char marker = data[at++];
         if (marker == 0xd9) // the end of the picture
             return true;
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
-            continue; // markers without a length
-        if (size - at < 2)
-            return false;
-        const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
-        if (length < 2 || length > size - at)
-            return false;
-        at += length;
         if (marker != 0xda)
             continue;
         // A scan's image data: 0xff is followed by 0 (a stuffed byte) or a restart marker
@@ -275,27 +296,13 @@ bool jpegEndsWhole(const unsigned char* data, std::size_t size)
 
 std::size_t jpegHeaderLength(const unsigned char* data, std::size_t size)
 {
-    if (!data || size < 2 || data[0] != 0xff || data[1] != 0xd8)
+    if (!startsAsJpeg(data, size))
         return 0;
     std::size_t at = 2;
     for (;;) {
-        while (at < size && data[at] != 0xff)
-            ++at;
-        while (at < size && data[at] == 0xff)
-            ++at;
-        if (at >= size)
+        const int marker = stepOverMarker(data, size, at);
+        if (marker < 0 || marker == 0xd9) // no image data before the bytes or the picture end
             return 0;
-        const unsigned char marker = data[at++];
-        if (marker == 0xd9)
-            return 0; // an end before any image data
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
-            continue;
-        if (size - at < 2)
-            return 0;
-        const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
-        if (length < 2 || length > size - at)
-            return 0;
-        at += length;
         if (marker == 0xda)
             return at;
     }
