@@ -760,9 +760,8 @@ TEST_F(MediaContentTest, PicturesThePlayersCannotDecodeAreEmbeddedConverted)
     }
 }
 
-// A JPEG cut short decodes, grey where its data is missing: the build embeds it and says that
-// it is damaged. A whole JPEG, also one with data after its end, gives no warning.
-TEST_F(MediaContentTest, ADamagedJpegIsBuiltWithAWarning)
+// A whole JPEG of 64 x 48 pixels of smooth colours.
+QByteArray smallJpeg()
 {
     QImage photo(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < 48; ++y)
@@ -771,7 +770,16 @@ TEST_F(MediaContentTest, ADamagedJpegIsBuiltWithAWarning)
     QByteArray whole;
     QBuffer buffer(&whole);
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "jpg", 90));
+    photo.save(&buffer, "jpg", 90);
+    return whole;
+}
+
+// A JPEG cut short decodes, grey where its data is missing: the build embeds it and says that
+// it is damaged. A whole JPEG, also one with data after its end, gives no warning.
+TEST_F(MediaContentTest, ADamagedJpegIsBuiltWithAWarning)
+{
+    const QByteArray whole = smallJpeg();
+    ASSERT_FALSE(whole.isEmpty());
     const struct Case {
         const char* name;
         QByteArray bytes;
@@ -805,14 +813,8 @@ TEST_F(MediaContentTest, ADamagedJpegIsBuiltWithAWarning)
 // written.
 TEST_F(MediaContentTest, FindingsAreToldInTheScenesOrder)
 {
-    QImage photo(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
-    QByteArray whole;
-    QBuffer buffer(&whole);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "jpg", 90));
+    const QByteArray whole = smallJpeg();
+    ASSERT_FALSE(whole.isEmpty());
     const QString cutOne = rawMedia("cut1.jpg", whole.left(whole.size() - 2));
     const QString cutTwo = rawMedia("cut2.jpg", whole.left(whole.size() * 3 / 4));
     const QString notOne = rawMedia("text1.jpg", "no picture here");
