@@ -365,23 +365,19 @@ struct WindowDrawing {
 #else
         const int wideGroups = 0;
 #endif
-        const int groups = (width + kGroup - 1) / kGroup;
         // Two source rows filtered across, in part or whole: for each slot, the row it is kept
-        // for and, for each group of columns, the source row filtered there (-1: none; when
-        // every row is drawn whole, one entry for the whole row).
+        // for and the groups of columns filtered for it so far, as [first, end) pairs in order.
         std::vector<std::uint16_t> filtered[2];
         std::vector<int> filteredIn[2];
         int slotRow[2] = {-1, -1};
-        for (int s = 0; s < 2 && !kept; ++s) {
+        for (int s = 0; s < 2 && !kept; ++s)
             filtered[s].resize(std::size_t(width) * 4);
-            filteredIn[s].assign(within ? std::size_t(groups) : 1, -1);
-        }
-        // A row mixed where it goes past the cache or only in part (the groups a part touches
-        // are mixed whole).
+        // The groups of columns at the ends of a run that it covers only in part are mixed here
+        // whole, and so is a row that goes past the cache.
         std::vector<std::uint8_t> mixed(streamed || within ? std::size_t(width) * 4 : 0);
         std::vector<int> runs;
         // The slot kept for source row `r`: the one that is, or else the one not kept for row
-        // `keep`.
+        // `keep`, emptied.
         auto slotFor = [&](int r, int keep) {
             for (int s = 0; s < 2; ++s) {
                 if (slotRow[s] == r)
@@ -389,35 +385,64 @@ struct WindowDrawing {
             }
             const int s = slotRow[0] == keep ? 1 : 0;
             slotRow[s] = r;
+            filteredIn[s].clear();
             return s;
         };
-        auto filterGroups = [&](int s, int r, int g0, int g1) {
-            filterColumns(columns, picture.row(r), picture.width(), g0, g1, filtered[s].data());
-        };
-        // Slot `s` holds source row `r` filtered across over the columns [lo, hi) at least.
-        auto ensureFiltered = [&](int s, int r, int lo, int hi) {
-            if (!within) {
-                // Whole rows only: the slot holds its row whole, or is filtered anew.
-                if (filteredIn[s][0] != r) {
-                    filterGroups(s, r, 0, groups);
-                    filteredIn[s][0] = r;
+        // Slot `s` holds its row filtered across over the columns [lo, hi) at least. The runs
+        // of a row come from left to right: mostly the groups join the last ones filtered or
+        // lie beyond them.
+        auto ensureFiltered = [&](int s, int lo, int hi) {
+            std::vector<int>& in = filteredIn[s];
+            const int gLo = lo / kGroup;
+            const int gHi = (hi + kGroup - 1) / kGroup;
+            auto filterGroups = [&](int g0, int g1) {
+                filterColumns(columns, picture.row(slotRow[s]), picture.width(), g0, g1,
+                              filtered[s].data());
+            };
+            if (in.empty() || in.back() < gLo) {
+                filterGroups(gLo, gHi);
+                in.push_back(gLo);
+                in.push_back(gHi);
+                return;
+            }
+            if (in[in.size() - 2] <= gLo) {
+                if (in.back() < gHi) {
+                    filterGroups(in.back(), gHi);
+                    in.back() = gHi;
                 }
                 return;
             }
-            std::vector<int>& in = filteredIn[s];
-            const int gEnd = (hi + kGroup - 1) / kGroup;
-            for (int g = lo / kGroup; g < gEnd;) {
-                if (in[std::size_t(g)] == r) {
-                    ++g;
+            // Anywhere else: what is missing of [gLo, gHi) is filtered, and the pairs that it
+            // meets become one.
+            int g = gLo;
+            std::size_t at = in.size(); // the first pair that [gLo, gHi) meets
+            std::size_t end = 0;        // and the one after the last
+            for (std::size_t i = 0; i < in.size(); i += 2) {
+                if (in[i + 1] < gLo)
                     continue;
-                }
-                int g1 = g;
-                while (g1 < gEnd && in[std::size_t(g1)] != r)
-                    in[std::size_t(g1++)] = r;
-                filterGroups(s, r, g, g1);
-                g = g1;
+                if (in[i] > gHi)
+                    break;
+                at = std::min(at, i);
+                end = i + 2;
+                if (in[i] > g)
+                    filterGroups(g, in[i]);
+                g = std::max(g, in[i + 1]);
             }
+            if (g < gHi)
+                filterGroups(g, gHi);
+            if (at == in.size()) {
+                // Between two pairs, or before the first.
+                std::size_t i = 0;
+                while (i < in.size() && in[i] < gLo)
+                    i += 2;
+                in.insert(in.begin() + std::ptrdiff_t(i), {gLo, gHi});
+                return;
+            }
+            in[at] = std::min(in[at], gLo);
+            in[at + 1] = std::max(in[end - 1], gHi);
+            in.erase(in.begin() + std::ptrdiff_t(at + 2), in.begin() + std::ptrdiff_t(end));
         };
+        const std::size_t rowSize = std::size_t(width) * 4;
         for (int y = clip.t + from; y < clip.t + to; ++y) {
             runsOf(y, runs);
             if (runs.empty())
@@ -428,38 +453,57 @@ struct WindowDrawing {
             // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
             const int lower = kept ? 0 : weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
             const int upper = weight == 0 || weight == 256 ? lower : kept ? 1 : slotFor(r, r + 1);
+            const std::uint16_t* up;
+            const std::uint16_t* down;
+            if (kept) {
+                down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
+                up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
+            } else {
+                for (std::size_t i = 0; i < runs.size(); i += 2) {
+                    ensureFiltered(lower, runs[i], runs[i + 1]);
+                    if (upper != lower)
+                        ensureFiltered(upper, runs[i], runs[i + 1]);
+                }
+                up = filtered[upper].data();
+                down = filtered[lower].data();
+            }
             Pixel* out = frame.row(y) + clip.l;
-            const std::size_t rowSize = std::size_t(width) * 4;
+            // Columns [a, b) of the row, starting at a group's first column, mixed into `to`
+            // (the row's first column).
+            auto mixColumns = [&](int a, int b, std::uint8_t* to) {
+                const int wide = std::max(0, std::min(wideGroups, b / kGroup) - a / kGroup);
+                mixDown(up + 4 * a, down + 4 * a, weight, b - a, wide, to + 4 * a);
+            };
+            auto* outBytes = reinterpret_cast<std::uint8_t*>(out);
             for (std::size_t i = 0; i < runs.size(); i += 2) {
                 const int runFrom = runs[i];
                 const int runTo = runs[i + 1];
                 const int lo = runFrom / kGroup * kGroup;
                 const int hi = std::min(width, (runTo + kGroup - 1) / kGroup * kGroup);
-                const std::uint16_t* up;
-                const std::uint16_t* down;
-                if (kept) {
-                    down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
-                    up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
-                } else {
-                    ensureFiltered(lower, weight == 0 ? r : r + 1, lo, hi);
-                    if (upper != lower)
-                        ensureFiltered(upper, r, lo, hi);
-                    up = filtered[upper].data();
-                    down = filtered[lower].data();
+                if (streamed) {
+                    mixColumns(lo, hi, mixed.data());
+                    storeStreamed(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
+                    continue;
                 }
-                up += 4 * lo;
-                down += 4 * lo;
-                const int wide = std::max(0, std::min(wideGroups, hi / kGroup) - lo / kGroup);
-                if (streamed || runFrom != lo || runTo != hi) {
-                    mixDown(up, down, weight, hi - lo, wide, mixed.data() + 4 * lo);
-                    if (streamed)
-                        storeStreamed(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
-                    else
-                        std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
-                                    std::size_t(runTo - runFrom) * 4);
-                } else {
-                    mixDown(up, down, weight, hi - lo, wide,
-                            reinterpret_cast<std::uint8_t*>(out + lo));
+                // The whole groups of the run straight into the frame; the groups it covers
+                // in part at its ends through `mixed`.
+                const int a = (runFrom + kGroup - 1) / kGroup * kGroup;
+                const int b = runTo == width ? width : runTo / kGroup * kGroup;
+                if (a >= b) {
+                    mixColumns(lo, hi, mixed.data());
+                    std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                std::size_t(runTo - runFrom) * 4);
+                    continue;
+                }
+                mixColumns(a, b, outBytes);
+                if (lo < a) {
+                    mixColumns(lo, a, mixed.data());
+                    std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                std::size_t(a - runFrom) * 4);
+                }
+                if (b < runTo) {
+                    mixColumns(b, hi, mixed.data());
+                    std::memcpy(out + b, mixed.data() + 4 * b, std::size_t(runTo - b) * 4);
                 }
             }
         }

@@ -298,6 +298,12 @@ TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
         for (int y = 0; y < H; y += 3)
             region.addSpan(y, y * 7 % W, y * 7 % W + 1 + y % 29);
         region.addSpan(H - 1, W - 5, W + 10);
+        // A comb whose teeth shift from row to row: many runs a row, which the next rows,
+        // reading the same source rows, meet in other places.
+        for (int y = H / 2; y < H / 2 + 24 && y < H; ++y) {
+            for (int x = y % 7; x < W; x += 11 + y % 5)
+                region.addSpan(y, x, x + 1 + (x + y) % 9);
+        }
         Picture part(W, H, rgb(1, 2, 3));
         drawPictureWindow(picture, c.window, part, c.target, &region);
         for (int y = 0; y < H; ++y) {
