@@ -81,4 +81,45 @@ void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box
     }
 }
 
+void addStretchCopyReads(ClipRegion& reads, Size source, const Box& s, Size target, const Box& d,
+                         bool mirrorX, bool mirrorY)
+{
+    const Box dc = d.clipped(target.width, target.height);
+    if (s.isEmpty() || d.isEmpty() || dc.isEmpty())
+        return;
+    // The columns taken lie between those of the first and the last column of `dc` whose
+    // source column is inside the source (the mapping is monotonic).
+    int least = source.width;
+    int most = -1;
+    for (int x = dc.l; x < dc.r; ++x) {
+        const int sx = s.l + sourceOffset(x - d.l, d.width(), s.width(), mirrorX);
+        if (sx >= 0 && sx < source.width) {
+            least = std::min(least, sx);
+            most = std::max(most, sx);
+        }
+    }
+    if (most < least)
+        return;
+    // The rows taken, in runs of neighbours.
+    int runFirst = 0;
+    int runEnd = 0; // an empty run
+    for (int y = dc.t; y < dc.b; ++y) {
+        const int sy = s.t + sourceOffset(y - d.t, d.height(), s.height(), mirrorY);
+        if (sy < 0 || sy >= source.height)
+            continue;
+        if (sy >= runFirst && sy < runEnd)
+            continue;
+        if (sy == runEnd) {
+            ++runEnd;
+        } else if (sy == runFirst - 1) {
+            --runFirst;
+        } else {
+            reads.addRect(least, runFirst, most + 1, runEnd);
+            runFirst = sy;
+            runEnd = sy + 1;
+        }
+    }
+    reads.addRect(least, runFirst, most + 1, runEnd);
+}
+
 } // namespace gf

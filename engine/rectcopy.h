@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/clipregion.h"
 #include "engine/framegeometry.h"
 #include "engine/picture.h"
 
@@ -14,5 +15,11 @@ namespace gf
 void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box& d,
                  bool mirrorX = false, bool mirrorY = false, int firstRow = 0,
                  int endRow = 1 << 30);
+
+// Adds to `reads` (of the source's size) what stretchCopy reads of a `source`-sized picture
+// copying `s` into `d` of a `target`-sized one, mirrored as asked: each source row it takes a
+// row of `d` from, over the columns from the first it takes to the last.
+void addStretchCopyReads(ClipRegion& reads, Size source, const Box& s, Size target, const Box& d,
+                         bool mirrorX = false, bool mirrorY = false);
 
 } // namespace gf

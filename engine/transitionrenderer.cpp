@@ -324,13 +324,16 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         case StyleFamily::RectCopy: {
             style.step(f);
             if (input.beforeReading && !readsTold) {
-                // The copies read their sources; the old image shows wherever the last does
-                // not surely write.
+                // The copies read the rows of their sources that they take a row from (a copy
+                // that squeezes or slides its source takes only some); the old image shows
+                // wherever the last does not surely write.
                 newRead.reset(W, H);
-                for (int i = 0; i < f.extraCount; ++i)
-                    newRead.addRect(f.extras[i].s.l, f.extras[i].s.t, f.extras[i].s.r,
-                                    f.extras[i].s.b);
-                newRead.addRect(f.S.l, f.S.t, f.S.r, f.S.b);
+                for (int i = 0; i < f.extraCount; ++i) {
+                    const StyleFrame::Copy& c = f.extras[i];
+                    addStretchCopyReads(newRead, Size{W, H}, c.s, Size{W, H}, c.d, c.mirrorX,
+                                        c.mirrorY);
+                }
+                addStretchCopyReads(newRead, Size{W, H}, f.S, Size{W, H}, f.D);
                 const Box written = finalCopyWrites(f.S, f.D, W, H);
                 thread_local ClipRegion writtenArea;
                 writtenArea.reset(W, H);
