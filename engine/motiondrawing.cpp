@@ -324,6 +324,64 @@ void filterColumns(const Columns& columns, const Pixel* source, int sourceWidth,
                      out + 4 * from);
 }
 
+// `columns` made for `width` columns with these neighbours and weights, in a picture of
+// `pictureWidth` pixels a row.
+void setColumns(Columns& columns, const int* first, const int* weight, int width, int pictureWidth)
+{
+    columns.width = width;
+    columns.first.assign(first, first + width);
+    columns.weight.assign(weight, weight + width);
+    columns.weights.resize(std::size_t(width + 1) / 2);
+    for (int x = 0; x < width; x += 2) {
+        Lanes8& w = columns.weights[std::size_t(x / 2)];
+        for (int k = 0; k < 2; ++k) {
+            const int c = std::min(x + k, width - 1);
+            for (int i = 0; i < 4; ++i)
+                w[4 * k + i] = std::uint16_t(columns.weight[std::size_t(c)]);
+        }
+    }
+
+#if GF_WIDE_PASSES
+    // The groups of eight columns from the left whose left neighbours lie within eight pixels
+    // of the group's first, with the pixel after the ninth still in the row.
+    columns.wideGroups = 0;
+    columns.index.resize(std::size_t(width / 8));
+    columns.wideWeights.resize(std::size_t(width / 8) * 4);
+    if (widePasses()) {
+        const int* f = columns.first.data();
+        int g = 0;
+        for (; g < width / 8; ++g) {
+            const int base = f[8 * g];
+            if (f[8 * g + 7] - base > 7 || base + 8 >= pictureWidth)
+                break;
+            Pixels8 at;
+            for (int k = 0; k < 8; ++k)
+                at[k] = std::uint32_t(f[8 * g + k] - base);
+            std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
+            for (int h = 0; h < 4; ++h)
+                columns.wideWeights[std::size_t(4 * g + h)] =
+                    columns.weights[std::size_t(4 * g + (h == 1   ? 2
+                                                         : h == 2 ? 1
+                                                                  : h))];
+        }
+        columns.wideGroups = g;
+    }
+#else
+    (void)pictureWidth;
+#endif
+}
+
+// The groups of eight columns from the left that the wide passes take.
+int wideGroupsOf(const Columns& columns)
+{
+#if GF_WIDE_PASSES
+    return columns.wideGroups;
+#else
+    (void)columns;
+    return 0;
+#endif
+}
+
 // What drawing a window of a picture into a frame needs for every row.
 struct WindowDrawing {
     const Picture& picture;
@@ -442,14 +500,92 @@ struct WindowDrawing {
             in[at + 1] = std::max(in[end - 1], gHi);
             in.erase(in.begin() + std::ptrdiff_t(at + 2), in.begin() + std::ptrdiff_t(end));
         };
+        // A row of many short runs (single columns here and there, a fine mesh) is drawn at
+        // its visible columns alone, packed side by side, and then put in place: the columns
+        // packed (kept while the next rows show the same ones), with their own two filtered
+        // rows and the source row each holds.
+        Columns packed;
+        std::vector<int> packedAt; // the frame's columns packed, left to right
+        std::vector<int> wanted;
+        std::vector<int> packedFirst, packedWeight;
+        std::vector<std::uint16_t> packedFiltered[2];
+        int packedRow[2] = {-1, -1};
+        std::vector<std::uint8_t> packedMixed;
+        auto packedSlotFor = [&](int r, int keep) {
+            for (int s = 0; s < 2; ++s) {
+                if (packedRow[s] == r)
+                    return s;
+            }
+            const int s = packedRow[0] == keep ? 1 : 0;
+            packedRow[s] = r;
+            filterColumns(packed, picture.row(r), picture.width(), 0,
+                          (packed.width + kGroup - 1) / kGroup, packedFiltered[s].data());
+            return s;
+        };
         const std::size_t rowSize = std::size_t(width) * 4;
+        int runsRow = -1; // the frame row that `runs` were found for
+        bool sparse = false;
         for (int y = clip.t + from; y < clip.t + to; ++y) {
-            runsOf(y, runs);
+            // A row whose runs are those of the row before (as in most regions) is drawn as
+            // that row was.
+            if (runsRow < 0 || !within || !within->sameRow(y, runsRow)) {
+                runsOf(y, runs);
+                runsRow = y;
+                // Drawn packed when the runs are many and short (each would cost its own
+                // groups), or cover less than half of the groups they touch.
+                int covered = 0;
+                int touched = 0;
+                int touchedEnd = 0;
+                for (std::size_t i = 0; i < runs.size(); i += 2) {
+                    covered += runs[i + 1] - runs[i];
+                    const int g0 = std::max(runs[i] / kGroup, touchedEnd);
+                    touchedEnd = (runs[i + 1] + kGroup - 1) / kGroup;
+                    touched += std::max(0, touchedEnd - g0);
+                }
+                const int runCount = int(runs.size() / 2);
+                sparse = !kept && ((runCount >= 16 && covered < 4 * runCount) ||
+                                   2 * covered < kGroup * touched);
+                if (sparse) {
+                    wanted.clear();
+                    for (std::size_t i = 0; i < runs.size(); i += 2)
+                        for (int x = runs[i]; x < runs[i + 1]; ++x)
+                            wanted.push_back(x);
+                    if (wanted != packedAt) {
+                        packedAt.swap(wanted);
+                        packedFirst.clear();
+                        packedWeight.clear();
+                        for (const int x : packedAt) {
+                            packedFirst.push_back(columns.first[std::size_t(x)]);
+                            packedWeight.push_back(columns.weight[std::size_t(x)]);
+                        }
+                        setColumns(packed, packedFirst.data(), packedWeight.data(), covered,
+                                   picture.width());
+                        for (int s = 0; s < 2; ++s) {
+                            packedFiltered[s].resize(std::size_t(covered) * 4);
+                            packedRow[s] = -1;
+                        }
+                        packedMixed.resize(std::size_t(covered) * 4);
+                    }
+                }
+            }
             if (runs.empty())
                 continue;
             const std::size_t row = std::size_t(y - target.t);
             const int r = rowFirst[row];
             const int weight = rowWeight[row];
+            if (sparse) {
+                const int covered = packed.width;
+                const int lower = weight == 0 ? packedSlotFor(r, r + 1) : packedSlotFor(r + 1, r);
+                const int upper = weight == 0 || weight == 256 ? lower : packedSlotFor(r, r + 1);
+                mixDown(packedFiltered[upper].data(), packedFiltered[lower].data(), weight, covered,
+                        wideGroupsOf(packed), packedMixed.data());
+                Pixel* __restrict out = frame.row(y) + clip.l;
+                const int* __restrict at = packedAt.data();
+                const auto* __restrict in = packedMixed.data();
+                for (int i = 0; i < covered; ++i)
+                    std::memcpy(out + at[i], in + 4 * i, 4);
+                continue;
+            }
             // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
             const int lower = kept ? 0 : weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
             const int upper = weight == 0 || weight == 256 ? lower : kept ? 1 : slotFor(r, r + 1);
@@ -581,45 +717,8 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
     // The visible columns only.
     const int width = clip.r - clip.l;
     const auto visible = std::size_t(clip.l - target.l);
-    columns.width = width;
-    columns.first.assign(allFirst.begin() + visible, allFirst.begin() + visible + width);
-    columns.weight.assign(allWeight.begin() + visible, allWeight.begin() + visible + width);
-    columns.weights.resize(std::size_t(width + 1) / 2);
-    for (int x = 0; x < width; x += 2) {
-        Lanes8& w = columns.weights[std::size_t(x / 2)];
-        for (int k = 0; k < 2; ++k) {
-            const int c = std::min(x + k, width - 1);
-            for (int i = 0; i < 4; ++i)
-                w[4 * k + i] = std::uint16_t(columns.weight[std::size_t(c)]);
-        }
-    }
-
-#if GF_WIDE_PASSES
-    // The groups of eight columns from the left whose left neighbours lie within eight pixels
-    // of the group's first, with the pixel after the ninth still in the row.
-    columns.wideGroups = 0;
-    columns.index.resize(std::size_t(width / 8));
-    columns.wideWeights.resize(std::size_t(width / 8) * 4);
-    if (widePasses()) {
-        const int* f = columns.first.data();
-        int g = 0;
-        for (; g < width / 8; ++g) {
-            const int base = f[8 * g];
-            if (f[8 * g + 7] - base > 7 || base + 8 >= picture.width())
-                break;
-            Pixels8 at;
-            for (int k = 0; k < 8; ++k)
-                at[k] = std::uint32_t(f[8 * g + k] - base);
-            std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
-            for (int h = 0; h < 4; ++h)
-                columns.wideWeights[std::size_t(4 * g + h)] =
-                    columns.weights[std::size_t(4 * g + (h == 1   ? 2
-                                                         : h == 2 ? 1
-                                                                  : h))];
-        }
-        columns.wideGroups = g;
-    }
-#endif
+    setColumns(columns, allFirst.data() + visible, allWeight.data() + visible, width,
+               picture.width());
 
     const int height = clip.b - clip.t;
     const bool large = (long long)width * height >= kLargeFrom;

@@ -85,41 +85,63 @@ void addStretchCopyReads(ClipRegion& reads, Size source, const Box& s, Size targ
                          bool mirrorX, bool mirrorY)
 {
     const Box dc = d.clipped(target.width, target.height);
-    if (s.isEmpty() || d.isEmpty() || dc.isEmpty())
+    if (s.isEmpty() || d.isEmpty() || dc.isEmpty() || reads.width() != source.width)
         return;
-    // The columns taken lie between those of the first and the last column of `dc` whose
-    // source column is inside the source (the mapping is monotonic).
-    int least = source.width;
-    int most = -1;
+    // The columns taken, as one row (the mapping is monotonic: in runs from left to right, or
+    // from right to left).
+    thread_local ClipRegion taken;
+    taken.reset(source.width, 1);
+    int runFirst = 0;
+    int runEnd = 0; // an empty run
+    bool any = false;
+    auto takeRun = [&](int first, int end, auto add) {
+        if (first < end)
+            add(first, end);
+    };
+    auto follow = [&](int v, auto add) {
+        if (v >= runFirst && v < runEnd)
+            return;
+        if (v == runEnd) {
+            ++runEnd;
+        } else if (v == runFirst - 1) {
+            --runFirst;
+        } else {
+            takeRun(runFirst, runEnd, add);
+            runFirst = v;
+            runEnd = v + 1;
+        }
+    };
+    auto addColumns = [&](int first, int end) { taken.addSpan(0, first, end); };
     for (int x = dc.l; x < dc.r; ++x) {
         const int sx = s.l + sourceOffset(x - d.l, d.width(), s.width(), mirrorX);
         if (sx >= 0 && sx < source.width) {
-            least = std::min(least, sx);
-            most = std::max(most, sx);
+            follow(sx, addColumns);
+            any = true;
         }
     }
-    if (most < least)
+    takeRun(runFirst, runEnd, addColumns);
+    if (!any)
         return;
-    // The rows taken, in runs of neighbours.
-    int runFirst = 0;
-    int runEnd = 0; // an empty run
+    // Columns that are most of those between the first and the last are read as all of them,
+    // which a drawing of them takes whole more quickly.
+    int first = 0;
+    int end = 0;
+    taken.forEachRun(0, [&](int l, int r) {
+        if (end == 0)
+            first = l;
+        end = r;
+    });
+    if (3 * taken.pixelCount() >= end - first)
+        taken.addSpan(0, first, end);
+    // The rows taken, each with those columns.
+    auto addRows = [&](int first, int end) { reads.addRowOf(taken, 0, first, end); };
+    runFirst = runEnd = 0;
     for (int y = dc.t; y < dc.b; ++y) {
         const int sy = s.t + sourceOffset(y - d.t, d.height(), s.height(), mirrorY);
-        if (sy < 0 || sy >= source.height)
-            continue;
-        if (sy >= runFirst && sy < runEnd)
-            continue;
-        if (sy == runEnd) {
-            ++runEnd;
-        } else if (sy == runFirst - 1) {
-            --runFirst;
-        } else {
-            reads.addRect(least, runFirst, most + 1, runEnd);
-            runFirst = sy;
-            runEnd = sy + 1;
-        }
+        if (sy >= 0 && sy < source.height)
+            follow(sy, addRows);
     }
-    reads.addRect(least, runFirst, most + 1, runEnd);
+    takeRun(runFirst, runEnd, addRows);
 }
 
 } // namespace gf

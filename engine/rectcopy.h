@@ -17,8 +17,10 @@ void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box
                  int endRow = 1 << 30);
 
 // Adds to `reads` (of the source's size) what stretchCopy reads of a `source`-sized picture
-// copying `s` into `d` of a `target`-sized one, mirrored as asked: each source row it takes a
-// row of `d` from, over the columns from the first it takes to the last.
+// copying `s` into `d` of a `target`-sized one, mirrored as asked: the pixels of `d` that lie
+// in the target take the source pixels in the rows and columns they map to (a copy that
+// squeezes, slides or stretches its source reads only some of them). When those columns are a
+// third or more of the columns from the first to the last, all of those are added.
 void addStretchCopyReads(ClipRegion& reads, Size source, const Box& s, Size target, const Box& d,
                          bool mirrorX = false, bool mirrorY = false);
 

@@ -324,9 +324,9 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         case StyleFamily::RectCopy: {
             style.step(f);
             if (input.beforeReading && !readsTold) {
-                // The copies read the rows of their sources that they take a row from (a copy
-                // that squeezes or slides its source takes only some); the old image shows
-                // wherever the last does not surely write.
+                // The copies read only the pixels of their sources that they take (a copy that
+                // squeezes or slides its source takes only some); the old image shows wherever
+                // the last does not surely write.
                 newRead.reset(W, H);
                 for (int i = 0; i < f.extraCount; ++i) {
                     const StyleFrame::Copy& c = f.extras[i];

@@ -20,10 +20,11 @@ Picture numbered(int w, int h)
 }
 
 // What a copy reads lies in the area it names: the copy from a source that holds something else
-// everywhere outside that area draws the same pixels. And the area holds only the rows the copy
-// takes: a copy that squeezes its source's rows, or slides it partly out of the target, leaves
-// the others out.
-TEST(StretchCopyReads, HoldEverythingTheCopyReadsAndOnlyTheRowsItTakes)
+// everywhere outside that area draws the same pixels. And the area holds only the rows and
+// columns the copy takes (the columns between them too when they are a third of those or more):
+// a copy that squeezes its source, or slides it partly out of the target, leaves the others
+// out.
+TEST(StretchCopyReads, HoldEverythingTheCopyReadsAndNothingElse)
 {
     struct Case {
         Box s;
@@ -31,17 +32,19 @@ TEST(StretchCopyReads, HoldEverythingTheCopyReadsAndOnlyTheRowsItTakes)
         bool mirrorX;
         bool mirrorY;
         int rows; // source rows the copy takes
+        int columns;
     };
     const Size size{40, 30};
     const Case cases[] = {
-        {{0, 0, 40, 30}, {0, 20, 40, 30}, false, false, 10},  // squeezed into a third
-        {{0, 0, 40, 30}, {0, 0, 10, 30}, false, false, 30},   // squeezed across
-        {{0, 0, 40, 30}, {15, 18, 55, 48}, false, false, 12}, // slid half out
-        {{0, 0, 40, 30}, {-10, -25, 30, 5}, false, false, 5}, // slid out the other way
-        {{10, 4, 20, 9}, {0, 0, 40, 30}, false, false, 5},    // stretched
-        {{5, 6, 13, 18}, {20, 0, 28, 12}, true, false, 12},   // mirrored left to right
-        {{0, 10, 40, 16}, {0, 3, 40, 9}, false, true, 6},     // mirrored top to bottom
-        {{30, 0, 50, 30}, {0, 0, 20, 15}, false, false, 15},  // its source partly outside
+        {{0, 0, 40, 30}, {0, 20, 40, 30}, false, false, 10, 40},  // squeezed into a third
+        {{0, 0, 40, 30}, {0, 0, 10, 30}, false, false, 30, 10},   // squeezed across
+        {{0, 0, 40, 30}, {0, 0, 20, 30}, false, false, 30, 39},   // half: columns 1 to 39
+        {{0, 0, 40, 30}, {15, 18, 55, 48}, false, false, 12, 25}, // slid half out
+        {{0, 0, 40, 30}, {-10, -25, 30, 5}, false, false, 5, 30}, // slid out the other way
+        {{10, 4, 20, 9}, {0, 0, 40, 30}, false, false, 5, 10},    // stretched
+        {{5, 6, 13, 18}, {20, 0, 28, 12}, true, false, 12, 8},    // mirrored left to right
+        {{0, 10, 40, 16}, {0, 3, 40, 9}, false, true, 6, 40},     // mirrored top to bottom
+        {{30, 0, 50, 30}, {0, 0, 20, 15}, false, false, 15, 10},  // its source partly outside
     };
     const Picture source = numbered(size.width, size.height);
     for (const Case& c : cases) {
@@ -66,7 +69,16 @@ TEST(StretchCopyReads, HoldEverythingTheCopyReadsAndOnlyTheRowsItTakes)
                 any = any || reads.contains(x, y);
             rows += any ? 1 : 0;
         }
+        int columns = 0;
+        for (int x = 0; x < size.width; ++x) {
+            bool any = false;
+            for (int y = 0; y < size.height; ++y)
+                any = any || reads.contains(x, y);
+            columns += any ? 1 : 0;
+        }
         EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(reads.pixelCount(), (long long)c.rows * c.columns);
     }
 }
 
