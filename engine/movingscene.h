@@ -19,6 +19,9 @@ struct MovingScene {
     // What the scene shows around its picture when that is not the show's background (a soft
     // copy of the picture), at the screen's size; null otherwise.
     Picture backdrop;
+    // Whether the image that shows the scene is the show's background outside the picture's
+    // box and the caption's (it has no soft copy of the picture around it).
+    bool overBackground = true;
     // The progress through the scene's time runs evenly from `fromProgress` at `fromMs` to 1
     // at `endMs`.
     double fromMs = 0;
