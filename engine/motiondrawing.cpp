@@ -19,7 +19,6 @@
 #include "engine/rowbands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -65,7 +64,12 @@ void makeTaps(std::vector<int>& first, std::vector<int>& weight, int count, doub
         double s = start + (i + 0.5) * step - 0.5;
         s = std::clamp(s, 0.0, double(limit - 1));
         int f = int(s);
-        int w = int(std::lround((s - f) * 256.0));
+        // (s - f) * 256 rounded half away from zero, as std::lround() does, without its call:
+        // the fraction of a non-negative number is exact.
+        const double fraction = (s - f) * 256.0;
+        int w = int(fraction);
+        if (fraction - w >= 0.5)
+            ++w;
         if (f >= limit - 1 && limit > 1) {
             // The last pixel: the one before it, with all the weight on the last.
             f = limit - 2;
