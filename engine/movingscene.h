@@ -42,8 +42,10 @@ struct MovingScene {
     // drawn whole).
     void draw(Picture& image, const Picture& background, double progress,
               const ClipRegion* within = nullptr) const;
-    // The picture alone at `progress` into `image`, within `within` (of the image's size).
-    void drawPicture(Picture& image, double progress, const ClipRegion* within) const;
+    // The picture alone at `progress` into `image`, within `within` (of the image's size),
+    // moved by `shift` from its box.
+    void drawPicture(Picture& image, double progress, const ClipRegion* within,
+                     Point shift = Point{}) const;
 };
 
 // The picture drawn over what lies under its box in `background` (the nearest edge pixel

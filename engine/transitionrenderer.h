@@ -73,9 +73,11 @@ struct FrameInput {
     // reads the old image and where the new one (null: anywhere), so that images which change
     // from frame to frame need to be made ready only there; and where in the boxes above the
     // caller is to draw each image into the frame itself, now (null: nowhere), which the frame
-    // then leaves as it is.
+    // then leaves as it is. A frame that shows the new image moved, unscaled, has it drawn
+    // there moved by `newShift`: the frame's pixel p in `newPaint` shows the new image's pixel
+    // p - newShift (which lies in `newPainted`).
     std::function<void(const ClipRegion* oldRead, const ClipRegion* newRead,
-                       const ClipRegion* oldPaint, const ClipRegion* newPaint)>
+                       const ClipRegion* oldPaint, const ClipRegion* newPaint, Point newShift)>
         beforeReading;
     // Frames of at least this many pixels that work out every pixel anew are drawn by two
     // threads at once: above 2560 x 1440, where one thread alone may take longer than a frame's
