@@ -16,6 +16,7 @@
 #include "engine/motion.h"
 
 #include "engine/clipregion.h"
+#include "engine/rectcopy.h"
 #include "engine/rowbands.h"
 
 #include <algorithm>
@@ -356,7 +357,8 @@ void setColumns(Columns& columns, const int* first, const int* weight, int width
         int g = 0;
         for (; g < width / 8; ++g) {
             const int base = f[8 * g];
-            if (f[8 * g + 7] - base > 7 || base + 8 >= pictureWidth)
+            if (f[8 * g + 7] - base > 7 || base + 8 >= pictureWidth ||
+                !std::is_sorted(f + 8 * g, f + 8 * g + 8))
                 break;
             Pixels8 at;
             for (int k = 0; k < 8; ++k)
@@ -730,6 +732,53 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
         keepRows(*kept, picture, window, target, clip, columns, rowFirst, rowWeight);
     const WindowDrawing drawing{picture,  frame,     clip,   target, columns,
                                 rowFirst, rowWeight, within, kept,   large};
+    inTwoBands(width, height, kLargeFrom,
+               [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
+}
+
+void drawPictureWindowCopied(const Picture& picture, const SourceWindow& window, const Box& target,
+                             const Box& s, Picture& frame, const Box& d, const ClipRegion* within)
+{
+    if (within && (within->width() != frame.width() || within->height() != frame.height()))
+        within = nullptr;
+    if (picture.isNull() || frame.isNull() || target.isEmpty() || s.isEmpty() || d.isEmpty() ||
+        window.width <= 0 || window.height <= 0)
+        return;
+    // The part of `d` that takes its pixels from the target box inside the image (of the
+    // frame's size).
+    const Box from = target.clipped(frame.width(), frame.height());
+    const Box clip = copyDestinationOf(s, d, from, Size{frame.width(), frame.height()});
+    if (clip.isEmpty())
+        return;
+
+    // Each pixel of the part is drawn with the taps of the pixel of the target it takes.
+    thread_local Columns columns;
+    thread_local std::vector<int> allFirst, allWeight, allRowFirst, allRowWeight;
+    thread_local std::vector<int> first, weight, rowFirst, rowWeight;
+    makeTaps(allFirst, allWeight, target.width(), window.x, window.width, picture.width());
+    makeTaps(allRowFirst, allRowWeight, target.height(), window.y, window.height, picture.height());
+    const int width = clip.r - clip.l;
+    const int height = clip.b - clip.t;
+    first.resize(std::size_t(width));
+    weight.resize(std::size_t(width));
+    for (int x = 0; x < width; ++x) {
+        const int i =
+            s.l + stretchSourceOffset(clip.l + x - d.l, d.width(), s.width(), false) - target.l;
+        first[std::size_t(x)] = allFirst[std::size_t(i)];
+        weight[std::size_t(x)] = allWeight[std::size_t(i)];
+    }
+    rowFirst.resize(std::size_t(height));
+    rowWeight.resize(std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const int i =
+            s.t + stretchSourceOffset(clip.t + y - d.t, d.height(), s.height(), false) - target.t;
+        rowFirst[std::size_t(y)] = allRowFirst[std::size_t(i)];
+        rowWeight[std::size_t(y)] = allRowWeight[std::size_t(i)];
+    }
+    setColumns(columns, first.data(), weight.data(), width, picture.width());
+    const bool large = (long long)width * height >= kLargeFrom;
+    const WindowDrawing drawing{picture,  frame,     clip,   clip,    columns,
+                                rowFirst, rowWeight, within, nullptr, large};
     inTwoBands(width, height, kLargeFrom,
                [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
 }

@@ -47,16 +47,18 @@ void MovingScene::draw(Picture& image, const Picture& background, double progres
 }
 
 void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion* within,
-                              Point shift) const
+                              const NewImagePlacement& placement) const
 {
+    const SourceWindow window =
+        motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress);
+    if (placement.copied) {
+        drawPictureWindowCopied(picture, window, target, placement.s, image, placement.d, within);
+        return;
+    }
     const Box drawn = target.clipped(image.width(), image.height());
-    // The rows kept are for the picture in its box.
     const bool keep = (motion == Motion::PanUp || motion == Motion::PanDown) &&
-                      8ll * drawn.width() * picture.height() <= kMostKeptBytes && shift == Point{};
-    const Box moved{target.l + shift.x, target.t + shift.y, target.r + shift.x, target.b + shift.y};
-    drawPictureWindow(
-        picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
-        image, moved, within, keep ? &keptRows : nullptr);
+                      8ll * drawn.width() * picture.height() <= kMostKeptBytes;
+    drawPictureWindow(picture, window, image, target, within, keep ? &keptRows : nullptr);
 }
 
 Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target)

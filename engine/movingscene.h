@@ -4,6 +4,7 @@
 #include "engine/geometry.h"
 #include "engine/motion.h"
 #include "engine/picture.h"
+#include "engine/transitionrenderer.h"
 
 namespace gf
 {
@@ -43,9 +44,9 @@ struct MovingScene {
     void draw(Picture& image, const Picture& background, double progress,
               const ClipRegion* within = nullptr) const;
     // The picture alone at `progress` into `image`, within `within` (of the image's size),
-    // moved by `shift` from its box.
+    // where `placement` puts it.
     void drawPicture(Picture& image, double progress, const ClipRegion* within,
-                     Point shift = Point{}) const;
+                     const NewImagePlacement& placement = NewImagePlacement{}) const;
 };
 
 // The picture drawn over what lies under its box in `background` (the nearest edge pixel

@@ -93,7 +93,7 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
             }
             input.beforeReading = [&](const ClipRegion* oldRead, const ClipRegion* newRead,
                                       const ClipRegion* oldPaint, const ClipRegion* newPaint,
-                                      Point newShift) {
+                                      const NewImagePlacement& newPlacement) {
                 if (m_leaving) {
                     const double at = m_leaving->progressAt(nowMs);
                     m_leaving->draw(m_oldImage, background, at, oldRead);
@@ -104,7 +104,7 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
                     const double at = incoming->progressAt(nowMs);
                     incoming->draw(m_newImage, background, at, newRead);
                     if (newPaint)
-                        incoming->drawPicture(frame, at, newPaint, newShift);
+                        incoming->drawPicture(frame, at, newPaint, newPlacement);
                 }
             };
         }

@@ -159,27 +159,6 @@ void putOldBack(const Picture& oldImage, const RevealedArea& shown, const Box& s
     }
 }
 
-// The unscaled copy of `s` of the source into `d` of the frame, except in `skip` (a box of
-// `d` that the caller drew itself): the parts of `d` above, below, left and right of it.
-void copyAround(const Picture& source, const Box& s, Picture& frame, const Box& d, const Box& skip,
-                int firstRow, int endRow)
-{
-    const int dx = d.l - s.l;
-    const int dy = d.t - s.t;
-    const Box parts[] = {
-        {d.l, d.t, d.r, skip.t},
-        {d.l, skip.b, d.r, d.b},
-        {d.l, skip.t, skip.l, skip.b},
-        {skip.r, skip.t, d.r, skip.b},
-    };
-    for (const Box& part : parts) {
-        if (part.isEmpty())
-            continue;
-        stretchCopy(source, Box{part.l - dx, part.t - dy, part.r - dx, part.b - dy}, frame, part,
-                    false, false, firstRow, endRow);
-    }
-}
-
 // The pixel styles work out every pixel anew: a large frame is drawn by two threads at once,
 // in tiles of rows that each takes in turn (a pivot's rows differ in cost).
 void stepInTiles(StyleFrame& f, StyleStep step, long long fromPixels)
@@ -241,9 +220,9 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     Box newSkip;
     auto tellReads = [&](const ClipRegion* oldRead, const ClipRegion* newRead,
                          const ClipRegion* oldPaint = nullptr, const ClipRegion* newPaint = nullptr,
-                         Point newShift = Point{}) {
+                         const NewImagePlacement& newPlacement = NewImagePlacement{}) {
         if (input.beforeReading && !readsTold)
-            input.beforeReading(oldRead, newRead, oldPaint, newPaint, newShift);
+            input.beforeReading(oldRead, newRead, oldPaint, newPaint, newPlacement);
         readsTold = true;
     };
     thread_local ClipRegion oldRead;
@@ -363,24 +342,21 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 const bool painting = !overFrameBefore && !oldInFrame;
                 oldSkip = painting ? input.oldPainted.clipped(W, H) : Box{};
                 splitByBox(oldRead, oldSkip, oldPaint);
-                // A single copy that moves the new image unscaled: where it puts the caller's
-                // box of the new image, the caller draws it into the frame itself, moved; the
-                // copy takes the rest.
-                const bool unscaled =
-                    f.extraCount == 0 && f.S.width() == f.D.width() && f.S.height() == f.D.height();
-                if (painting && unscaled && !input.newPainted.isEmpty()) {
-                    const Point shift{f.D.l - f.S.l, f.D.t - f.S.t};
-                    const Box from = input.newPainted.clipped(W, H).intersected(f.S);
-                    newSkip =
-                        Box{from.l + shift.x, from.t + shift.y, from.r + shift.x, from.b + shift.y}
-                            .clipped(W, H);
-                    const Box source{newSkip.l - shift.x, newSkip.t - shift.y, newSkip.r - shift.x,
-                                     newSkip.b - shift.y};
+                // A single copy of the new image, moved and not enlarged: where it puts the
+                // caller's box of the new image, the caller draws it into the frame itself; the
+                // copy takes the rest. (Enlarged, the copy's pixels are more than those it
+                // takes: they are drawn where they are taken from, fewer, and copied.)
+                const bool single =
+                    f.extraCount == 0 && f.D.width() <= f.S.width() && f.D.height() <= f.S.height();
+                if (painting && single && !input.newPainted.isEmpty()) {
+                    const Box from = input.newPainted.clipped(W, H);
+                    newSkip = copyDestinationOf(f.S, f.D, from, Size{W, H});
                     thread_local ClipRegion taken;
-                    splitByBox(newRead, source, taken);
+                    splitByBox(newRead, from, taken);
                     newPaint.reset(W, H);
                     newPaint.addRect(newSkip.l, newSkip.t, newSkip.r, newSkip.b);
-                    tellReads(&oldRead, &newRead, &oldPaint, &newPaint, shift);
+                    tellReads(&oldRead, &newRead, &oldPaint, &newPaint,
+                              NewImagePlacement{true, f.S, f.D});
                 } else {
                     tellReads(&oldRead, &newRead, &oldPaint);
                 }
@@ -400,10 +376,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                     const StyleFrame::Copy& c = f.extras[i];
                     stretchCopy(newImage, c.s, frame, c.d, c.mirrorX, c.mirrorY, firstRow, endRow);
                 }
-                if (newSkip.isEmpty())
-                    stretchCopy(newImage, f.S, frame, f.D, false, false, firstRow, endRow);
-                else
-                    copyAround(newImage, f.S, frame, f.D, newSkip, firstRow, endRow);
+                stretchCopy(newImage, f.S, frame, f.D, false, false, firstRow, endRow, newSkip);
             });
             changed = f.changed.united(f.D.clipped(W, H));
             break;

@@ -1,6 +1,7 @@
 #include "engine/motion.h"
 
 #include "engine/clipregion.h"
+#include "engine/rectcopy.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,51 @@ TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
                 drawPictureWindow(picture, moved, withKept, c.target, &region, &kept);
                 drawPictureWindow(picture, moved, anew, c.target, &region);
                 ASSERT_TRUE(withKept.samePixels(anew));
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Drawn where a copy of the picture's image puts it, the drawing is there, pixel for pixel, the
+// copy of the drawing in its image; and the copy's pixels that take no pixel of the picture's box
+// are left alone. Copies that squeeze, move, and squeeze one way while stretching the other,
+// reaching out of the frame; a box smaller than the image.
+TEST(Motion, DrawingWhereACopyPutsItDrawsTheCopyOfTheDrawing)
+{
+    const Size size{160, 90};
+    const Box target{20, 5, 140, 85};
+    const Picture picture = photoLike(130, 70);
+    const SourceWindow window = motionWindow(Motion::ZoomIn, 20, {130, 70}, 0.4);
+    struct Case {
+        Box s;
+        Box d;
+    };
+    const Case cases[] = {
+        {{0, 0, 160, 90}, {100, 0, 160, 90}},  // squeezed across
+        {{0, 0, 160, 90}, {0, 50, 160, 90}},   // squeezed down
+        {{0, 0, 160, 90}, {-70, 30, 90, 120}}, // moved, partly out
+        {{10, 0, 150, 40}, {30, 20, 100, 80}}, // squeezed across, stretched down
+        {{0, 0, 160, 90}, {40, 20, 120, 70}},  // squeezed both ways
+    };
+    Picture image(size.width, size.height, rgb(9, 9, 9));
+    drawPictureWindow(picture, window, image, target);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.d.l) + "," + std::to_string(c.d.t));
+        Picture copied(size.width, size.height, rgb(1, 2, 3));
+        stretchCopy(image, c.s, copied, c.d);
+        Picture drawn(size.width, size.height, rgb(1, 2, 3));
+        drawPictureWindowCopied(picture, window, target, c.s, drawn, c.d);
+        const Box part = copyDestinationOf(c.s, c.d, target, size);
+        EXPECT_FALSE(part.isEmpty());
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const Pixel expected = part.contains(x, y) ? copied.pixel(x, y) : rgb(1, 2, 3);
+                ASSERT_EQ(drawn.pixel(x, y), expected) << x << "," << y;
             }
         }
     }
