@@ -289,7 +289,9 @@ void storeStreamed(Pixel* out, const std::uint8_t* row, int width)
 #endif
     }
 #endif
-    std::memcpy(out + x, row + 4 * x, std::size_t(width - x) * 4);
+    // What is left: a few pixels (each its own store, short runs being many), or all of them.
+    for (; x < width; ++x)
+        std::memcpy(out + x, row + 4 * x, 4);
 }
 
 // Streamed stores are ordered only by a fence: the frame must be whole before another thread
@@ -531,6 +533,7 @@ struct WindowDrawing {
         const std::size_t rowSize = std::size_t(width) * 4;
         int runsRow = -1; // the frame row that `runs` were found for
         bool sparse = false;
+        bool manyRuns = false;
         for (int y = clip.t + from; y < clip.t + to; ++y) {
             // A row whose runs are those of the row before (as in most regions) is drawn as
             // that row was.
@@ -551,6 +554,9 @@ struct WindowDrawing {
                 const int runCount = int(runs.size() / 2);
                 sparse = !kept && ((runCount >= 16 && covered < 4 * runCount) ||
                                    2 * covered < kGroup * touched);
+                // Many runs, close together: the row is mixed whole from the first to the
+                // last, which costs less than mixing each run's groups on their own.
+                manyRuns = !sparse && runCount > 8;
                 if (sparse) {
                     wanted.clear();
                     for (std::size_t i = 0; i < runs.size(); i += 2)
@@ -600,6 +606,12 @@ struct WindowDrawing {
             if (kept) {
                 down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
                 up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
+            } else if (manyRuns) {
+                ensureFiltered(lower, runs.front(), runs.back());
+                if (upper != lower)
+                    ensureFiltered(upper, runs.front(), runs.back());
+                up = filtered[upper].data();
+                down = filtered[lower].data();
             } else {
                 for (std::size_t i = 0; i < runs.size(); i += 2) {
                     ensureFiltered(lower, runs[i], runs[i + 1]);
@@ -617,6 +629,25 @@ struct WindowDrawing {
                 mixDown(up + 4 * a, down + 4 * a, weight, b - a, wide, to + 4 * a);
             };
             auto* outBytes = reinterpret_cast<std::uint8_t*>(out);
+            if (manyRuns) {
+                // Mixed once from the first run to the last, and each run put in place: short
+                // runs one pixel at a time (into the cache: they are few bytes each).
+                const int lo = runs.front() / kGroup * kGroup;
+                const int hi = std::min(width, (runs.back() + kGroup - 1) / kGroup * kGroup);
+                mixColumns(lo, hi, mixed.data());
+                for (std::size_t i = 0; i < runs.size(); i += 2) {
+                    const int runFrom = runs[i];
+                    const int runTo = runs[i + 1];
+                    if (runTo - runFrom >= 16) {
+                        std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                    std::size_t(runTo - runFrom) * 4);
+                        continue;
+                    }
+                    for (int x = runFrom; x < runTo; ++x)
+                        std::memcpy(out + x, mixed.data() + 4 * x, 4);
+                }
+                continue;
+            }
             for (std::size_t i = 0; i < runs.size(); i += 2) {
                 const int runFrom = runs[i];
                 const int runTo = runs[i + 1];

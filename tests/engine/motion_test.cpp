@@ -322,8 +322,9 @@ TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
 }
 
 // Rows kept from frame to frame draw the frames that filtering anew draws, pixel for pixel: a
-// picture travelling up or down through its moments, drawn whole and within a region, and a
-// window that then samples the columns otherwise (the rows kept are filtered anew).
+// picture travelling up or down through its moments, drawn whole and within a region (a box and
+// rows of many runs), and a window that then samples the columns otherwise (the rows kept are
+// filtered anew).
 TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
 {
     struct Case {
@@ -345,6 +346,9 @@ TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
         ClipRegion region;
         region.reset(W, H);
         region.addRect(W / 4, H / 5, W / 2 + 3, H - 7);
+        for (int y = 0; y < 20; ++y) // rows of many runs
+            for (int x = y % 5; x < W; x += 9)
+                region.addSpan(y, x, x + 5);
         KeptRows kept;
         Picture withKept(W, H, rgb(1, 2, 3));
         Picture anew(W, H, rgb(1, 2, 3));
