@@ -193,6 +193,51 @@ void ZoomingTransition(benchmark::State& state)
     state.SetItemsProcessed(frames);
 }
 
+// Ten seconds of a show of moving pictures as player_show.sh plays one with MOTION=1: 4:3
+// pictures on a 16:9 screen, each a second on screen after a one-second transition, the six moves
+// in turn, and transitions of twenty styles picked once at random (every kind), per frame drawn.
+// At 60 frames a second, the share of one core is 60 / items_per_second.
+void MovingShow(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = width * 9 / 16;
+    const int styles[] = {2,  61, 15, 98, 51, 19, 88, 6,   18, 122,
+                          15, 69, 30, 92, 97, 18, 19, 126, 95, 5};
+    BenchPictures pictures(Size{height * 4 / 3, height});
+    NoGlyphs glyphs;
+    RandomSource random(3);
+    const double frameMs = 1000.0 / 60;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShowSetup setup;
+        setup.options.imageCount = 20;
+        setup.options.speed = 2;
+        for (int n = 0; n < 20; ++n) {
+            EngineScene scene;
+            scene.size = 2;
+            scene.duration = 1;
+            scene.transitionMode = styles[n];
+            scene.motion = 1 + n % 6;
+            scene.motionAmount = 15;
+            setup.scenes.push_back(scene);
+        }
+        setup.decodeOnWorker = false;
+        Show show(std::move(setup), Picture(width, height), pictures, glyphs, random, nullptr);
+        show.start(0);
+        double now = 0;
+        while (show.stats().scenes.size() < 2) // the first scene in and held
+            show.advance(now += frameMs);
+        state.ResumeTiming();
+        const double end = now + 10000;
+        while (now < end) {
+            benchmark::DoNotOptimize(show.advance(now += frameMs));
+            ++frames;
+        }
+    }
+    state.SetItemsProcessed(frames);
+}
+
 // Every frame of the second scene's transition at 1920 x 1080, both scenes with a caption or
 // both without (the second argument), still or zooming (the third), per frame.
 void CaptionedTransition(benchmark::State& state)
@@ -303,6 +348,12 @@ BENCHMARK(ZoomingTransition)
     ->ArgsProduct({{1, 40, 58, 118}, {1920, 3840}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(MovingShow)
+    ->Arg(1920)
+    ->Arg(3840)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(CaptionedTransition)
     ->ArgsProduct({{1, 118}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

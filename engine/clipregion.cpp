@@ -52,6 +52,11 @@ bool ClipRegion::coversRow(int row) const
     return w[m_words - 1] == bitRange(0, (m_width - 1) % 64 + 1);
 }
 
+bool ClipRegion::sameRow(int row, int other) const
+{
+    return std::equal(rowWords(row), rowWords(row) + m_words, rowWords(other));
+}
+
 bool ClipRegion::rowDifference(const ClipRegion& other, int row, int& left, int& right) const
 {
     const std::uint64_t* a = rowWords(row);
@@ -101,6 +106,20 @@ void ClipRegion::addSpan(int row, int l, int r)
     if (row < 0 || row >= m_height)
         return;
     addRect(l, row, r, row + 1);
+}
+
+void ClipRegion::addRowOf(const ClipRegion& other, int from, int t, int b)
+{
+    if (other.m_width != m_width || from < 0 || from >= other.m_height)
+        return;
+    t = std::max(t, 0);
+    b = std::min(b, m_height);
+    const std::uint64_t* in = other.rowWords(from);
+    for (int y = t; y < b; ++y) {
+        std::uint64_t* w = rowWords(y);
+        for (int i = 0; i < m_words; ++i)
+            w[i] |= in[i];
+    }
 }
 
 void ClipRegion::fill()

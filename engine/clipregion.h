@@ -28,6 +28,8 @@ public:
     void addRect(int l, int t, int r, int b);
     // Union with the columns [l, r) of one row.
     void addSpan(int row, int l, int r);
+    // Union, in each of the rows [t, b), with row `from` of `other` (of the same width).
+    void addRowOf(const ClipRegion& other, int from, int t, int b);
     // Every pixel of the frame.
     void fill();
 
@@ -37,6 +39,9 @@ public:
 
     // Calls f(l, r) for every run [l, r) of pixels in `row`, left to right.
     template <typename F> void forEachRun(int row, F&& f) const;
+
+    // Whether rows `row` and `other` hold the same pixels.
+    bool sameRow(int row, int other) const;
 
     // The columns [left, right) that hold every pixel of `row` in which this region and `other`
     // (of the same size) differ; false when the row is the same in both.

@@ -89,4 +89,13 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
                        const Box& target, const ClipRegion* within = nullptr,
                        KeptRows* kept = nullptr);
 
+// Draws into `frame` what a copy of the part `s` of an image to the part `d` of the frame, scaled
+// by taking the nearest pixel (stretchCopy(), not mirrored), would take there from a drawing of
+// `window` of `picture` into `target` of that image: each pixel of `d` whose source pixel lies in
+// `target` (and in the frame), within `within` (of the frame's size) when given, is the same as
+// in that copy of that drawing.
+void drawPictureWindowCopied(const Picture& picture, const SourceWindow& window, const Box& target,
+                             const Box& s, Picture& frame, const Box& d,
+                             const ClipRegion* within = nullptr);
+
 } // namespace gf

@@ -16,10 +16,10 @@
 #include "engine/motion.h"
 
 #include "engine/clipregion.h"
+#include "engine/rectcopy.h"
 #include "engine/rowbands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -65,7 +65,12 @@ void makeTaps(std::vector<int>& first, std::vector<int>& weight, int count, doub
         double s = start + (i + 0.5) * step - 0.5;
         s = std::clamp(s, 0.0, double(limit - 1));
         int f = int(s);
-        int w = int(std::lround((s - f) * 256.0));
+        // (s - f) * 256 rounded half away from zero, as std::lround() does, without its call:
+        // the fraction of a non-negative number is exact.
+        const double fraction = (s - f) * 256.0;
+        int w = int(fraction);
+        if (fraction - w >= 0.5)
+            ++w;
         if (f >= limit - 1 && limit > 1) {
             // The last pixel: the one before it, with all the weight on the last.
             f = limit - 2;
@@ -284,7 +289,9 @@ void storeStreamed(Pixel* out, const std::uint8_t* row, int width)
 #endif
     }
 #endif
-    std::memcpy(out + x, row + 4 * x, std::size_t(width - x) * 4);
+    // What is left: a few pixels (each its own store, short runs being many), or all of them.
+    for (; x < width; ++x)
+        std::memcpy(out + x, row + 4 * x, 4);
 }
 
 // Streamed stores are ordered only by a fence: the frame must be whole before another thread
@@ -322,6 +329,65 @@ void filterColumns(const Columns& columns, const Pixel* source, int sourceWidth,
         filterAcross(source, sourceWidth, end - from, columns.first.data() + from,
                      columns.weight.data() + from, columns.weights.data() + from / 2,
                      out + 4 * from);
+}
+
+// `columns` made for `width` columns with these neighbours and weights, in a picture of
+// `pictureWidth` pixels a row.
+void setColumns(Columns& columns, const int* first, const int* weight, int width, int pictureWidth)
+{
+    columns.width = width;
+    columns.first.assign(first, first + width);
+    columns.weight.assign(weight, weight + width);
+    columns.weights.resize(std::size_t(width + 1) / 2);
+    for (int x = 0; x < width; x += 2) {
+        Lanes8& w = columns.weights[std::size_t(x / 2)];
+        for (int k = 0; k < 2; ++k) {
+            const int c = std::min(x + k, width - 1);
+            for (int i = 0; i < 4; ++i)
+                w[4 * k + i] = std::uint16_t(columns.weight[std::size_t(c)]);
+        }
+    }
+
+#if GF_WIDE_PASSES
+    // The groups of eight columns from the left whose left neighbours lie within eight pixels
+    // of the group's first, with the pixel after the ninth still in the row.
+    columns.wideGroups = 0;
+    columns.index.resize(std::size_t(width / 8));
+    columns.wideWeights.resize(std::size_t(width / 8) * 4);
+    if (widePasses()) {
+        const int* f = columns.first.data();
+        int g = 0;
+        for (; g < width / 8; ++g) {
+            const int base = f[8 * g];
+            if (f[8 * g + 7] - base > 7 || base + 8 >= pictureWidth ||
+                !std::is_sorted(f + 8 * g, f + 8 * g + 8))
+                break;
+            Pixels8 at;
+            for (int k = 0; k < 8; ++k)
+                at[k] = std::uint32_t(f[8 * g + k] - base);
+            std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
+            for (int h = 0; h < 4; ++h)
+                columns.wideWeights[std::size_t(4 * g + h)] =
+                    columns.weights[std::size_t(4 * g + (h == 1   ? 2
+                                                         : h == 2 ? 1
+                                                                  : h))];
+        }
+        columns.wideGroups = g;
+    }
+#else
+    (void)pictureWidth;
+#endif
+}
+
+// The groups of eight columns from the left that the wide passes take.
+int wideGroupsOf(const Columns& columns)
+{
+#if GF_WIDE_PASSES
+    return columns.wideGroups;
+#else
+    (void)columns;
+    return 0;
+#endif
 }
 
 // What drawing a window of a picture into a frame needs for every row.
@@ -365,23 +431,19 @@ struct WindowDrawing {
 #else
         const int wideGroups = 0;
 #endif
-        const int groups = (width + kGroup - 1) / kGroup;
         // Two source rows filtered across, in part or whole: for each slot, the row it is kept
-        // for and, for each group of columns, the source row filtered there (-1: none; when
-        // every row is drawn whole, one entry for the whole row).
+        // for and the groups of columns filtered for it so far, as [first, end) pairs in order.
         std::vector<std::uint16_t> filtered[2];
         std::vector<int> filteredIn[2];
         int slotRow[2] = {-1, -1};
-        for (int s = 0; s < 2 && !kept; ++s) {
+        for (int s = 0; s < 2 && !kept; ++s)
             filtered[s].resize(std::size_t(width) * 4);
-            filteredIn[s].assign(within ? std::size_t(groups) : 1, -1);
-        }
-        // A row mixed where it goes past the cache or only in part (the groups a part touches
-        // are mixed whole).
+        // The groups of columns at the ends of a run that it covers only in part are mixed here
+        // whole, and so is a row that goes past the cache.
         std::vector<std::uint8_t> mixed(streamed || within ? std::size_t(width) * 4 : 0);
         std::vector<int> runs;
         // The slot kept for source row `r`: the one that is, or else the one not kept for row
-        // `keep`.
+        // `keep`, emptied.
         auto slotFor = [&](int r, int keep) {
             for (int s = 0; s < 2; ++s) {
                 if (slotRow[s] == r)
@@ -389,77 +451,232 @@ struct WindowDrawing {
             }
             const int s = slotRow[0] == keep ? 1 : 0;
             slotRow[s] = r;
+            filteredIn[s].clear();
             return s;
         };
-        auto filterGroups = [&](int s, int r, int g0, int g1) {
-            filterColumns(columns, picture.row(r), picture.width(), g0, g1, filtered[s].data());
-        };
-        // Slot `s` holds source row `r` filtered across over the columns [lo, hi) at least.
-        auto ensureFiltered = [&](int s, int r, int lo, int hi) {
-            if (!within) {
-                // Whole rows only: the slot holds its row whole, or is filtered anew.
-                if (filteredIn[s][0] != r) {
-                    filterGroups(s, r, 0, groups);
-                    filteredIn[s][0] = r;
+        // Slot `s` holds its row filtered across over the columns [lo, hi) at least. The runs
+        // of a row come from left to right: mostly the groups join the last ones filtered or
+        // lie beyond them.
+        auto ensureFiltered = [&](int s, int lo, int hi) {
+            std::vector<int>& in = filteredIn[s];
+            const int gLo = lo / kGroup;
+            const int gHi = (hi + kGroup - 1) / kGroup;
+            auto filterGroups = [&](int g0, int g1) {
+                filterColumns(columns, picture.row(slotRow[s]), picture.width(), g0, g1,
+                              filtered[s].data());
+            };
+            if (in.empty() || in.back() < gLo) {
+                filterGroups(gLo, gHi);
+                in.push_back(gLo);
+                in.push_back(gHi);
+                return;
+            }
+            if (in[in.size() - 2] <= gLo) {
+                if (in.back() < gHi) {
+                    filterGroups(in.back(), gHi);
+                    in.back() = gHi;
                 }
                 return;
             }
-            std::vector<int>& in = filteredIn[s];
-            const int gEnd = (hi + kGroup - 1) / kGroup;
-            for (int g = lo / kGroup; g < gEnd;) {
-                if (in[std::size_t(g)] == r) {
-                    ++g;
+            // Anywhere else: what is missing of [gLo, gHi) is filtered, and the pairs that it
+            // meets become one.
+            int g = gLo;
+            std::size_t at = in.size(); // the first pair that [gLo, gHi) meets
+            std::size_t end = 0;        // and the one after the last
+            for (std::size_t i = 0; i < in.size(); i += 2) {
+                if (in[i + 1] < gLo)
                     continue;
-                }
-                int g1 = g;
-                while (g1 < gEnd && in[std::size_t(g1)] != r)
-                    in[std::size_t(g1++)] = r;
-                filterGroups(s, r, g, g1);
-                g = g1;
+                if (in[i] > gHi)
+                    break;
+                at = std::min(at, i);
+                end = i + 2;
+                if (in[i] > g)
+                    filterGroups(g, in[i]);
+                g = std::max(g, in[i + 1]);
             }
+            if (g < gHi)
+                filterGroups(g, gHi);
+            if (at == in.size()) {
+                // Between two pairs, or before the first.
+                std::size_t i = 0;
+                while (i < in.size() && in[i] < gLo)
+                    i += 2;
+                in.insert(in.begin() + std::ptrdiff_t(i), {gLo, gHi});
+                return;
+            }
+            in[at] = std::min(in[at], gLo);
+            in[at + 1] = std::max(in[end - 1], gHi);
+            in.erase(in.begin() + std::ptrdiff_t(at + 2), in.begin() + std::ptrdiff_t(end));
         };
+        // A row of many short runs (single columns here and there, a fine mesh) is drawn at
+        // its visible columns alone, packed side by side, and then put in place: the columns
+        // packed (kept while the next rows show the same ones), with their own two filtered
+        // rows and the source row each holds.
+        Columns packed;
+        std::vector<int> packedAt; // the frame's columns packed, left to right
+        std::vector<int> wanted;
+        std::vector<int> packedFirst, packedWeight;
+        std::vector<std::uint16_t> packedFiltered[2];
+        int packedRow[2] = {-1, -1};
+        std::vector<std::uint8_t> packedMixed;
+        auto packedSlotFor = [&](int r, int keep) {
+            for (int s = 0; s < 2; ++s) {
+                if (packedRow[s] == r)
+                    return s;
+            }
+            const int s = packedRow[0] == keep ? 1 : 0;
+            packedRow[s] = r;
+            filterColumns(packed, picture.row(r), picture.width(), 0,
+                          (packed.width + kGroup - 1) / kGroup, packedFiltered[s].data());
+            return s;
+        };
+        const std::size_t rowSize = std::size_t(width) * 4;
+        int runsRow = -1; // the frame row that `runs` were found for
+        bool sparse = false;
+        bool manyRuns = false;
         for (int y = clip.t + from; y < clip.t + to; ++y) {
-            runsOf(y, runs);
+            // A row whose runs are those of the row before (as in most regions) is drawn as
+            // that row was.
+            if (runsRow < 0 || !within || !within->sameRow(y, runsRow)) {
+                runsOf(y, runs);
+                runsRow = y;
+                // Drawn packed when the runs are many and short (each would cost its own
+                // groups), or cover less than half of the groups they touch.
+                int covered = 0;
+                int touched = 0;
+                int touchedEnd = 0;
+                for (std::size_t i = 0; i < runs.size(); i += 2) {
+                    covered += runs[i + 1] - runs[i];
+                    const int g0 = std::max(runs[i] / kGroup, touchedEnd);
+                    touchedEnd = (runs[i + 1] + kGroup - 1) / kGroup;
+                    touched += std::max(0, touchedEnd - g0);
+                }
+                const int runCount = int(runs.size() / 2);
+                sparse = !kept && ((runCount >= 16 && covered < 4 * runCount) ||
+                                   2 * covered < kGroup * touched);
+                // Many runs, close together: the row is mixed whole from the first to the
+                // last, which costs less than mixing each run's groups on their own.
+                manyRuns = !sparse && runCount > 8;
+                if (sparse) {
+                    wanted.clear();
+                    for (std::size_t i = 0; i < runs.size(); i += 2)
+                        for (int x = runs[i]; x < runs[i + 1]; ++x)
+                            wanted.push_back(x);
+                    if (wanted != packedAt) {
+                        packedAt.swap(wanted);
+                        packedFirst.clear();
+                        packedWeight.clear();
+                        for (const int x : packedAt) {
+                            packedFirst.push_back(columns.first[std::size_t(x)]);
+                            packedWeight.push_back(columns.weight[std::size_t(x)]);
+                        }
+                        setColumns(packed, packedFirst.data(), packedWeight.data(), covered,
+                                   picture.width());
+                        for (int s = 0; s < 2; ++s) {
+                            packedFiltered[s].resize(std::size_t(covered) * 4);
+                            packedRow[s] = -1;
+                        }
+                        packedMixed.resize(std::size_t(covered) * 4);
+                    }
+                }
+            }
             if (runs.empty())
                 continue;
             const std::size_t row = std::size_t(y - target.t);
             const int r = rowFirst[row];
             const int weight = rowWeight[row];
+            if (sparse) {
+                const int covered = packed.width;
+                const int lower = weight == 0 ? packedSlotFor(r, r + 1) : packedSlotFor(r + 1, r);
+                const int upper = weight == 0 || weight == 256 ? lower : packedSlotFor(r, r + 1);
+                mixDown(packedFiltered[upper].data(), packedFiltered[lower].data(), weight, covered,
+                        wideGroupsOf(packed), packedMixed.data());
+                Pixel* __restrict out = frame.row(y) + clip.l;
+                const int* __restrict at = packedAt.data();
+                const auto* __restrict in = packedMixed.data();
+                for (int i = 0; i < covered; ++i)
+                    std::memcpy(out + at[i], in + 4 * i, 4);
+                continue;
+            }
             // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
             const int lower = kept ? 0 : weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
             const int upper = weight == 0 || weight == 256 ? lower : kept ? 1 : slotFor(r, r + 1);
+            const std::uint16_t* up;
+            const std::uint16_t* down;
+            if (kept) {
+                down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
+                up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
+            } else if (manyRuns) {
+                ensureFiltered(lower, runs.front(), runs.back());
+                if (upper != lower)
+                    ensureFiltered(upper, runs.front(), runs.back());
+                up = filtered[upper].data();
+                down = filtered[lower].data();
+            } else {
+                for (std::size_t i = 0; i < runs.size(); i += 2) {
+                    ensureFiltered(lower, runs[i], runs[i + 1]);
+                    if (upper != lower)
+                        ensureFiltered(upper, runs[i], runs[i + 1]);
+                }
+                up = filtered[upper].data();
+                down = filtered[lower].data();
+            }
             Pixel* out = frame.row(y) + clip.l;
-            const std::size_t rowSize = std::size_t(width) * 4;
+            // Columns [a, b) of the row, starting at a group's first column, mixed into `to`
+            // (the row's first column).
+            auto mixColumns = [&](int a, int b, std::uint8_t* to) {
+                const int wide = std::max(0, std::min(wideGroups, b / kGroup) - a / kGroup);
+                mixDown(up + 4 * a, down + 4 * a, weight, b - a, wide, to + 4 * a);
+            };
+            auto* outBytes = reinterpret_cast<std::uint8_t*>(out);
+            if (manyRuns) {
+                // Mixed once from the first run to the last, and each run put in place: short
+                // runs one pixel at a time (into the cache: they are few bytes each).
+                const int lo = runs.front() / kGroup * kGroup;
+                const int hi = std::min(width, (runs.back() + kGroup - 1) / kGroup * kGroup);
+                mixColumns(lo, hi, mixed.data());
+                for (std::size_t i = 0; i < runs.size(); i += 2) {
+                    const int runFrom = runs[i];
+                    const int runTo = runs[i + 1];
+                    if (runTo - runFrom >= 16) {
+                        std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                    std::size_t(runTo - runFrom) * 4);
+                        continue;
+                    }
+                    for (int x = runFrom; x < runTo; ++x)
+                        std::memcpy(out + x, mixed.data() + 4 * x, 4);
+                }
+                continue;
+            }
             for (std::size_t i = 0; i < runs.size(); i += 2) {
                 const int runFrom = runs[i];
                 const int runTo = runs[i + 1];
                 const int lo = runFrom / kGroup * kGroup;
                 const int hi = std::min(width, (runTo + kGroup - 1) / kGroup * kGroup);
-                const std::uint16_t* up;
-                const std::uint16_t* down;
-                if (kept) {
-                    down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
-                    up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
-                } else {
-                    ensureFiltered(lower, weight == 0 ? r : r + 1, lo, hi);
-                    if (upper != lower)
-                        ensureFiltered(upper, r, lo, hi);
-                    up = filtered[upper].data();
-                    down = filtered[lower].data();
+                if (streamed) {
+                    mixColumns(lo, hi, mixed.data());
+                    storeStreamed(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
+                    continue;
                 }
-                up += 4 * lo;
-                down += 4 * lo;
-                const int wide = std::max(0, std::min(wideGroups, hi / kGroup) - lo / kGroup);
-                if (streamed || runFrom != lo || runTo != hi) {
-                    mixDown(up, down, weight, hi - lo, wide, mixed.data() + 4 * lo);
-                    if (streamed)
-                        storeStreamed(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
-                    else
-                        std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
-                                    std::size_t(runTo - runFrom) * 4);
-                } else {
-                    mixDown(up, down, weight, hi - lo, wide,
-                            reinterpret_cast<std::uint8_t*>(out + lo));
+                // The whole groups of the run straight into the frame; the groups it covers
+                // in part at its ends through `mixed`.
+                const int a = (runFrom + kGroup - 1) / kGroup * kGroup;
+                const int b = runTo == width ? width : runTo / kGroup * kGroup;
+                if (a >= b) {
+                    mixColumns(lo, hi, mixed.data());
+                    std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                std::size_t(runTo - runFrom) * 4);
+                    continue;
+                }
+                mixColumns(a, b, outBytes);
+                if (lo < a) {
+                    mixColumns(lo, a, mixed.data());
+                    std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
+                                std::size_t(a - runFrom) * 4);
+                }
+                if (b < runTo) {
+                    mixColumns(b, hi, mixed.data());
+                    std::memcpy(out + b, mixed.data() + 4 * b, std::size_t(runTo - b) * 4);
                 }
             }
         }
@@ -537,45 +754,8 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
     // The visible columns only.
     const int width = clip.r - clip.l;
     const auto visible = std::size_t(clip.l - target.l);
-    columns.width = width;
-    columns.first.assign(allFirst.begin() + visible, allFirst.begin() + visible + width);
-    columns.weight.assign(allWeight.begin() + visible, allWeight.begin() + visible + width);
-    columns.weights.resize(std::size_t(width + 1) / 2);
-    for (int x = 0; x < width; x += 2) {
-        Lanes8& w = columns.weights[std::size_t(x / 2)];
-        for (int k = 0; k < 2; ++k) {
-            const int c = std::min(x + k, width - 1);
-            for (int i = 0; i < 4; ++i)
-                w[4 * k + i] = std::uint16_t(columns.weight[std::size_t(c)]);
-        }
-    }
-
-#if GF_WIDE_PASSES
-    // The groups of eight columns from the left whose left neighbours lie within eight pixels
-    // of the group's first, with the pixel after the ninth still in the row.
-    columns.wideGroups = 0;
-    columns.index.resize(std::size_t(width / 8));
-    columns.wideWeights.resize(std::size_t(width / 8) * 4);
-    if (widePasses()) {
-        const int* f = columns.first.data();
-        int g = 0;
-        for (; g < width / 8; ++g) {
-            const int base = f[8 * g];
-            if (f[8 * g + 7] - base > 7 || base + 8 >= picture.width())
-                break;
-            Pixels8 at;
-            for (int k = 0; k < 8; ++k)
-                at[k] = std::uint32_t(f[8 * g + k] - base);
-            std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
-            for (int h = 0; h < 4; ++h)
-                columns.wideWeights[std::size_t(4 * g + h)] =
-                    columns.weights[std::size_t(4 * g + (h == 1   ? 2
-                                                         : h == 2 ? 1
-                                                                  : h))];
-        }
-        columns.wideGroups = g;
-    }
-#endif
+    setColumns(columns, allFirst.data() + visible, allWeight.data() + visible, width,
+               picture.width());
 
     const int height = clip.b - clip.t;
     const bool large = (long long)width * height >= kLargeFrom;
@@ -583,6 +763,53 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
         keepRows(*kept, picture, window, target, clip, columns, rowFirst, rowWeight);
     const WindowDrawing drawing{picture,  frame,     clip,   target, columns,
                                 rowFirst, rowWeight, within, kept,   large};
+    inTwoBands(width, height, kLargeFrom,
+               [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
+}
+
+void drawPictureWindowCopied(const Picture& picture, const SourceWindow& window, const Box& target,
+                             const Box& s, Picture& frame, const Box& d, const ClipRegion* within)
+{
+    if (within && (within->width() != frame.width() || within->height() != frame.height()))
+        within = nullptr;
+    if (picture.isNull() || frame.isNull() || target.isEmpty() || s.isEmpty() || d.isEmpty() ||
+        window.width <= 0 || window.height <= 0)
+        return;
+    // The part of `d` that takes its pixels from the target box inside the image (of the
+    // frame's size).
+    const Box from = target.clipped(frame.width(), frame.height());
+    const Box clip = copyDestinationOf(s, d, from, Size{frame.width(), frame.height()});
+    if (clip.isEmpty())
+        return;
+
+    // Each pixel of the part is drawn with the taps of the pixel of the target it takes.
+    thread_local Columns columns;
+    thread_local std::vector<int> allFirst, allWeight, allRowFirst, allRowWeight;
+    thread_local std::vector<int> first, weight, rowFirst, rowWeight;
+    makeTaps(allFirst, allWeight, target.width(), window.x, window.width, picture.width());
+    makeTaps(allRowFirst, allRowWeight, target.height(), window.y, window.height, picture.height());
+    const int width = clip.r - clip.l;
+    const int height = clip.b - clip.t;
+    first.resize(std::size_t(width));
+    weight.resize(std::size_t(width));
+    for (int x = 0; x < width; ++x) {
+        const int i =
+            s.l + stretchSourceOffset(clip.l + x - d.l, d.width(), s.width(), false) - target.l;
+        first[std::size_t(x)] = allFirst[std::size_t(i)];
+        weight[std::size_t(x)] = allWeight[std::size_t(i)];
+    }
+    rowFirst.resize(std::size_t(height));
+    rowWeight.resize(std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const int i =
+            s.t + stretchSourceOffset(clip.t + y - d.t, d.height(), s.height(), false) - target.t;
+        rowFirst[std::size_t(y)] = allRowFirst[std::size_t(i)];
+        rowWeight[std::size_t(y)] = allRowWeight[std::size_t(i)];
+    }
+    setColumns(columns, first.data(), weight.data(), width, picture.width());
+    const bool large = (long long)width * height >= kLargeFrom;
+    const WindowDrawing drawing{picture,  frame,     clip,   clip,    columns,
+                                rowFirst, rowWeight, within, nullptr, large};
     inTwoBands(width, height, kLargeFrom,
                [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
 }

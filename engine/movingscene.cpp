@@ -46,14 +46,19 @@ void MovingScene::draw(Picture& image, const Picture& background, double progres
         caption.drawOver(image);
 }
 
-void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion* within) const
+void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion* within,
+                              const NewImagePlacement& placement) const
 {
+    const SourceWindow window =
+        motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress);
+    if (placement.copied) {
+        drawPictureWindowCopied(picture, window, target, placement.s, image, placement.d, within);
+        return;
+    }
     const Box drawn = target.clipped(image.width(), image.height());
     const bool keep = (motion == Motion::PanUp || motion == Motion::PanDown) &&
                       8ll * drawn.width() * picture.height() <= kMostKeptBytes;
-    drawPictureWindow(
-        picture, motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress),
-        image, target, within, keep ? &keptRows : nullptr);
+    drawPictureWindow(picture, window, image, target, within, keep ? &keptRows : nullptr);
 }
 
 Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target)

@@ -4,6 +4,7 @@
 #include "engine/geometry.h"
 #include "engine/motion.h"
 #include "engine/picture.h"
+#include "engine/transitionrenderer.h"
 
 namespace gf
 {
@@ -19,6 +20,9 @@ struct MovingScene {
     // What the scene shows around its picture when that is not the show's background (a soft
     // copy of the picture), at the screen's size; null otherwise.
     Picture backdrop;
+    // Whether the image that shows the scene is the show's background outside the picture's
+    // box and the caption's (it has no soft copy of the picture around it).
+    bool overBackground = true;
     // The progress through the scene's time runs evenly from `fromProgress` at `fromMs` to 1
     // at `endMs`.
     double fromMs = 0;
@@ -39,8 +43,10 @@ struct MovingScene {
     // drawn whole).
     void draw(Picture& image, const Picture& background, double progress,
               const ClipRegion* within = nullptr) const;
-    // The picture alone at `progress` into `image`, within `within` (of the image's size).
-    void drawPicture(Picture& image, double progress, const ClipRegion* within) const;
+    // The picture alone at `progress` into `image`, within `within` (of the image's size),
+    // where `placement` puts it.
+    void drawPicture(Picture& image, double progress, const ClipRegion* within,
+                     const NewImagePlacement& placement = NewImagePlacement{}) const;
 };
 
 // The picture drawn over what lies under its box in `background` (the nearest edge pixel

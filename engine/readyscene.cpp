@@ -53,6 +53,7 @@ ReadyScene makeSceneReady(const SceneSources& sources, int n, bool spare)
             moving->target = target;
             moving->motion = motion;
             moving->amount = boundedMotionAmount(scene.motionAmount);
+            moving->overBackground = !ownBackdrop;
             if (captioned)
                 moving->caption =
                     CaptionLayers::of(sceneCaption(scene, screen), screen, sources.glyphs);

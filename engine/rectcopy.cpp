@@ -8,20 +8,38 @@
 namespace gf
 {
 
-namespace
-{
-
-// Source offset (0 to m - 1) of destination offset i of a span of n taking a span of m.
-inline int sourceOffset(int i, int n, int m, bool mirror)
+int stretchSourceOffset(int i, int n, int m, bool mirror)
 {
     const int o = int((std::int64_t(2 * i + 1) * m) / (std::int64_t(2) * n));
     return mirror ? m - 1 - o : o;
 }
 
-} // namespace
+Box copyDestinationOf(const Box& s, const Box& d, const Box& from, Size target)
+{
+    const Box dc = d.clipped(target.width, target.height);
+    if (s.isEmpty() || dc.isEmpty())
+        return Box{};
+    // The mappings are monotonic: the destinations of a span of sources are a span.
+    auto span = [](int first, int end, int dStart, int n, int sStart, int m, int lo, int hi,
+                   int& spanFirst, int& spanEnd) {
+        spanFirst = end;
+        spanEnd = first;
+        for (int i = first; i < end; ++i) {
+            const int o = sStart + stretchSourceOffset(i - dStart, n, m, false);
+            if (o >= lo && o < hi) {
+                spanFirst = std::min(spanFirst, i);
+                spanEnd = std::max(spanEnd, i + 1);
+            }
+        }
+    };
+    Box out;
+    span(dc.l, dc.r, d.l, d.width(), s.l, s.width(), from.l, from.r, out.l, out.r);
+    span(dc.t, dc.b, d.t, d.height(), s.t, s.height(), from.t, from.b, out.t, out.b);
+    return out.isEmpty() ? Box{} : out;
+}
 
 void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box& d, bool mirrorX,
-                 bool mirrorY, int firstRow, int endRow)
+                 bool mirrorY, int firstRow, int endRow, const Box& skip)
 {
     if (s.isEmpty() || d.isEmpty())
         return;
@@ -41,7 +59,7 @@ void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box
     columns.clear();
     int firstColumn = -1;
     for (int x = dc.l; x < dc.r; ++x) {
-        const int sx = s.l + sourceOffset(x - d.l, dw, sw, mirrorX);
+        const int sx = s.l + stretchSourceOffset(x - d.l, dw, sw, mirrorX);
         if (sx < 0 || sx >= source.width()) {
             if (firstColumn >= 0)
                 break;
@@ -60,9 +78,22 @@ void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box
     int previousSourceRow = -1;
     const Pixel* previousRow = nullptr;
     for (int y = dc.t; y < dc.b; ++y) {
-        const int sy = s.t + sourceOffset(y - d.t, dh, sh, mirrorY);
+        const int sy = s.t + stretchSourceOffset(y - d.t, dh, sh, mirrorY);
         if (sy < 0 || sy >= source.height())
             continue;
+        if (y >= skip.t && y < skip.b && skip.l < firstColumn + count && skip.r > firstColumn) {
+            // The columns before the box and after it.
+            const Pixel* in = source.row(sy);
+            Pixel* row = target.row(y);
+            const int end = firstColumn + count;
+            for (int x = firstColumn; x < std::min(skip.l, end); ++x)
+                row[x] = in[columns[std::size_t(x - firstColumn)]];
+            for (int x = std::max(skip.r, firstColumn); x < end; ++x)
+                row[x] = in[columns[std::size_t(x - firstColumn)]];
+            previousSourceRow = -1;
+            previousRow = nullptr;
+            continue;
+        }
         Pixel* out = target.row(y) + firstColumn;
         if (sy == previousSourceRow && previousRow) {
             std::memcpy(out, previousRow, bytes);
@@ -79,6 +110,69 @@ void stretchCopy(const Picture& source, const Box& s, Picture& target, const Box
         previousSourceRow = sy;
         previousRow = out;
     }
+}
+
+void addStretchCopyReads(ClipRegion& reads, Size source, const Box& s, Size target, const Box& d,
+                         bool mirrorX, bool mirrorY)
+{
+    const Box dc = d.clipped(target.width, target.height);
+    if (s.isEmpty() || d.isEmpty() || dc.isEmpty() || reads.width() != source.width)
+        return;
+    // The columns taken, as one row (the mapping is monotonic: in runs from left to right, or
+    // from right to left).
+    thread_local ClipRegion taken;
+    taken.reset(source.width, 1);
+    int runFirst = 0;
+    int runEnd = 0; // an empty run
+    bool any = false;
+    auto takeRun = [&](int first, int end, auto add) {
+        if (first < end)
+            add(first, end);
+    };
+    auto follow = [&](int v, auto add) {
+        if (v >= runFirst && v < runEnd)
+            return;
+        if (v == runEnd) {
+            ++runEnd;
+        } else if (v == runFirst - 1) {
+            --runFirst;
+        } else {
+            takeRun(runFirst, runEnd, add);
+            runFirst = v;
+            runEnd = v + 1;
+        }
+    };
+    auto addColumns = [&](int first, int end) { taken.addSpan(0, first, end); };
+    for (int x = dc.l; x < dc.r; ++x) {
+        const int sx = s.l + stretchSourceOffset(x - d.l, d.width(), s.width(), mirrorX);
+        if (sx >= 0 && sx < source.width) {
+            follow(sx, addColumns);
+            any = true;
+        }
+    }
+    takeRun(runFirst, runEnd, addColumns);
+    if (!any)
+        return;
+    // Columns that are most of those between the first and the last are read as all of them,
+    // which a drawing of them takes whole more quickly.
+    int first = 0;
+    int end = 0;
+    taken.forEachRun(0, [&](int l, int r) {
+        if (end == 0)
+            first = l;
+        end = r;
+    });
+    if (3 * taken.pixelCount() >= end - first)
+        taken.addSpan(0, first, end);
+    // The rows taken, each with those columns.
+    auto addRows = [&](int first, int end) { reads.addRowOf(taken, 0, first, end); };
+    runFirst = runEnd = 0;
+    for (int y = dc.t; y < dc.b; ++y) {
+        const int sy = s.t + stretchSourceOffset(y - d.t, d.height(), s.height(), mirrorY);
+        if (sy >= 0 && sy < source.height)
+            follow(sy, addRows);
+    }
+    takeRun(runFirst, runEnd, addRows);
 }
 
 } // namespace gf

@@ -37,6 +37,7 @@ void TransitionInProgress::begin(const Picture& frame, const Picture& background
     m_lastChanged = Box{};
     // The frame holds the old image, the new image nowhere yet; when the old image is the
     // background, the first frame is drawn whole, over whatever the frame holds.
+    m_aroundBoxDrawn = false;
     m_shown.known = !fromBackground;
     m_shown.area.reset(frame.width(), frame.height());
     m_shown.boxesKnown = !fromBackground;
@@ -69,6 +70,16 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
         input.step = m_step;
         input.random = &random;
         input.cutToNewImage = &cut;
+        // Two uncaptioned pictures in one box over the show's background: around the box both
+        // images are the background, which a style that shows each pixel of one image or the
+        // other in its place keeps in the frame once it is there. The frames after the first
+        // then leave it as it is: each picture counts as drawn into the frame itself anywhere,
+        // which around its box is nothing to do.
+        const bool oneBox = m_leaving && incoming && m_leaving->caption.isEmpty() &&
+                            incoming->caption.isEmpty() && m_leaving->overBackground &&
+                            incoming->overBackground && m_leaving->target == incoming->target &&
+                            transitionStyle(m_style).family == StyleFamily::ClipShape &&
+                            frame.sameSize(m_newImage) && m_oldImage.sameSize(m_newImage);
         if (m_leaving || incoming) {
             // A picture without a caption over it is drawn straight into the frame where the
             // frame shows it unmoved, rather than into its image and copied.
@@ -76,8 +87,13 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
                 input.oldPainted = m_leaving->target;
             if (incoming && incoming->caption.isEmpty())
                 input.newPainted = incoming->target;
+            if (oneBox && m_aroundBoxDrawn) {
+                input.oldPainted = Box::fromSize(0, 0, frame.width(), frame.height());
+                input.newPainted = input.oldPainted;
+            }
             input.beforeReading = [&](const ClipRegion* oldRead, const ClipRegion* newRead,
-                                      const ClipRegion* oldPaint, const ClipRegion* newPaint) {
+                                      const ClipRegion* oldPaint, const ClipRegion* newPaint,
+                                      const NewImagePlacement& newPlacement) {
                 if (m_leaving) {
                     const double at = m_leaving->progressAt(nowMs);
                     m_leaving->draw(m_oldImage, background, at, oldRead);
@@ -88,7 +104,7 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
                     const double at = incoming->progressAt(nowMs);
                     incoming->draw(m_newImage, background, at, newRead);
                     if (newPaint)
-                        incoming->drawPicture(frame, at, newPaint);
+                        incoming->drawPicture(frame, at, newPaint, newPlacement);
                 }
             };
         }
@@ -113,8 +129,9 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
         if (still && (m_built.known || m_built.boxesKnown || m_built.spansKnown)) {
             std::swap(m_shown, m_built);
         } else {
-            forgetTheFrame();
+            forgetTheShownArea();
         }
+        m_aroundBoxDrawn = oneBox;
         m_lastProgress = input.progress;
         result.drawn = true;
     }
@@ -143,6 +160,12 @@ void TransitionInProgress::finish(bool anotherFollows)
 }
 
 void TransitionInProgress::forgetTheFrame()
+{
+    m_aroundBoxDrawn = false;
+    forgetTheShownArea();
+}
+
+void TransitionInProgress::forgetTheShownArea()
 {
     m_shown.known = false;
     m_shown.boxesKnown = false;

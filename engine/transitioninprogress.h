@@ -68,6 +68,12 @@ private:
     // after it then changes only where the two differ), and the next frame's.
     RevealedArea m_shown;
     RevealedArea m_built;
+    // A frame of this transition has drawn the show's background around the box that both
+    // moving pictures share, and the frames since kept it there.
+    bool m_aroundBoxDrawn = false;
+
+    // Forgets where the frame shows the new image over the old one.
+    void forgetTheShownArea();
 };
 
 } // namespace gf

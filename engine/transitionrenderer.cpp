@@ -219,10 +219,10 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
     Box oldSkip;
     Box newSkip;
     auto tellReads = [&](const ClipRegion* oldRead, const ClipRegion* newRead,
-                         const ClipRegion* oldPaint = nullptr,
-                         const ClipRegion* newPaint = nullptr) {
+                         const ClipRegion* oldPaint = nullptr, const ClipRegion* newPaint = nullptr,
+                         const NewImagePlacement& newPlacement = NewImagePlacement{}) {
         if (input.beforeReading && !readsTold)
-            input.beforeReading(oldRead, newRead, oldPaint, newPaint);
+            input.beforeReading(oldRead, newRead, oldPaint, newPaint, newPlacement);
         readsTold = true;
     };
     thread_local ClipRegion oldRead;
@@ -324,13 +324,16 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         case StyleFamily::RectCopy: {
             style.step(f);
             if (input.beforeReading && !readsTold) {
-                // The copies read their sources; the old image shows wherever the last does
-                // not surely write.
+                // The copies read only the pixels of their sources that they take (a copy that
+                // squeezes or slides its source takes only some); the old image shows wherever
+                // the last does not surely write.
                 newRead.reset(W, H);
-                for (int i = 0; i < f.extraCount; ++i)
-                    newRead.addRect(f.extras[i].s.l, f.extras[i].s.t, f.extras[i].s.r,
-                                    f.extras[i].s.b);
-                newRead.addRect(f.S.l, f.S.t, f.S.r, f.S.b);
+                for (int i = 0; i < f.extraCount; ++i) {
+                    const StyleFrame::Copy& c = f.extras[i];
+                    addStretchCopyReads(newRead, Size{W, H}, c.s, Size{W, H}, c.d, c.mirrorX,
+                                        c.mirrorY);
+                }
+                addStretchCopyReads(newRead, Size{W, H}, f.S, Size{W, H}, f.D);
                 const Box written = finalCopyWrites(f.S, f.D, W, H);
                 thread_local ClipRegion writtenArea;
                 writtenArea.reset(W, H);
@@ -339,7 +342,24 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 const bool painting = !overFrameBefore && !oldInFrame;
                 oldSkip = painting ? input.oldPainted.clipped(W, H) : Box{};
                 splitByBox(oldRead, oldSkip, oldPaint);
-                tellReads(&oldRead, &newRead, &oldPaint);
+                // A single copy of the new image, moved and not enlarged: where it puts the
+                // caller's box of the new image, the caller draws it into the frame itself; the
+                // copy takes the rest. (Enlarged, the copy's pixels are more than those it
+                // takes: they are drawn where they are taken from, fewer, and copied.)
+                const bool single =
+                    f.extraCount == 0 && f.D.width() <= f.S.width() && f.D.height() <= f.S.height();
+                if (painting && single && !input.newPainted.isEmpty()) {
+                    const Box from = input.newPainted.clipped(W, H);
+                    newSkip = copyDestinationOf(f.S, f.D, from, Size{W, H});
+                    thread_local ClipRegion taken;
+                    splitByBox(newRead, from, taken);
+                    newPaint.reset(W, H);
+                    newPaint.addRect(newSkip.l, newSkip.t, newSkip.r, newSkip.b);
+                    tellReads(&oldRead, &newRead, &oldPaint, &newPaint,
+                              NewImagePlacement{true, f.S, f.D});
+                } else {
+                    tellReads(&oldRead, &newRead, &oldPaint);
+                }
             }
             if (fromShown && isUnmovedCopy(f)) {
                 region.reset(W, H);
@@ -356,7 +376,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                     const StyleFrame::Copy& c = f.extras[i];
                     stretchCopy(newImage, c.s, frame, c.d, c.mirrorX, c.mirrorY, firstRow, endRow);
                 }
-                stretchCopy(newImage, f.S, frame, f.D, false, false, firstRow, endRow);
+                stretchCopy(newImage, f.S, frame, f.D, false, false, firstRow, endRow, newSkip);
             });
             changed = f.changed.united(f.D.clipped(W, H));
             break;

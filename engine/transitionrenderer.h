@@ -41,6 +41,15 @@ struct RevealedArea {
     std::vector<int> spans;
 };
 
+// Where a frame shows the pixels of the new image that the caller draws into the frame itself:
+// in their place, or copied from the part `s` of the new image to the part `d` of the frame,
+// scaled by taking the nearest pixel (as stretchCopy() copies, not mirrored).
+struct NewImagePlacement {
+    bool copied = false;
+    Box s;
+    Box d;
+};
+
 // One frame of a transition from oldImage to newImage. Both pictures and the frame are W x H,
 // 32 bits per pixel.
 struct FrameInput {
@@ -73,9 +82,12 @@ struct FrameInput {
     // reads the old image and where the new one (null: anywhere), so that images which change
     // from frame to frame need to be made ready only there; and where in the boxes above the
     // caller is to draw each image into the frame itself, now (null: nowhere), which the frame
-    // then leaves as it is.
+    // then leaves as it is. A frame that shows the new image copied elsewhere has it drawn there
+    // as `newPlacement` says: the pixels of `newPaint` are those that take a pixel of
+    // `newPainted` of the new image.
     std::function<void(const ClipRegion* oldRead, const ClipRegion* newRead,
-                       const ClipRegion* oldPaint, const ClipRegion* newPaint)>
+                       const ClipRegion* oldPaint, const ClipRegion* newPaint,
+                       const NewImagePlacement& newPlacement)>
         beforeReading;
     // Frames of at least this many pixels that work out every pixel anew are drawn by two
     // threads at once: above 2560 x 1440, where one thread alone may take longer than a frame's

@@ -1,6 +1,7 @@
 #include "engine/motion.h"
 
 #include "engine/clipregion.h"
+#include "engine/rectcopy.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,12 @@ TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
         for (int y = 0; y < H; y += 3)
             region.addSpan(y, y * 7 % W, y * 7 % W + 1 + y % 29);
         region.addSpan(H - 1, W - 5, W + 10);
+        // A comb whose teeth shift from row to row: many runs a row, which the next rows,
+        // reading the same source rows, meet in other places.
+        for (int y = H / 2; y < H / 2 + 24 && y < H; ++y) {
+            for (int x = y % 7; x < W; x += 11 + y % 5)
+                region.addSpan(y, x, x + 1 + (x + y) % 9);
+        }
         Picture part(W, H, rgb(1, 2, 3));
         drawPictureWindow(picture, c.window, part, c.target, &region);
         for (int y = 0; y < H; ++y) {
@@ -315,8 +322,9 @@ TEST(Motion, DrawingWithinARegionDrawsThereWhatTheWholeDrawingDoes)
 }
 
 // Rows kept from frame to frame draw the frames that filtering anew draws, pixel for pixel: a
-// picture travelling up or down through its moments, drawn whole and within a region, and a
-// window that then samples the columns otherwise (the rows kept are filtered anew).
+// picture travelling up or down through its moments, drawn whole and within a region (a box and
+// rows of many runs), and a window that then samples the columns otherwise (the rows kept are
+// filtered anew).
 TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
 {
     struct Case {
@@ -338,6 +346,9 @@ TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
         ClipRegion region;
         region.reset(W, H);
         region.addRect(W / 4, H / 5, W / 2 + 3, H - 7);
+        for (int y = 0; y < 20; ++y) // rows of many runs
+            for (int x = y % 5; x < W; x += 9)
+                region.addSpan(y, x, x + 5);
         KeptRows kept;
         Picture withKept(W, H, rgb(1, 2, 3));
         Picture anew(W, H, rgb(1, 2, 3));
@@ -352,6 +363,51 @@ TEST(Motion, KeptRowsDrawTheFramesThatFilteringAnewDraws)
                 drawPictureWindow(picture, moved, withKept, c.target, &region, &kept);
                 drawPictureWindow(picture, moved, anew, c.target, &region);
                 ASSERT_TRUE(withKept.samePixels(anew));
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Drawn where a copy of the picture's image puts it, the drawing is there, pixel for pixel, the
+// copy of the drawing in its image; and the copy's pixels that take no pixel of the picture's box
+// are left alone. Copies that squeeze, move, and squeeze one way while stretching the other,
+// reaching out of the frame; a box smaller than the image.
+TEST(Motion, DrawingWhereACopyPutsItDrawsTheCopyOfTheDrawing)
+{
+    const Size size{160, 90};
+    const Box target{20, 5, 140, 85};
+    const Picture picture = photoLike(130, 70);
+    const SourceWindow window = motionWindow(Motion::ZoomIn, 20, {130, 70}, 0.4);
+    struct Case {
+        Box s;
+        Box d;
+    };
+    const Case cases[] = {
+        {{0, 0, 160, 90}, {100, 0, 160, 90}},  // squeezed across
+        {{0, 0, 160, 90}, {0, 50, 160, 90}},   // squeezed down
+        {{0, 0, 160, 90}, {-70, 30, 90, 120}}, // moved, partly out
+        {{10, 0, 150, 40}, {30, 20, 100, 80}}, // squeezed across, stretched down
+        {{0, 0, 160, 90}, {40, 20, 120, 70}},  // squeezed both ways
+    };
+    Picture image(size.width, size.height, rgb(9, 9, 9));
+    drawPictureWindow(picture, window, image, target);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.d.l) + "," + std::to_string(c.d.t));
+        Picture copied(size.width, size.height, rgb(1, 2, 3));
+        stretchCopy(image, c.s, copied, c.d);
+        Picture drawn(size.width, size.height, rgb(1, 2, 3));
+        drawPictureWindowCopied(picture, window, target, c.s, drawn, c.d);
+        const Box part = copyDestinationOf(c.s, c.d, target, size);
+        EXPECT_FALSE(part.isEmpty());
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const Pixel expected = part.contains(x, y) ? copied.pixel(x, y) : rgb(1, 2, 3);
+                ASSERT_EQ(drawn.pixel(x, y), expected) << x << "," << y;
             }
         }
     }

@@ -42,63 +42,88 @@ MovingScene movingScene(Motion motion, Size picture, Box target, std::uint32_t s
 
 // A transition between two moving scenes draws each picture only where its frame shows it;
 // every frame is still, pixel for pixel, the frame of the two pictures drawn whole at that
-// moment and put together by the style. Every style, at moments through the transition, the
-// scene going out reaching past the screen's edges, the one coming in not filling it.
+// moment and put together by the style. Every style, at moments through the transition: the
+// scene going out reaching past the screen's edges, the one coming in not filling it; and two
+// scenes in one box over the background, whose frames leave the background around the box as
+// the first drew it. Halfway, the frame is handed over holding something else.
 TEST(MovingTransition, EveryFrameIsTheSameAsFromBothPicturesDrawnWhole)
 {
     const int W = 157;
     const int H = 93;
     const Picture background(W, H, rgb(20, 30, 40));
-    const MovingScene leavingScene =
-        movingScene(Motion::PanLeft, {180, 100}, Box{-5, 3, W + 4, H - 2}, 1);
-    const MovingScene incomingScene =
-        movingScene(Motion::ZoomIn, {120, 90}, Box{10, 0, W - 10, H}, 2);
-    const Picture onScreen = patterned(W, H, 3);
-    const Picture newImage = patterned(W, H, 4);
+    struct Case {
+        MovingScene leaving;
+        MovingScene incoming;
+        Picture onScreen;
+        Picture newImage;
+    };
+    auto overBackground = [&](const MovingScene& scene) {
+        Picture image = background.copy();
+        scene.draw(image, background, 0);
+        return image;
+    };
+    const Box oneBox{24, 0, W - 24, H};
+    const MovingScene inBoxLeaving = movingScene(Motion::PanUp, {100, 110}, oneBox, 5);
+    const MovingScene inBoxIncoming = movingScene(Motion::ZoomOut, {130, 90}, oneBox, 6);
+    const Case cases[] = {
+        {movingScene(Motion::PanLeft, {180, 100}, Box{-5, 3, W + 4, H - 2}, 1),
+         movingScene(Motion::ZoomIn, {120, 90}, Box{10, 0, W - 10, H}, 2), patterned(W, H, 3),
+         patterned(W, H, 4)},
+        {inBoxLeaving, inBoxIncoming, overBackground(inBoxLeaving), overBackground(inBoxIncoming)},
+    };
     const double lengthMs = 1000;
     const double moments[] = {0, 130, 370, 500, 820, 1000};
 
-    for (int style = 0; style < kTransitionStyleCount; ++style) {
-        SCOPED_TRACE("style " + std::to_string(style));
-        Picture screen = onScreen.copy();
-        Picture shown = newImage.copy();
-        TransitionInProgress transition;
-        transition.setStyle(style);
-        transition.takeLeaving(std::make_unique<MovingScene>(leavingScene), 0, lengthMs);
-        transition.begin(screen, background, shown, Picture(), 0, lengthMs, 4);
-        MovingScene incoming = incomingScene;
-        incoming.fromMs = 0;
-        incoming.endMs = 3 * lengthMs;
-        RandomSource random(7);
+    for (const Case& c : cases) {
+        for (int style = 0; style < kTransitionStyleCount; ++style) {
+            SCOPED_TRACE("style " + std::to_string(style) + " into box " +
+                         std::to_string(c.incoming.target.l));
+            Picture screen = c.onScreen.copy();
+            Picture shown = c.newImage.copy();
+            TransitionInProgress transition;
+            transition.setStyle(style);
+            transition.takeLeaving(std::make_unique<MovingScene>(c.leaving), 0, lengthMs);
+            transition.begin(screen, background, shown, Picture(), 0, lengthMs, 4);
+            MovingScene incoming = c.incoming;
+            incoming.fromMs = 0;
+            incoming.endMs = 3 * lengthMs;
+            RandomSource random(7);
 
-        Picture oldRef = onScreen.copy();
-        Picture newRef = newImage.copy();
-        Picture frameRef = onScreen.copy();
-        MovingScene leavingRef = leavingScene;
-        leavingRef.runUntil(0, lengthMs);
-        RandomSource randomRef(7);
+            Picture oldRef = c.onScreen.copy();
+            Picture newRef = c.newImage.copy();
+            Picture frameRef = c.onScreen.copy();
+            MovingScene leavingRef = c.leaving;
+            leavingRef.runUntil(0, lengthMs);
+            RandomSource randomRef(7);
 
-        for (double now : moments) {
-            const TransitionInProgress::Frame frame =
-                transition.draw(screen, background, &incoming, random, now);
+            for (double now : moments) {
+                if (now == 500) {
+                    // The frame is handed over anew, holding something else.
+                    screen.fill(rgb(255, 0, 255));
+                    transition.forgetTheFrame();
+                }
+                const TransitionInProgress::Frame frame =
+                    transition.draw(screen, background, &incoming, random, now);
 
-            leavingRef.draw(oldRef, background, leavingRef.progressAt(now));
-            incoming.draw(newRef, background, incoming.progressAt(now));
-            bool cut = false;
-            FrameInput input;
-            input.oldImage = &oldRef;
-            input.newImage = &newRef;
-            input.style = style;
-            input.progress =
-                style == 0 ? 100 : transitionProgress(std::int64_t(now), std::int64_t(lengthMs));
-            input.step = 4;
-            input.random = &randomRef;
-            input.cutToNewImage = &cut;
-            renderTransitionFrame(frameRef, input);
+                leavingRef.draw(oldRef, background, leavingRef.progressAt(now));
+                incoming.draw(newRef, background, incoming.progressAt(now));
+                bool cut = false;
+                FrameInput input;
+                input.oldImage = &oldRef;
+                input.newImage = &newRef;
+                input.style = style;
+                input.progress =
+                    style == 0 ? 100
+                               : transitionProgress(std::int64_t(now), std::int64_t(lengthMs));
+                input.step = 4;
+                input.random = &randomRef;
+                input.cutToNewImage = &cut;
+                renderTransitionFrame(frameRef, input);
 
-            ASSERT_TRUE(screen.samePixels(frameRef)) << "at " << now << " ms";
-            if (frame.done)
-                break;
+                ASSERT_TRUE(screen.samePixels(frameRef)) << "at " << now << " ms";
+                if (frame.done)
+                    break;
+            }
         }
     }
 }
