@@ -128,6 +128,47 @@ TEST(MovingTransition, EveryFrameIsTheSameAsFromBothPicturesDrawnWhole)
     }
 }
 
+// A fade of a frame large enough to be drawn on two threads, between a picture that travels
+// up (its rows filtered across kept from frame to frame) and one that zooms: every frame is,
+// pixel for pixel, the frame of the two pictures drawn whole.
+TEST(MovingTransition, ALargeFadeDrawnBandByBandIsTheSameAsFromBothPicturesDrawnWhole)
+{
+    const int W = 2048;
+    const int H = 1536;
+    const Picture background(W, H, rgb(20, 30, 40));
+    const MovingScene leaving = movingScene(Motion::PanUp, {700, 1300}, Box{-7, 5, W + 9, H}, 8);
+    MovingScene incoming = movingScene(Motion::ZoomIn, {900, 650}, Box{30, 0, W - 30, H - 3}, 9);
+    const int fade = 118;
+    const double lengthMs = 1000;
+    Picture screen = patterned(W, H, 10);
+    Picture shown = patterned(W, H, 11);
+    TransitionInProgress transition;
+    transition.setStyle(fade);
+    transition.takeLeaving(std::make_unique<MovingScene>(leaving), 0, lengthMs);
+    transition.begin(screen, background, shown, Picture(), 0, lengthMs, 4);
+    incoming.fromMs = 0;
+    incoming.endMs = 3 * lengthMs;
+    RandomSource random(7);
+
+    Picture oldRef = patterned(W, H, 10);
+    Picture newRef = patterned(W, H, 11);
+    Picture frameRef = oldRef.copy();
+    MovingScene leavingRef = leaving;
+    leavingRef.runUntil(0, lengthMs);
+    for (double now : {130.0, 370.0, 820.0}) {
+        transition.draw(screen, background, &incoming, random, now);
+        leavingRef.draw(oldRef, background, leavingRef.progressAt(now));
+        incoming.draw(newRef, background, incoming.progressAt(now));
+        FrameInput input;
+        input.oldImage = &oldRef;
+        input.newImage = &newRef;
+        input.style = fade;
+        input.progress = transitionProgress(std::int64_t(now), std::int64_t(lengthMs));
+        renderTransitionFrame(frameRef, input);
+        ASSERT_TRUE(screen.samePixels(frameRef)) << "at " << now << " ms";
+    }
+}
+
 } // namespace
 
 } // namespace gf
