@@ -131,7 +131,7 @@ TEST(MovingTransition, EveryFrameIsTheSameAsFromBothPicturesDrawnWhole)
 // A fade of a frame large enough to be drawn on two threads, between a picture that travels
 // up (its rows filtered across kept from frame to frame) and one that zooms: every frame is,
 // pixel for pixel, the frame of the two pictures drawn whole.
-TEST(MovingTransition, ALargeFadeDrawnBandByBandIsTheSameAsFromBothPicturesDrawnWhole)
+TEST(MovingTransition, ALargeFadeOnTwoThreadsIsTheSameAsFromBothPicturesDrawnWhole)
 {
     const int W = 2048;
     const int H = 1536;
