@@ -205,4 +205,30 @@ SettingsTexts ScreenSaverReader::settingsTexts()
     return readSettingsTexts(m_ini, bytes(PieceRole::Readme, 0));
 }
 
+Picture decodePicturePiece(ScreenSaverReader& reader, PieceRole role, int index,
+                           const std::function<Picture(ReadableFile& piece)>& decode)
+{
+    if (!reader.has(role, index))
+        return Picture();
+    const auto cannotBeShown = [&](const std::string& why) {
+        return EngineError(reader.name() + ": " + reader.pieceLabel(role, index) +
+                           " cannot be shown. " + why);
+    };
+    try {
+        const std::unique_ptr<ReadableFile> piece = reader.openPiece(role, index);
+        return decode(*piece);
+    } catch (const EngineError& e) {
+        throw cannotBeShown(e.text());
+    } catch (const std::exception& e) {
+        throw cannotBeShown(e.what());
+    }
+}
+
+EngineError missingScenePicture(const ScreenSaverReader& reader, int scene,
+                                const std::string& holder)
+{
+    return EngineError(reader.name() + ": " + reader.pieceLabel(PieceRole::ScenePicture, scene) +
+                       " cannot be shown. " + holder + " holds no picture for it.");
+}
+
 } // namespace gf

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/container.h"
+#include "engine/error.h"
 #include "engine/files.h"
+#include "engine/picture.h"
 #include "engine/profileini.h"
 #include "engine/settingstexts.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -105,6 +108,17 @@ private:
     FileOpener* m_opener = nullptr;
     std::mutex m_read;
 };
+
+// A picture the screen saver holds, decoded by `decode` from the opened piece; null when it holds
+// none. A piece that cannot be decoded throws gf::EngineError naming it as pieceLabel() does:
+// "NAME: the picture of scene 3, PATH cannot be shown. WHY".
+Picture decodePicturePiece(ScreenSaverReader& reader, PieceRole role, int index,
+                           const std::function<Picture(ReadableFile& piece)>& decode);
+
+// The error for a scene whose picture the file does not hold; `holder` names what the file is
+// ("The screen saver", "The page").
+EngineError missingScenePicture(const ScreenSaverReader& reader, int scene,
+                                const std::string& holder);
 
 // The last part of a path, after its last '/' or '\\'.
 std::string fileNameOf(const std::string& path);

@@ -95,18 +95,9 @@ Picture decodePagePicture(ReadableFile& file, const std::string& type)
 
 Picture PagePictures::decode(PieceRole role, int index)
 {
-    if (!m_reader.has(role, index))
-        return Picture();
-    try {
-        const std::unique_ptr<ReadableFile> piece = m_reader.openPiece(role, index);
-        return decodePagePicture(*piece, m_reader.pieceType(role, index));
-    } catch (const EngineError& e) {
-        throw EngineError(m_reader.name() + ": " + m_reader.pieceLabel(role, index) +
-                          " cannot be shown. " + e.text());
-    } catch (const std::exception& e) {
-        throw EngineError(m_reader.name() + ": " + m_reader.pieceLabel(role, index) +
-                          " cannot be shown. " + e.what());
-    }
+    return decodePicturePiece(m_reader, role, index, [&](ReadableFile& piece) {
+        return decodePagePicture(piece, m_reader.pieceType(role, index));
+    });
 }
 
 void PagePictures::give(int scene, Picture picture)
@@ -137,9 +128,7 @@ Picture PagePictures::scenePicture(int scene, Size)
         return std::move(m_given);
     }
     if (!m_reader.has(PieceRole::ScenePicture, scene))
-        throw EngineError(m_reader.name() + ": " +
-                          m_reader.pieceLabel(PieceRole::ScenePicture, scene) +
-                          " cannot be shown. The page holds no picture for it.");
+        throw missingScenePicture(m_reader, scene, "The page");
     return decode(PieceRole::ScenePicture, scene);
 }
 

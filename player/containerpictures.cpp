@@ -9,29 +9,18 @@ namespace gf
 
 Picture ContainerPictures::decode(PieceRole role, int index, Size box)
 {
-    if (!m_reader.has(role, index))
-        return Picture();
-    try {
-        const std::unique_ptr<ReadableFile> piece = m_reader.openPiece(role, index);
+    return decodePicturePiece(m_reader, role, index, [&](ReadableFile& piece) {
         // The decoder goes by the extension of the picture's own name, which is the type
         // recorded for an embedded piece.
-        const PictureKind kind = pictureKindOfName("picture" + m_reader.pieceType(role, index));
-        return decodePicture(*piece, kind, box);
-    } catch (const EngineError& e) {
-        throw EngineError(m_reader.name() + ": " + m_reader.pieceLabel(role, index) +
-                          " cannot be shown. " + e.text());
-    } catch (const std::exception& e) {
-        throw EngineError(m_reader.name() + ": " + m_reader.pieceLabel(role, index) +
-                          " cannot be shown. " + e.what());
-    }
+        return decodePicture(piece, pictureKindOfName("picture" + m_reader.pieceType(role, index)),
+                             box);
+    });
 }
 
 Picture ContainerPictures::scenePicture(int scene, Size box)
 {
     if (!m_reader.has(PieceRole::ScenePicture, scene))
-        throw EngineError(m_reader.name() + ": " +
-                          m_reader.pieceLabel(PieceRole::ScenePicture, scene) +
-                          " cannot be shown. The screen saver holds no picture for it.");
+        throw missingScenePicture(m_reader, scene, "The screen saver");
     return decode(PieceRole::ScenePicture, scene, box);
 }
 
