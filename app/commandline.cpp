@@ -44,7 +44,7 @@ const CliCommand kCommands[] = {
      "build a screen saver (.scr) or a self-installing executable (.exe), for Linux (the "
      "default) or Windows (signed with a certificate through osslsigncode), or the show as a "
      "video (.mp4) or as one web page (.html)",
-     true, &runBuild},
+     true, &runBuild, &buildDraws},
     {"--frame-at", "--frame-at MS --size WxH --out FILE.png PROJECT.sca",
      "draw the frame the show gives MS milliseconds after it starts, as the screen savers draw it",
      true, &runFrameAt},
@@ -145,7 +145,10 @@ int runCommandLine(int argc, char** argv)
     qInstallMessageHandler(keepOnlyQtErrors);
     // Command-line work never needs a display and never touches a running instance.
     std::unique_ptr<QCoreApplication> app;
-    if (command->needsGui) {
+    QStringList own;
+    for (int i = 2; i < argc; ++i)
+        own.append(QString::fromLocal8Bit(argv[i]));
+    if (command->needsGui && (!command->drawsWith || command->drawsWith(own))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

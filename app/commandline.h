@@ -14,6 +14,9 @@ struct CliCommand {
     const char* summary; // one line for --help
     bool needsGui;       // draws text or images: runs on the offscreen platform
     int (*run)(CliContext& cli);
+    // When set, whether a run with these arguments (those after the option) draws after all:
+    // one that does not starts quicker without the offscreen platform.
+    bool (*drawsWith)(const QStringList& args) = nullptr;
 };
 
 // The command the first argument names ("-h" is --help), or null when it names none.

@@ -307,6 +307,14 @@ int runWebPageBuild(CliContext& cli, const Options& o)
 
 } // namespace
 
+bool buildDraws(const QStringList& args)
+{
+    Options o;
+    QString problem;
+    return !parse(args, &o, &problem) ||
+           fileExtension(o.output).toLower() != QLatin1String(".html");
+}
+
 int runBuild(CliContext& cli)
 {
     Options o;

@@ -14,5 +14,8 @@ namespace gf
 // the show as a video, made through the ffmpeg program. A Windows screen saver and installer
 // are signed with the certificate given, through the osslsigncode program.
 int runBuild(CliContext& cli);
+// Whether a build with these arguments draws anything (text or pictures of its own): a web page
+// only carries what the project names.
+bool buildDraws(const QStringList& args);
 
 } // namespace gf

@@ -197,6 +197,27 @@ namespace gf::test
 namespace
 {
 
+// Only a web page's build does without the offscreen platform (it draws nothing of its own);
+// a command line the build cannot read keeps it, so its error is told as before.
+TEST(BuildDraws, OnlyAWebPageIsBuiltWithoutDrawing)
+{
+    struct Case {
+        QStringList args;
+        bool draws;
+    };
+    const Case cases[] = {
+        {{"show.sca", "--output", "show.html"}, false},
+        {{"show.sca", "--output", "Show.HTML"}, false},
+        {{"show.sca", "--output", "show.scr"}, true},
+        {{"show.sca", "--output", "show.exe", "--target", "windows"}, true},
+        {{"show.sca", "--output", "show.mp4", "--size", "640x360"}, true},
+        {{"show.sca", "--output"}, true},
+        {{"show.sca", "--output", "show.html", "--fps"}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(buildDraws(c.args), c.draws) << c.args.join(' ').toStdString();
+}
+
 // --target windows takes the Windows stub files; the default and --target linux the Linux ones;
 // what comes after the player is the same bytes.
 TEST_F(BuildCliTest, TheTargetChoosesTheStubFiles)
