@@ -225,8 +225,10 @@ namespace
 {
 // What a thread keeps of the buffer it checks photos in.
 constexpr std::size_t kKeptCheckBytes = std::size_t(64) << 20;
-// What is read first of a JPEG to be checked: enough for the header of nearly every photo
-// (its Exif data, colour profile and tables).
+// What is read first of a JPEG to be checked: enough for the header of most photos (their Exif
+// data with its thumbnail, colour profile and tables); then, where the header goes on, up to
+// enough for nearly every photo.
+constexpr std::size_t kFirstHeadBytes = std::size_t(64) << 10;
 constexpr std::size_t kCheckedHeadBytes = std::size_t(256) << 10;
 } // namespace
 
@@ -260,18 +262,25 @@ QSize checkPictureFile(const QString& path, bool* cutShort)
                 }
             } trim;
             const std::size_t size = std::size_t(std::max<std::int64_t>(file.size(), 0));
-            bytes.resize(std::min(size, kCheckedHeadBytes));
-            readExactly(file, 0, bytes.data(), bytes.size());
-            const std::size_t header = jpegHeaderLength(bytes.data(), bytes.size());
+            // Reads the file on to `end` bytes, after the `have` read so far.
+            std::size_t have = 0;
+            auto readTo = [&](std::size_t end) {
+                bytes.resize(end);
+                readExactly(file, std::int64_t(have), bytes.data() + have, end - have);
+                have = end;
+            };
+            readTo(std::min(size, kFirstHeadBytes));
+            std::size_t header = jpegHeaderLength(bytes.data(), have);
+            if (header == 0 && size > have) {
+                readTo(std::min(size, kCheckedHeadBytes));
+                header = jpegHeaderLength(bytes.data(), have);
+            }
             unsigned char end[2] = {0, 0};
             if (size >= 2)
                 readExactly(file, std::int64_t(size - 2), end, 2);
             if (header > 0 && end[0] == 0xff && end[1] == 0xd9)
                 return toQSize(readJpegSize(bytes.data(), header));
-            bytes.resize(size);
-            if (size > kCheckedHeadBytes)
-                readExactly(file, std::int64_t(kCheckedHeadBytes), bytes.data() + kCheckedHeadBytes,
-                            size - kCheckedHeadBytes);
+            readTo(size);
             const Size full = readJpegSize(bytes.data(), bytes.size());
             if (cutShort)
                 *cutShort = !jpegEndsWhole(bytes.data(), bytes.size());

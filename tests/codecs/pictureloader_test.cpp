@@ -216,6 +216,11 @@ TEST_F(LoadPicture, TheBuildsCheckFindsEveryPhotoCutShort)
     for (int k = 0; k < 6; ++k)
         bigHeader += QByteArray::fromHex("fffeea62") + QByteArray(60000, char('a' + k));
     bigHeader += plain.mid(2);
+    // Two of them: a header of 120 KB, past the check's first read.
+    QByteArray longerHeader = plain.left(2);
+    for (int k = 0; k < 2; ++k)
+        longerHeader += QByteArray::fromHex("fffeea62") + QByteArray(60000, char('a' + k));
+    longerHeader += plain.mid(2);
     const int imageData = gf::test::findJpegMarker(plain, 0xda) + 20;
     const struct Case {
         const char* name;
@@ -228,6 +233,8 @@ TEST_F(LoadPicture, TheBuildsCheckFindsEveryPhotoCutShort)
         {"cut in its image data", plain.left(plain.size() * 2 / 3), true},
         {"cut two bytes short", plain.left(plain.size() - 2), true},
         {"a large header, cut short", bigHeader.left(bigHeader.size() - 100), true},
+        {"a longer header, whole", longerHeader, false},
+        {"a longer header, cut short", longerHeader.left(longerHeader.size() - 100), true},
         {"cut just after its image data begins", plain.left(imageData), true},
     };
     for (const Case& c : cases) {
