@@ -1,7 +1,7 @@
 # The tool as a Debian package: `cpack -G DEB` in the build folder (scripts/package.sh builds
 # and runs it) makes glimmerfold_VERSION_ARCH.deb of what `cmake --install` puts below /usr.
-# The libraries the tool links are found by dpkg-shlibdeps; what it only loads at run time
-# (sound and picture plugins, a font) is recommended.
+# The libraries the tool links are found by dpkg-shlibdeps, and libheif, which it loads itself, is
+# named; what it only loads at run time (sound and picture plugins, a font) is recommended.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glimmerfold)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -21,6 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://glimmerfold.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded when a HEIC or AVIF picture is first read, so dpkg-shlibdeps does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libheif1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gstreamer1.0-plugins-good, qt6-image-formats-plugins, fonts-dejavu-core, ffmpeg")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, gstreamer1.0-plugins-bad")

@@ -1,5 +1,6 @@
 #include "engine/decoders/heifdecoder.h"
 
+#include "engine/decoders/heiflibrary.h"
 #include "engine/error.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <libheif/heif.h>
 
 namespace gf
 {
@@ -25,21 +24,22 @@ std::string hexByte(unsigned char b)
 
 bool brandIs(heif_brand2 brand, const char* fourcc)
 {
-    return brand == heif_fourcc_to_brand(fourcc);
+    return brand == heifLibrary().heif_fourcc_to_brand(fourcc);
 }
 
 // Refuses a file that is no HEIF file, or one of the other flavour than its extension names.
 // Files of the general brands ("mif1", "msf1") may hold either and go to libheif.
 void checkFlavour(const std::vector<unsigned char>& bytes, HeifFlavour flavour)
 {
+    const HeifLibrary& heif = heifLibrary();
     const int length = int(std::min<std::size_t>(bytes.size(), 1 << 20));
-    if (bytes.size() < 12 || heif_check_filetype(bytes.data(), length) == heif_filetype_no) {
+    if (bytes.size() < 12 || heif.heif_check_filetype(bytes.data(), length) == heif_filetype_no) {
         if (bytes.size() < 2)
             throw EngineError("Not a HEIF file: the file is too short");
         throw EngineError("Not a HEIF file: starts with " + hexByte(bytes[0]) + " " +
                           hexByte(bytes[1]));
     }
-    const heif_brand2 brand = heif_read_main_brand(bytes.data(), length);
+    const heif_brand2 brand = heif.heif_read_main_brand(bytes.data(), length);
     const bool avif = brandIs(brand, "avif") || brandIs(brand, "avis");
     const bool heic = brandIs(brand, "heic") || brandIs(brand, "heix") || brandIs(brand, "heim") ||
                       brandIs(brand, "heis") || brandIs(brand, "hevc") || brandIs(brand, "hevx");
@@ -57,13 +57,13 @@ void check(const heif_error& error)
 }
 
 struct ContextDeleter {
-    void operator()(heif_context* c) const { heif_context_free(c); }
+    void operator()(heif_context* c) const { heifLibrary().heif_context_free(c); }
 };
 struct HandleDeleter {
-    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+    void operator()(heif_image_handle* h) const { heifLibrary().heif_image_handle_release(h); }
 };
 struct ImageDeleter {
-    void operator()(heif_image* i) const { heif_image_release(i); }
+    void operator()(heif_image* i) const { heifLibrary().heif_image_release(i); }
 };
 using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
@@ -78,16 +78,17 @@ struct OpenFile {
 
 OpenFile openHeif(ReadableFile& file, HeifFlavour flavour, std::int64_t maxBytes)
 {
+    const HeifLibrary& heif = heifLibrary();
     OpenFile open;
     open.bytes = readWholeFile(file, maxBytes);
     checkFlavour(open.bytes, flavour);
-    open.context.reset(heif_context_alloc());
+    open.context.reset(heif.heif_context_alloc());
     if (!open.context)
         throw EngineError("Not enough memory to read the HEIF file");
-    check(heif_context_read_from_memory_without_copy(open.context.get(), open.bytes.data(),
-                                                     open.bytes.size(), nullptr));
+    check(heif.heif_context_read_from_memory_without_copy(open.context.get(), open.bytes.data(),
+                                                          open.bytes.size(), nullptr));
     heif_image_handle* primary = nullptr;
-    check(heif_context_get_primary_image_handle(open.context.get(), &primary));
+    check(heif.heif_context_get_primary_image_handle(open.context.get(), &primary));
     open.primary.reset(primary);
     return open;
 }
@@ -102,23 +103,24 @@ std::int64_t heifDecodingCost(std::int64_t width, std::int64_t height)
 // The file's thumbnail that covers the picture fitted into the box, the smallest such, if any.
 Handle thumbnailFor(heif_image_handle* primary, Size box)
 {
-    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    const HeifLibrary& heif = heifLibrary();
+    const int count = heif.heif_image_handle_get_number_of_thumbnails(primary);
     if (count <= 0 || box.isEmpty())
         return {};
-    const std::int64_t w = heif_image_handle_get_width(primary);
-    const std::int64_t h = heif_image_handle_get_height(primary);
+    const std::int64_t w = heif.heif_image_handle_get_width(primary);
+    const std::int64_t h = heif.heif_image_handle_get_height(primary);
     if (w <= 0 || h <= 0)
         return {};
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
-    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    heif.heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
     Handle best;
     for (heif_item_id id : ids) {
         heif_image_handle* t = nullptr;
-        if (heif_image_handle_get_thumbnail(primary, id, &t).code != heif_error_Ok)
+        if (heif.heif_image_handle_get_thumbnail(primary, id, &t).code != heif_error_Ok)
             continue;
         Handle thumb(t);
-        const std::int64_t tw = heif_image_handle_get_width(t);
-        const std::int64_t th = heif_image_handle_get_height(t);
+        const std::int64_t tw = heif.heif_image_handle_get_width(t);
+        const std::int64_t th = heif.heif_image_handle_get_height(t);
         // It must have the picture's proportions (within a pixel) and cover the fitted size.
         const bool proportional = std::abs(tw * h - th * w) <= std::max(w, h);
         const bool wider = w * box.height > h * box.width;
@@ -126,7 +128,7 @@ Handle thumbnailFor(heif_image_handle* primary, Size box)
         const std::int64_t fitH = wider ? (h * box.width + w - 1) / w : box.height;
         if (!proportional || tw < fitW || th < fitH)
             continue;
-        if (!best || tw < heif_image_handle_get_width(best.get()))
+        if (!best || tw < heif.heif_image_handle_get_width(best.get()))
             best = std::move(thumb);
     }
     return best;
@@ -138,20 +140,21 @@ Picture decodeHeif(ReadableFile& file, HeifFlavour flavour, Size box, Size* full
                    std::int64_t maxBytes, const std::function<void(std::int64_t)>& reserve,
                    bool* transparent)
 {
+    const HeifLibrary& heif = heifLibrary();
     OpenFile open = openHeif(file, flavour, maxBytes);
     heif_image_handle* primary = open.primary.get();
-    const int fullWidth = heif_image_handle_get_width(primary);
-    const int fullHeight = heif_image_handle_get_height(primary);
+    const int fullWidth = heif.heif_image_handle_get_width(primary);
+    const int fullHeight = heif.heif_image_handle_get_height(primary);
     if (fullSize)
         *fullSize = Size{fullWidth, fullHeight};
-    const bool alpha = heif_image_handle_has_alpha_channel(primary) != 0;
+    const bool alpha = heif.heif_image_handle_has_alpha_channel(primary) != 0;
     if (transparent)
         *transparent = alpha;
 
     Handle thumbnail = thumbnailFor(primary, box);
     heif_image_handle* chosen = thumbnail ? thumbnail.get() : primary;
-    const std::int64_t width = heif_image_handle_get_width(chosen);
-    const std::int64_t height = heif_image_handle_get_height(chosen);
+    const std::int64_t width = heif.heif_image_handle_get_width(chosen);
+    const std::int64_t height = heif.heif_image_handle_get_height(chosen);
     const std::int64_t cost = heifDecodingCost(width, height);
     if (width <= 0 || height <= 0)
         throw EngineError("The HEIF file gives an invalid size");
@@ -162,15 +165,15 @@ Picture decodeHeif(ReadableFile& file, HeifFlavour flavour, Size box, Size* full
         reserve(cost);
 
     heif_image* decoded = nullptr;
-    check(heif_decode_image(chosen, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                            nullptr));
+    check(heif.heif_decode_image(chosen, &decoded, heif_colorspace_RGB,
+                                 heif_chroma_interleaved_RGBA, nullptr));
     HeifImage image(decoded);
     int stride = 0;
     const std::uint8_t* rgba =
-        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+        heif.heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     // The decoded picture is already turned; its size is the one to copy.
-    const int w = heif_image_get_width(decoded, heif_channel_interleaved);
-    const int h = heif_image_get_height(decoded, heif_channel_interleaved);
+    const int w = heif.heif_image_get_width(decoded, heif_channel_interleaved);
+    const int h = heif.heif_image_get_height(decoded, heif_channel_interleaved);
     if (!rgba || w <= 0 || h <= 0 || std::int64_t(w) * h > width * height * 2)
         throw EngineError("libheif gave no pixels for the picture");
     Picture picture(w, h);
@@ -189,9 +192,10 @@ Picture decodeHeif(ReadableFile& file, HeifFlavour flavour, Size box, Size* full
 
 Size readHeifSize(ReadableFile& file, HeifFlavour flavour, std::int64_t maxBytes)
 {
+    const HeifLibrary& heif = heifLibrary();
     OpenFile open = openHeif(file, flavour, maxBytes);
-    return Size{heif_image_handle_get_width(open.primary.get()),
-                heif_image_handle_get_height(open.primary.get())};
+    return Size{heif.heif_image_handle_get_width(open.primary.get()),
+                heif.heif_image_handle_get_height(open.primary.get())};
 }
 
 } // namespace gf

@@ -129,8 +129,8 @@ TEST_F(InstallTest, TheInstalledToolBuildsFromItsDataFolderAndRegistersNothingPe
 }
 
 // The Debian package, made by cpack from the build: the tool and its files below /usr, its
-// dependencies found by dpkg-shlibdeps, and a desktop entry and AppStream file that their
-// validators accept.
+// dependencies found by dpkg-shlibdeps and the one it loads itself, and a desktop entry and
+// AppStream file that their validators accept.
 TEST_F(InstallTest, TheDebianPackageHoldsTheToolAndPassesTheDesktopChecks)
 {
     const QString out = dirs.path("package");
@@ -145,7 +145,9 @@ TEST_F(InstallTest, TheDebianPackageHoldsTheToolAndPassesTheDesktopChecks)
 
     const ProgramRun fields = run("dpkg-deb", {"-f", deb, "Package", "Depends"});
     EXPECT_TRUE(fields.out.contains("Package: glimmerfold")) << fields.out.toStdString();
-    for (const char* library : {"libqt6widgets6", "libqt6multimedia6", "libjpeg62-turbo", "libc6"})
+    // libheif is loaded by the tool itself, the first time it reads a HEIC or AVIF picture.
+    for (const char* library :
+         {"libqt6widgets6", "libqt6multimedia6", "libjpeg62-turbo", "libc6", "libheif1"})
         EXPECT_TRUE(fields.out.contains(library)) << library << " in " << fields.out.toStdString();
 
     const QString tree = dirs.path("unpacked");
