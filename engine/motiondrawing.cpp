@@ -29,9 +29,9 @@
 #include <vector>
 
 // On an x86-64 processor with AVX2, both passes have a second form that takes eight pixels at
-// a time, and the pass across picks each group of eight columns' pixels out of two registers
-// (GCC's shuffles with an index that is only known when the program runs; the processor is
-// asked once, when the first frame is drawn).
+// a time, and the pass across picks each group of eight columns' pixels out of two or four
+// registers (GCC's shuffles with an index that is only known when the program runs; the processor
+// is asked once, when the first frame is drawn).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define GF_WIDE_PASSES 1
 #else
@@ -109,12 +109,13 @@ struct Columns {
     std::vector<Lanes8> weights;
     int width = 0;
 #if GF_WIDE_PASSES
-    // For each group of eight columns: whether the wide pass across takes it (its columns'
-    // left neighbours lie within eight pixels of the first's, and the pixel after the ninth
-    // is still in the row), their left neighbours counted from the first's, and their weight
-    // pairs (127 - w, w) for each channel, columns 1, 2, 5, 6 then 3, 4, 7, 8: the order in
-    // which the processor interleaves the two halves of a register on their own.
-    std::vector<std::uint8_t> wide;
+    // For each group of eight columns: how the pass across takes it (Reach), the group after
+    // the last of the groups from it on that are taken the same way, their left neighbours
+    // counted from the first's, and their weight pairs (127 - w, w) for each channel, columns
+    // 1, 2, 5, 6 then 3, 4, 7, 8: the order in which the processor interleaves the two halves
+    // of a register on their own.
+    std::vector<std::uint8_t> reach;
+    std::vector<int> sameUntil;
     std::vector<Pixels8> index;
     std::vector<Chars32> pairs;
 #endif
@@ -204,12 +205,19 @@ __attribute__((target("avx2"))) inline Shorts16 levelsOfWide(Shorts16 x)
     return __builtin_ia32_pmulhrsw256(x, Shorts16{} + 258);
 }
 
-// Groups [0, groups) of eight columns filtered across; `index` and `pairs` as in Columns.
-__attribute__((target("avx2"))) void filterAcrossWide(const Pixel* __restrict source,
-                                                      const int* __restrict first,
-                                                      const Pixels8* __restrict index,
-                                                      const Chars32* __restrict pairs, int groups,
-                                                      std::uint8_t* __restrict out)
+// How the wide pass across takes a group of eight columns, by how far from the first column's
+// left neighbour the others' lie: within eight pixels (the group's pixels are picked out of
+// two registers), within sixteen (out of four), or further (the group is filtered two columns
+// at a time). The pixel after the last that a group may read must still be in the row.
+enum Reach : std::uint8_t { kFar, kWithin8, kWithin16 };
+
+// Groups [0, groups) of eight columns filtered across, all of them within `span` (8 or 16);
+// `index` and `pairs` as in Columns.
+template <int span>
+__attribute__((target("avx2"))) void
+filterAcrossWide(const Pixel* __restrict source, const int* __restrict first,
+                 const Pixels8* __restrict index, const Chars32* __restrict pairs, int groups,
+                 std::uint8_t* __restrict out)
 {
     const Pixels8 opaque = Pixels8{} + 0xff000000u;
     for (int g = 0; g < groups; ++g) {
@@ -218,8 +226,20 @@ __attribute__((target("avx2"))) void filterAcrossWide(const Pixel* __restrict so
         std::memcpy(&here, from, sizeof here);
         std::memcpy(&next, from + 1, sizeof next);
         std::memcpy(&at, index + g, sizeof at);
-        const Chars32 lefts = Chars32(__builtin_shuffle(here, at));
-        const Chars32 rights = Chars32(__builtin_shuffle(next, at));
+        Chars32 lefts, rights;
+        if (span == 8) {
+            lefts = Chars32(__builtin_shuffle(here, at));
+            rights = Chars32(__builtin_shuffle(next, at));
+        } else {
+            // The shuffles take the index's low three bits: each of the two registers of
+            // pixels gives the columns whose neighbours it holds.
+            Pixels8 there, after;
+            std::memcpy(&there, from + 8, sizeof there);
+            std::memcpy(&after, from + 9, sizeof after);
+            const auto far = at > 7;
+            lefts = Chars32(far ? __builtin_shuffle(there, at) : __builtin_shuffle(here, at));
+            rights = Chars32(far ? __builtin_shuffle(after, at) : __builtin_shuffle(next, at));
+        }
         // Each channel's left and right side by side: columns 1, 2, 5, 6, then 3, 4, 7, 8.
         const Chars32 low = __builtin_ia32_punpcklbw256(lefts, rights);
         const Chars32 high = __builtin_ia32_punpckhbw256(lefts, rights);
@@ -320,18 +340,17 @@ void filterColumns(const Columns& columns, const Pixel* source, int sourceWidth,
     for (int g = g0; g < g1;) {
         int end = g1;
 #if GF_WIDE_PASSES
-        if (columns.wide[std::size_t(g)]) {
-            end = g + 1;
-            while (end < g1 && columns.wide[std::size_t(end)])
-                ++end;
-            filterAcrossWide(source, columns.first.data() + kGroup * g, columns.index.data() + g,
-                             columns.pairs.data() + 2 * g, end - g, out + 4 * kGroup * g);
+        end = std::min(g1, columns.sameUntil[std::size_t(g)]);
+        const Reach reach = Reach(columns.reach[std::size_t(g)]);
+        if (reach != kFar) {
+            (reach == kWithin8 ? filterAcrossWide<8>
+                               : filterAcrossWide<16>)(source, columns.first.data() + kGroup * g,
+                                                       columns.index.data() + g,
+                                                       columns.pairs.data() + 2 * g, end - g,
+                                                       out + 4 * kGroup * g);
             g = end;
             continue;
         }
-        end = g + 1;
-        while (end < g1 && !columns.wide[std::size_t(end)])
-            ++end;
 #endif
         const int from = kGroup * g;
         const int to = std::min(columns.width, kGroup * end);
@@ -362,7 +381,8 @@ void setColumns(Columns& columns, const int* first, const int* weight, int width
 #if GF_WIDE_PASSES
     // The last group, when it is not whole, is never taken wide.
     const int groups = (width + kGroup - 1) / kGroup;
-    columns.wide.assign(std::size_t(groups), 0);
+    columns.reach.assign(std::size_t(groups), kFar);
+    columns.sameUntil.resize(std::size_t(groups));
     columns.index.resize(std::size_t(groups));
     columns.pairs.resize(std::size_t(groups) * 2);
     if (widePasses()) {
@@ -370,18 +390,22 @@ void setColumns(Columns& columns, const int* first, const int* weight, int width
         const int* w = columns.weight.data();
         for (int g = 0; g < width / kGroup; ++g) {
             const int base = f[8 * g];
-            if (base + 8 >= pictureWidth)
-                continue;
             Pixels8 at;
-            bool near = true;
+            int lowest = 0, highest = 0;
             for (int k = 0; k < 8; ++k) {
                 const int d = f[8 * g + k] - base;
-                near = near && d >= 0 && d <= 7;
+                lowest = std::min(lowest, d);
+                highest = std::max(highest, d);
                 at[k] = std::uint32_t(d);
             }
-            if (!near)
+            if (lowest < 0)
                 continue;
-            columns.wide[std::size_t(g)] = 1;
+            if (highest <= 7 && base + 8 < pictureWidth)
+                columns.reach[std::size_t(g)] = kWithin8;
+            else if (highest <= 15 && base + 16 < pictureWidth)
+                columns.reach[std::size_t(g)] = kWithin16;
+            else
+                continue;
             std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
             // Columns 1, 2, 5, 6 in the first register, 3, 4, 7, 8 in the second.
             static const int order[2][4] = {{0, 1, 4, 5}, {2, 3, 6, 7}};
@@ -397,6 +421,11 @@ void setColumns(Columns& columns, const int* first, const int* weight, int width
                 columns.pairs[std::size_t(2 * g + h)] = pair;
             }
         }
+    }
+    for (int g = groups - 1; g >= 0; --g) {
+        const bool same =
+            g + 1 < groups && columns.reach[std::size_t(g + 1)] == columns.reach[std::size_t(g)];
+        columns.sameUntil[std::size_t(g)] = same ? columns.sameUntil[std::size_t(g + 1)] : g + 1;
     }
 #else
     (void)pictureWidth;

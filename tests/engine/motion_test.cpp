@@ -195,10 +195,10 @@ double exactlyFiltered(const Picture& picture, const SourceWindow& window, Size 
            (v(x0, y1) * (1 - ax) + v(x1, y1) * ax) * ay;
 }
 
-// Every kind of window and box: zooms and pans at fractions of a pixel, windows smaller and
-// larger than the box and a little larger (so that some groups of columns read further than
-// others), boxes reaching out of the frame, pictures one pixel wide or high, odd widths, and a
-// frame large enough to be drawn in two bands of rows.
+// Every kind of window and box: zooms and pans at fractions of a pixel, windows smaller than
+// the box, a little larger (some groups of columns reading further than others), nearly twice
+// and over three times as large, boxes reaching out of the frame, pictures one pixel wide or high,
+// odd widths, and a frame large enough to be drawn in two bands of rows.
 struct DrawingCase {
     Size picture;
     SourceWindow window;
@@ -224,6 +224,7 @@ std::vector<DrawingCase> drawingCases()
         {{333, 211}, {10.25, 3.75, 97.5, 61.0}, {200, 150}, {-17, -9, 290, 171}},
         {{333, 211}, {0, 0, 333, 211}, {97, 61}, {0, 0, 97, 61}}, // larger than the box
         {{700, 300}, {3.3, 1.7, 680, 280}, {640, 264}, {0, 0, 640, 264}},
+        {{1200, 200}, {0.4, 0.3, 1150, 199}, {640, 100}, {0, 0, 640, 100}},
         {{1, 40}, {0, 3.5, 1, 20}, {9, 30}, {0, 0, 9, 30}},
         {{40, 1}, {2.5, 0, 30, 1}, {30, 9}, {0, 0, 30, 9}},
         {{2048, 1536},
