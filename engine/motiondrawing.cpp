@@ -222,6 +222,9 @@ filterAcrossWide(const Pixel* __restrict source, const int* __restrict first,
     const Pixels8 opaque = Pixels8{} + 0xff000000u;
     for (int g = 0; g < groups; ++g) {
         const Pixel* from = source + first[8 * g];
+        // The row's pixels half a kilobyte on, asked for ahead: each row is read once a frame
+        // and seldom still in the nearest caches.
+        __builtin_prefetch(from + 128);
         Pixels8 here, next, at;
         std::memcpy(&here, from, sizeof here);
         std::memcpy(&next, from + 1, sizeof next);
