@@ -73,9 +73,9 @@ struct KeptRows {
     double width = 0;
     Box target;
     Box clip;
-    // For each row of the picture, the columns drawn, four 16-bit channels each; and whether
-    // the row has been filtered yet.
-    std::vector<std::uint16_t> rows;
+    // For each row of the picture, the columns drawn, as pixels; and whether the row has been
+    // filtered yet.
+    std::vector<std::uint8_t> rows;
     std::vector<std::uint8_t> filtered;
 };
 

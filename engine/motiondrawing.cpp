@@ -1,17 +1,21 @@
 // The drawing of a moving picture at one moment: bilinear filtering in two passes, across and
 // then down. Each source row the frame needs is filtered across once, into one of two rows at
 // the target's width (neighbouring target rows mostly read the same two source rows); every
-// target row is then those two rows mixed with its weight. The rows between the passes keep
-// each channel in 16 bits (the value times 256), so the filtering rounds once, at the end.
+// target row is then those two rows mixed with its weight. The rows between the passes are
+// pixels like the picture's, rounded to a level, so each pass reads and writes a byte a channel.
 // Both passes work on whole registers of pixels, with the positions and weights of the
-// columns worked out once for the frame; on an x86-64 processor with AVX2 they take twice as
-// many pixels at a time, with the same arithmetic, so both draw the same pixels. A frame of
-// three megapixels or more is drawn in two bands of rows at once.
+// columns worked out once for the frame; on an x86-64 processor with AVX2 they take four times
+// as many pixels at a time (multiplying bytes by byte weights, pairs summed), with the same
+// arithmetic, so both draw the same pixels. A frame of three megapixels or more is drawn in two
+// bands of rows at once.
 //
-// Weights are 256ths of a pixel, so a channel differs from exact bilinear filtering by the
-// error of each axis's weight (at most 1/512 of the step between two neighbours, half a
-// level), the final rounding (half a level) and the truncation of the down pass (1/128 of a
-// level): at most 1.5, and far less on average.
+// Weights are 127ths (both of a pair then fit a signed byte, and a pixel alone is a pair of
+// 127 and 0, so no weight needs a case of its own). Each pass is off from exact filtering by
+// its weight's error (at most 1/254 of the step between the two neighbours, a level) and its
+// rounding (half a level, and the division by 127 done as a multiplication by 258/32768 adds
+// at most 0.012): at most 1.516 a pass. The pass down mixes two rows each that far off, and
+// adds its own: a channel is at most 3.04 levels from exact bilinear filtering, and on a photo,
+// whose neighbours rarely differ by much, about a third of a level on average.
 
 #include "engine/motion.h"
 
@@ -24,10 +28,10 @@
 #include <cstring>
 #include <vector>
 
-// On an x86-64 processor with AVX2, both passes have a second form that takes twice as many
-// pixels at a time, and the pass across picks each group of eight columns' pixels out of two
-// registers (GCC's shuffles with an index that is only known when the program runs; the
-// processor is asked once, when the first frame is drawn).
+// On an x86-64 processor with AVX2, both passes have a second form that takes eight pixels at
+// a time, and the pass across picks each group of eight columns' pixels out of two or four
+// registers (GCC's shuffles with an index that is only known when the program runs; the processor
+// is asked once, when the first frame is drawn).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define GF_WIDE_PASSES 1
 #else
@@ -40,20 +44,36 @@ namespace gf
 namespace
 {
 
-// Sixteen bytes: eight 16-bit lanes, two 64-bit lanes; one SSE2 register.
+// A weight of 127: the whole of a pixel.
+constexpr int kWhole = 127;
+
+// Eight bytes: two pixels. Sixteen bytes: eight 16-bit lanes, two 64-bit lanes.
+typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
 typedef std::uint64_t Halves2 __attribute__((vector_size(16)));
 #if GF_WIDE_PASSES
 // Thirty-two bytes: eight pixels, sixteen 16-bit lanes; one AVX2 register.
 typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
-typedef std::uint16_t Lanes16 __attribute__((vector_size(32)));
-typedef std::uint8_t Bytes32 __attribute__((vector_size(32)));
+typedef char Chars32 __attribute__((vector_size(32)));
+typedef short Shorts16 __attribute__((vector_size(32)));
 #endif
+
+// x / 127 rounded, for x up to 255 * 127, as (x * 258 + 16384) >> 15 (what the wide passes'
+// rounded multiplication gives) in 16-bit steps: 258/32768 is 1/127 within 1/16384.
+inline std::uint16_t levelOf(std::uint16_t x)
+{
+    return std::uint16_t((x + ((x + 8192u) >> 7)) >> 7);
+}
+
+inline Lanes8 levelsOf(Lanes8 x)
+{
+    return (x + ((x + 8192) >> 7)) >> 7;
+}
 
 // The sample positions along an axis for `count` target pixels that cover [start, start +
 // length) of a source axis of `limit` pixels, sampled at the pixel centres: for each, the first
-// of two neighbouring source pixels and the weight of the second, in 256ths (0 to 256). The
+// of two neighbouring source pixels and the weight of the second, in 127ths (0 to 127). The
 // second pixel is always inside the axis, unless the axis is one pixel long.
 void makeTaps(std::vector<int>& first, std::vector<int>& weight, int count, double start,
               double length, int limit)
@@ -65,16 +85,16 @@ void makeTaps(std::vector<int>& first, std::vector<int>& weight, int count, doub
         double s = start + (i + 0.5) * step - 0.5;
         s = std::clamp(s, 0.0, double(limit - 1));
         int f = int(s);
-        // (s - f) * 256 rounded half away from zero, as std::lround() does, without its call:
-        // the fraction of a non-negative number is exact.
-        const double fraction = (s - f) * 256.0;
+        // (s - f) * 127 rounded half away from zero, as std::lround() does, without its call:
+        // the number is not negative.
+        const double fraction = (s - f) * kWhole;
         int w = int(fraction);
         if (fraction - w >= 0.5)
             ++w;
         if (f >= limit - 1 && limit > 1) {
             // The last pixel: the one before it, with all the weight on the last.
             f = limit - 2;
-            w = 256;
+            w = kWhole;
         }
         first[std::size_t(i)] = limit > 1 ? f : 0;
         weight[std::size_t(i)] = limit > 1 ? w : 0;
@@ -89,85 +109,88 @@ struct Columns {
     std::vector<Lanes8> weights;
     int width = 0;
 #if GF_WIDE_PASSES
-    // For the wide pass across: each group of eight columns' left neighbours counted from the
-    // group's first, for the groups from the left that it can take.
+    // For each group of eight columns: how the pass across takes it (Reach), the group after
+    // the last of the groups from it on that are taken the same way, their left neighbours
+    // counted from the first's, and their weight pairs (127 - w, w) for each channel, columns
+    // 1, 2, 5, 6 then 3, 4, 7, 8: the order in which the processor interleaves the two halves
+    // of a register on their own.
+    std::vector<std::uint8_t> reach;
+    std::vector<int> sameUntil;
     std::vector<Pixels8> index;
-    std::vector<Lanes8> wideWeights;
-    int wideGroups = 0;
+    std::vector<Chars32> pairs;
 #endif
 };
 
-// p * 256 + (q - p) * w for one channel: p and q up to 255 and w up to 256 give 0..65280.
-inline std::uint16_t acrossValue(int p, int q, int w)
-{
-    return std::uint16_t(p * 256 + (q - p) * w);
-}
-
-// Source row `source` filtered across into `out`, four 16-bit channels for each target column,
-// alpha made opaque.
+// Source row `source` filtered across into `out`, four channels for each target column, alpha
+// made opaque.
 void filterAcross(const Pixel* __restrict source, int sourceWidth, int width,
                   const int* __restrict first, const int* __restrict weight,
-                  const Lanes8* __restrict weights, std::uint16_t* __restrict out)
+                  const Lanes8* __restrict weights, std::uint8_t* __restrict out)
 {
     if (sourceWidth == 1) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(source);
         for (int x = 0; x < width; ++x) {
             for (int i = 0; i < 4; ++i)
-                out[4 * x + i] = std::uint16_t((i == 3 ? 255 : p[i]) * 256);
+                out[4 * x + i] = i == 3 ? 255 : p[i];
         }
         return;
     }
-    const Bytes16 opaque = Bytes16(Halves2{} + 0xff000000ff000000ull);
-    const Bytes16 zero = {};
+    const Bytes8 opaque = {0, 0, 0, 255, 0, 0, 0, 255};
     int x = 0;
     for (; x + 2 <= width; x += 2) {
         // Each column's two neighbours lie side by side: one 8-byte read each.
         std::uint64_t one, two;
         std::memcpy(&one, source + first[x], 8);
         std::memcpy(&two, source + first[x + 1], 8);
-        const Bytes16 pairs = Bytes16(Halves2{one, two}) | opaque;
-        // Column 1, then column 2: left, right.
-        const Halves2 a = Halves2(__builtin_shufflevector(pairs, zero, 0, 16, 1, 17, 2, 18, 3, 19,
-                                                          4, 20, 5, 21, 6, 22, 7, 23));
-        const Halves2 b = Halves2(__builtin_shufflevector(pairs, zero, 8, 24, 9, 25, 10, 26, 11, 27,
-                                                          12, 28, 13, 29, 14, 30, 15, 31));
-        const Lanes8 lefts = Lanes8(__builtin_shufflevector(a, b, 0, 2));
-        const Lanes8 rights = Lanes8(__builtin_shufflevector(a, b, 1, 3));
-        const Lanes8 value = (lefts << 8) + (rights - lefts) * weights[x >> 1];
-        std::memcpy(out + 4 * x, &value, sizeof value);
+        const Bytes16 pairs = Bytes16(Halves2{one, two});
+        // Column 1, then column 2: lefts, then rights.
+        const Lanes8 lefts = __builtin_convertvector(
+            __builtin_shufflevector(pairs, pairs, 0, 1, 2, 3, 8, 9, 10, 11), Lanes8);
+        const Lanes8 rights = __builtin_convertvector(
+            __builtin_shufflevector(pairs, pairs, 4, 5, 6, 7, 12, 13, 14, 15), Lanes8);
+        const Lanes8 take = weights[x >> 1];
+        const Lanes8 value = levelsOf(lefts * (kWhole - take) + rights * take);
+        const Bytes8 bytes = __builtin_convertvector(value, Bytes8) | opaque;
+        std::memcpy(out + 4 * x, &bytes, sizeof bytes);
     }
     for (; x < width; ++x) {
         const auto* l = reinterpret_cast<const std::uint8_t*>(source + first[x]);
+        const int w = weight[x];
         for (int i = 0; i < 3; ++i)
-            out[4 * x + i] = acrossValue(l[i], l[i + 4], weight[x]);
-        out[4 * x + 3] = 255 * 256;
+            out[4 * x + i] =
+                std::uint8_t(levelOf(std::uint16_t(l[i] * (kWhole - w) + l[i + 4] * w)));
+        out[4 * x + 3] = 255;
     }
 }
 
-// Two filtered rows mixed down into a frame row: upper * (256 - weight) + lower * weight, in
-// 256ths, rounded. The multiplications keep the high 16 bits of their products.
-inline void mixDownRow(const std::uint16_t* __restrict upper, const std::uint16_t* __restrict lower,
+// Two filtered rows mixed down into a frame row: upper * (127 - weight) + lower * weight, in
+// 127ths, rounded.
+inline void mixDownRow(const std::uint8_t* __restrict upper, const std::uint8_t* __restrict lower,
                        int weight, int width, std::uint8_t* __restrict out)
 {
     const int count = width * 4;
-    if (weight == 0 || weight == 256) {
-        const std::uint16_t* __restrict only = weight == 0 ? upper : lower;
-        for (int i = 0; i < count; ++i)
-            out[i] = std::uint8_t((only[i] + 128u) >> 8);
+    if (weight == 0 || weight == kWhole) {
+        std::memcpy(out, weight == 0 ? upper : lower, std::size_t(count));
         return;
     }
-    const std::uint16_t keep = std::uint16_t((256 - weight) << 8);
-    const std::uint16_t take = std::uint16_t(weight << 8);
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t a = std::uint16_t((std::uint32_t(upper[i]) * keep) >> 16);
-        const std::uint16_t b = std::uint16_t((std::uint32_t(lower[i]) * take) >> 16);
-        out[i] = std::uint8_t(std::uint16_t(a + b + 128u) >> 8);
+    int i = 0;
+    const Lanes8 take = Lanes8{} + std::uint16_t(weight);
+    const Lanes8 keep = Lanes8{} + std::uint16_t(kWhole - weight);
+    for (; i + 8 <= count; i += 8) {
+        Bytes8 a, b;
+        std::memcpy(&a, upper + i, 8);
+        std::memcpy(&b, lower + i, 8);
+        const Lanes8 value = levelsOf(__builtin_convertvector(a, Lanes8) * keep +
+                                      __builtin_convertvector(b, Lanes8) * take);
+        const Bytes8 bytes = __builtin_convertvector(value, Bytes8);
+        std::memcpy(out + i, &bytes, sizeof bytes);
     }
+    for (; i < count; ++i)
+        out[i] =
+            std::uint8_t(levelOf(std::uint16_t(upper[i] * (kWhole - weight) + lower[i] * weight)));
 }
 
 #if GF_WIDE_PASSES
-
-typedef short Shorts16 __attribute__((vector_size(32)));
 
 bool widePasses()
 {
@@ -175,79 +198,82 @@ bool widePasses()
     return wide;
 }
 
-// The wide passes keep a group of eight columns in a filtered row in the order in which the
-// processor widens and narrows the two halves of a register on their own: columns 1, 2, 5, 6,
-// then 3, 4, 7, 8.
+// Each 16-bit lane's 127ths rounded to a level: the rounded high half of its product with
+// 258 (x * 258 / 32768, rounded).
+__attribute__((target("avx2"))) inline Shorts16 levelsOfWide(Shorts16 x)
+{
+    return __builtin_ia32_pmulhrsw256(x, Shorts16{} + 258);
+}
 
-// The first `groups` groups of eight columns filtered across, for columns whose left
-// neighbours in a group lie within eight pixels of the group's first (`index` says where) and
-// whose group's nine pixels lie inside the row; `weights` in the order above.
-__attribute__((target("avx2"))) void filterAcrossWide(const Pixel* __restrict source,
-                                                      const int* __restrict first,
-                                                      const Pixels8* __restrict index,
-                                                      const Lanes8* __restrict weights, int groups,
-                                                      std::uint16_t* __restrict out)
+// How the wide pass across takes a group of eight columns, by how far from the first column's
+// left neighbour the others' lie: within eight pixels (the group's pixels are picked out of
+// two registers), within sixteen (out of four), or further (the group is filtered two columns
+// at a time). The pixel after the last that a group may read must still be in the row.
+enum Reach : std::uint8_t { kFar, kWithin8, kWithin16 };
+
+// Groups [0, groups) of eight columns filtered across, all of them within `span` (8 or 16);
+// `index` and `pairs` as in Columns.
+template <int span>
+__attribute__((target("avx2"))) void
+filterAcrossWide(const Pixel* __restrict source, const int* __restrict first,
+                 const Pixels8* __restrict index, const Chars32* __restrict pairs, int groups,
+                 std::uint8_t* __restrict out)
 {
     const Pixels8 opaque = Pixels8{} + 0xff000000u;
-    const Bytes32 zero = {};
     for (int g = 0; g < groups; ++g) {
         const Pixel* from = source + first[8 * g];
+        // The row's pixels half a kilobyte on, asked for ahead: each row is read once a frame
+        // and seldom still in the nearest caches.
+        __builtin_prefetch(from + 128);
         Pixels8 here, next, at;
         std::memcpy(&here, from, sizeof here);
         std::memcpy(&next, from + 1, sizeof next);
         std::memcpy(&at, index + g, sizeof at);
-        const Bytes32 lefts = Bytes32(__builtin_shuffle(here, at) | opaque);
-        const Bytes32 rights = Bytes32(__builtin_shuffle(next, at) | opaque);
-        const Lanes16 l[2] = {
-            Lanes16(__builtin_shufflevector(lefts, zero, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37,
-                                            6, 38, 7, 39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52,
-                                            21, 53, 22, 54, 23, 55)),
-            Lanes16(__builtin_shufflevector(lefts, zero, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13,
-                                            45, 14, 46, 15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28,
-                                            60, 29, 61, 30, 62, 31, 63))};
-        const Lanes16 r[2] = {
-            Lanes16(__builtin_shufflevector(rights, zero, 0, 32, 1, 33, 2, 34, 3, 35, 4, 36, 5, 37,
-                                            6, 38, 7, 39, 16, 48, 17, 49, 18, 50, 19, 51, 20, 52,
-                                            21, 53, 22, 54, 23, 55)),
-            Lanes16(__builtin_shufflevector(rights, zero, 8, 40, 9, 41, 10, 42, 11, 43, 12, 44, 13,
-                                            45, 14, 46, 15, 47, 24, 56, 25, 57, 26, 58, 27, 59, 28,
-                                            60, 29, 61, 30, 62, 31, 63))};
-        for (int h = 0; h < 2; ++h) {
-            Lanes16 w;
-            std::memcpy(&w, weights + 4 * g + 2 * h, sizeof w);
-            const Lanes16 value = (l[h] << 8) + (r[h] - l[h]) * w;
-            std::memcpy(out + 32 * g + 16 * h, &value, sizeof value);
+        Chars32 lefts, rights;
+        if (span == 8) {
+            lefts = Chars32(__builtin_shuffle(here, at));
+            rights = Chars32(__builtin_shuffle(next, at));
+        } else {
+            // The shuffles take the index's low three bits: each of the two registers of
+            // pixels gives the columns whose neighbours it holds.
+            Pixels8 there, after;
+            std::memcpy(&there, from + 8, sizeof there);
+            std::memcpy(&after, from + 9, sizeof after);
+            const auto far = at > 7;
+            lefts = Chars32(far ? __builtin_shuffle(there, at) : __builtin_shuffle(here, at));
+            rights = Chars32(far ? __builtin_shuffle(after, at) : __builtin_shuffle(next, at));
         }
+        // Each channel's left and right side by side: columns 1, 2, 5, 6, then 3, 4, 7, 8.
+        const Chars32 low = __builtin_ia32_punpcklbw256(lefts, rights);
+        const Chars32 high = __builtin_ia32_punpckhbw256(lefts, rights);
+        const Shorts16 a = levelsOfWide(__builtin_ia32_pmaddubsw256(low, pairs[2 * g]));
+        const Shorts16 b = levelsOfWide(__builtin_ia32_pmaddubsw256(high, pairs[2 * g + 1]));
+        // Narrowing the two halves of each register on their own puts the columns in order.
+        const Pixels8 bytes = Pixels8(__builtin_ia32_packuswb256(a, b)) | opaque;
+        std::memcpy(out + 32 * g, &bytes, sizeof bytes);
     }
 }
 
-// The high 16 bits of each lane's product.
-__attribute__((target("avx2"))) inline Lanes16 highProduct(Lanes16 a, Lanes16 b)
+// mixDownRow, eight pixels at a time.
+__attribute__((target("avx2"))) void mixDownWide(const std::uint8_t* __restrict upper,
+                                                 const std::uint8_t* __restrict lower, int weight,
+                                                 int width, std::uint8_t* __restrict out)
 {
-    return Lanes16(__builtin_ia32_pmulhuw256(Shorts16(a), Shorts16(b)));
-}
-
-// mixDownRow for a row whose first `groups` groups of eight columns are in the order above.
-__attribute__((target("avx2"))) void mixDownWide(const std::uint16_t* __restrict upper,
-                                                 const std::uint16_t* __restrict lower, int weight,
-                                                 int width, int groups,
-                                                 std::uint8_t* __restrict out)
-{
-    const Lanes16 keep = Lanes16{} + std::uint16_t((256 - weight) << 8);
-    const Lanes16 take = Lanes16{} + std::uint16_t(weight << 8);
+    const int groups = weight == 0 || weight == kWhole ? 0 : width / 8;
+    Chars32 pair;
+    for (int i = 0; i < 32; i += 2) {
+        pair[i] = char(kWhole - weight);
+        pair[i + 1] = char(weight);
+    }
     for (int g = 0; g < groups; ++g) {
-        Lanes16 m[2];
-        for (int h = 0; h < 2; ++h) {
-            Lanes16 a, b;
-            std::memcpy(&a, upper + 32 * g + 16 * h, sizeof a);
-            std::memcpy(&b, lower + 32 * g + 16 * h, sizeof b);
-            const Lanes16 sum = weight == 0     ? a
-                                : weight == 256 ? b
-                                                : highProduct(a, keep) + highProduct(b, take);
-            m[h] = (sum + 128) >> 8;
-        }
-        // Narrowing the two halves of each register on their own puts the columns in order.
-        const auto bytes = __builtin_ia32_packuswb256(Shorts16(m[0]), Shorts16(m[1]));
+        Chars32 a, b;
+        std::memcpy(&a, upper + 32 * g, sizeof a);
+        std::memcpy(&b, lower + 32 * g, sizeof b);
+        const Shorts16 low =
+            levelsOfWide(__builtin_ia32_pmaddubsw256(__builtin_ia32_punpcklbw256(a, b), pair));
+        const Shorts16 high =
+            levelsOfWide(__builtin_ia32_pmaddubsw256(__builtin_ia32_punpckhbw256(a, b), pair));
+        const Chars32 bytes = __builtin_ia32_packuswb256(low, high);
         std::memcpy(out + 32 * g, &bytes, sizeof bytes);
     }
     const int done = 8 * groups;
@@ -256,16 +282,15 @@ __attribute__((target("avx2"))) void mixDownWide(const std::uint16_t* __restrict
 
 #endif
 
-void mixDown(const std::uint16_t* upper, const std::uint16_t* lower, int weight, int width,
-             int wideGroups, std::uint8_t* out)
+void mixDown(const std::uint8_t* upper, const std::uint8_t* lower, int weight, int width,
+             std::uint8_t* out)
 {
 #if GF_WIDE_PASSES
     if (widePasses()) {
-        mixDownWide(upper, lower, weight, width, wideGroups, out);
+        mixDownWide(upper, lower, weight, width, out);
         return;
     }
 #endif
-    (void)wideGroups;
     mixDownRow(upper, lower, weight, width, out);
 }
 
@@ -313,22 +338,30 @@ constexpr int kGroup = 8;
 
 // Source row `source` filtered across into `out` over the groups of columns [g0, g1).
 void filterColumns(const Columns& columns, const Pixel* source, int sourceWidth, int g0, int g1,
-                   std::uint16_t* out)
+                   std::uint8_t* out)
 {
-    int from = kGroup * g0;
-    const int end = std::min(columns.width, kGroup * g1);
+    for (int g = g0; g < g1;) {
+        int end = g1;
 #if GF_WIDE_PASSES
-    const int wideEnd = std::min(g1, columns.wideGroups);
-    if (g0 < wideEnd) {
-        filterAcrossWide(source, columns.first.data() + kGroup * g0, columns.index.data() + g0,
-                         columns.wideWeights.data() + 4 * g0, wideEnd - g0, out + 4 * kGroup * g0);
-        from = kGroup * wideEnd;
-    }
+        end = std::min(g1, columns.sameUntil[std::size_t(g)]);
+        const Reach reach = Reach(columns.reach[std::size_t(g)]);
+        if (reach != kFar) {
+            (reach == kWithin8 ? filterAcrossWide<8>
+                               : filterAcrossWide<16>)(source, columns.first.data() + kGroup * g,
+                                                       columns.index.data() + g,
+                                                       columns.pairs.data() + 2 * g, end - g,
+                                                       out + 4 * kGroup * g);
+            g = end;
+            continue;
+        }
 #endif
-    if (from < end)
-        filterAcross(source, sourceWidth, end - from, columns.first.data() + from,
+        const int from = kGroup * g;
+        const int to = std::min(columns.width, kGroup * end);
+        filterAcross(source, sourceWidth, to - from, columns.first.data() + from,
                      columns.weight.data() + from, columns.weights.data() + from / 2,
                      out + 4 * from);
+        g = end;
+    }
 }
 
 // `columns` made for `width` columns with these neighbours and weights, in a picture of
@@ -349,44 +382,56 @@ void setColumns(Columns& columns, const int* first, const int* weight, int width
     }
 
 #if GF_WIDE_PASSES
-    // The groups of eight columns from the left whose left neighbours lie within eight pixels
-    // of the group's first, with the pixel after the ninth still in the row.
-    columns.wideGroups = 0;
-    columns.index.resize(std::size_t(width / 8));
-    columns.wideWeights.resize(std::size_t(width / 8) * 4);
+    // The last group, when it is not whole, is never taken wide.
+    const int groups = (width + kGroup - 1) / kGroup;
+    columns.reach.assign(std::size_t(groups), kFar);
+    columns.sameUntil.resize(std::size_t(groups));
+    columns.index.resize(std::size_t(groups));
+    columns.pairs.resize(std::size_t(groups) * 2);
     if (widePasses()) {
         const int* f = columns.first.data();
-        int g = 0;
-        for (; g < width / 8; ++g) {
+        const int* w = columns.weight.data();
+        for (int g = 0; g < width / kGroup; ++g) {
             const int base = f[8 * g];
-            if (f[8 * g + 7] - base > 7 || base + 8 >= pictureWidth ||
-                !std::is_sorted(f + 8 * g, f + 8 * g + 8))
-                break;
             Pixels8 at;
-            for (int k = 0; k < 8; ++k)
-                at[k] = std::uint32_t(f[8 * g + k] - base);
+            int lowest = 0, highest = 0;
+            for (int k = 0; k < 8; ++k) {
+                const int d = f[8 * g + k] - base;
+                lowest = std::min(lowest, d);
+                highest = std::max(highest, d);
+                at[k] = std::uint32_t(d);
+            }
+            if (lowest < 0)
+                continue;
+            if (highest <= 7 && base + 8 < pictureWidth)
+                columns.reach[std::size_t(g)] = kWithin8;
+            else if (highest <= 15 && base + 16 < pictureWidth)
+                columns.reach[std::size_t(g)] = kWithin16;
+            else
+                continue;
             std::memcpy(&columns.index[std::size_t(g)], &at, sizeof at);
-            for (int h = 0; h < 4; ++h)
-                columns.wideWeights[std::size_t(4 * g + h)] =
-                    columns.weights[std::size_t(4 * g + (h == 1   ? 2
-                                                         : h == 2 ? 1
-                                                                  : h))];
+            // Columns 1, 2, 5, 6 in the first register, 3, 4, 7, 8 in the second.
+            static const int order[2][4] = {{0, 1, 4, 5}, {2, 3, 6, 7}};
+            for (int h = 0; h < 2; ++h) {
+                Chars32 pair;
+                for (int k = 0; k < 4; ++k) {
+                    const int c = w[8 * g + order[h][k]];
+                    for (int i = 0; i < 4; ++i) {
+                        pair[8 * k + 2 * i] = char(kWhole - c);
+                        pair[8 * k + 2 * i + 1] = char(c);
+                    }
+                }
+                columns.pairs[std::size_t(2 * g + h)] = pair;
+            }
         }
-        columns.wideGroups = g;
+    }
+    for (int g = groups - 1; g >= 0; --g) {
+        const bool same =
+            g + 1 < groups && columns.reach[std::size_t(g + 1)] == columns.reach[std::size_t(g)];
+        columns.sameUntil[std::size_t(g)] = same ? columns.sameUntil[std::size_t(g + 1)] : g + 1;
     }
 #else
     (void)pictureWidth;
-#endif
-}
-
-// The groups of eight columns from the left that the wide passes take.
-int wideGroupsOf(const Columns& columns)
-{
-#if GF_WIDE_PASSES
-    return columns.wideGroups;
-#else
-    (void)columns;
-    return 0;
 #endif
 }
 
@@ -426,14 +471,9 @@ struct WindowDrawing {
     void drawRows(int from, int to) const
     {
         const int width = columns.width;
-#if GF_WIDE_PASSES
-        const int wideGroups = columns.wideGroups;
-#else
-        const int wideGroups = 0;
-#endif
         // Two source rows filtered across, in part or whole: for each slot, the row it is kept
         // for and the groups of columns filtered for it so far, as [first, end) pairs in order.
-        std::vector<std::uint16_t> filtered[2];
+        std::vector<std::uint8_t> filtered[2];
         std::vector<int> filteredIn[2];
         int slotRow[2] = {-1, -1};
         for (int s = 0; s < 2 && !kept; ++s)
@@ -516,7 +556,7 @@ struct WindowDrawing {
         std::vector<int> packedAt; // the frame's columns packed, left to right
         std::vector<int> wanted;
         std::vector<int> packedFirst, packedWeight;
-        std::vector<std::uint16_t> packedFiltered[2];
+        std::vector<std::uint8_t> packedFiltered[2];
         int packedRow[2] = {-1, -1};
         std::vector<std::uint8_t> packedMixed;
         auto packedSlotFor = [&](int r, int keep) {
@@ -588,9 +628,9 @@ struct WindowDrawing {
             if (sparse) {
                 const int covered = packed.width;
                 const int lower = weight == 0 ? packedSlotFor(r, r + 1) : packedSlotFor(r + 1, r);
-                const int upper = weight == 0 || weight == 256 ? lower : packedSlotFor(r, r + 1);
+                const int upper = weight == 0 || weight == kWhole ? lower : packedSlotFor(r, r + 1);
                 mixDown(packedFiltered[upper].data(), packedFiltered[lower].data(), weight, covered,
-                        wideGroupsOf(packed), packedMixed.data());
+                        packedMixed.data());
                 Pixel* __restrict out = frame.row(y) + clip.l;
                 const int* __restrict at = packedAt.data();
                 const auto* __restrict in = packedMixed.data();
@@ -598,11 +638,13 @@ struct WindowDrawing {
                     std::memcpy(out + at[i], in + 4 * i, 4);
                 continue;
             }
-            // Row r alone (weight 0) or row r + 1 alone (256) needs only that row filtered.
+            // Row r alone (weight 0) or row r + 1 alone (127) needs only that row filtered.
             const int lower = kept ? 0 : weight == 0 ? slotFor(r, r + 1) : slotFor(r + 1, r);
-            const int upper = weight == 0 || weight == 256 ? lower : kept ? 1 : slotFor(r, r + 1);
-            const std::uint16_t* up;
-            const std::uint16_t* down;
+            const int upper = weight == 0 || weight == kWhole ? lower
+                              : kept                          ? 1
+                                                              : slotFor(r, r + 1);
+            const std::uint8_t* up;
+            const std::uint8_t* down;
             if (kept) {
                 down = kept->rows.data() + rowSize * std::size_t(weight == 0 ? r : r + 1);
                 up = upper == lower ? down : kept->rows.data() + rowSize * std::size_t(r);
@@ -625,8 +667,7 @@ struct WindowDrawing {
             // Columns [a, b) of the row, starting at a group's first column, mixed into `to`
             // (the row's first column).
             auto mixColumns = [&](int a, int b, std::uint8_t* to) {
-                const int wide = std::max(0, std::min(wideGroups, b / kGroup) - a / kGroup);
-                mixDown(up + 4 * a, down + 4 * a, weight, b - a, wide, to + 4 * a);
+                mixDown(up + 4 * a, down + 4 * a, weight, b - a, to + 4 * a);
             };
             auto* outBytes = reinterpret_cast<std::uint8_t*>(out);
             if (manyRuns) {
@@ -717,7 +758,7 @@ void keepRows(KeptRows& kept, const Picture& picture, const SourceWindow& window
     };
     for (int y = clip.t; y < clip.b; ++y) {
         const std::size_t row = std::size_t(y - target.t);
-        if (rowWeight[row] < 256)
+        if (rowWeight[row] < kWhole)
             need(rowFirst[row]);
         if (rowWeight[row] > 0)
             need(rowFirst[row] + 1);

@@ -31,7 +31,7 @@ namespace
 {
 
 // The most memory a scene keeps its picture's rows filtered across in: a picture of the screen's
-// size at 3840 x 2160 takes 66 MB.
+// size at 3840 x 2160 takes 33 MB.
 constexpr long long kMostKeptBytes = 128ll << 20;
 
 } // namespace
@@ -57,7 +57,7 @@ void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion*
     }
     const Box drawn = target.clipped(image.width(), image.height());
     const bool keep = (motion == Motion::PanUp || motion == Motion::PanDown) &&
-                      8ll * drawn.width() * picture.height() <= kMostKeptBytes;
+                      4ll * drawn.width() * picture.height() <= kMostKeptBytes;
     drawPictureWindow(picture, window, image, target, within, keep ? &keptRows : nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace gf;
 
@@ -193,21 +195,20 @@ double exactlyFiltered(const Picture& picture, const SourceWindow& window, Size 
            (v(x0, y1) * (1 - ax) + v(x1, y1) * ax) * ay;
 }
 
-// The drawing works in 256ths of a pixel and rounds, so it is not exact filtering, but close:
-// each channel within 1.5 levels (each axis's weight is off by at most 1/512, which moves a
-// value by at most half a level, and the result is rounded to a level) and within a quarter of
-// a level on average. Every kind of window and box: zooms and pans at fractions of a pixel,
-// windows smaller and larger than the box, boxes reaching out of the frame, pictures one pixel
-// wide or high, odd widths, and a frame large enough to be drawn in two bands of rows.
-TEST(Motion, TheDrawingStaysWithinOneAndAHalfLevelsOfExactFiltering)
+// Every kind of window and box: zooms and pans at fractions of a pixel, windows smaller than
+// the box, a little larger (some groups of columns reading further than others), nearly twice
+// and over three times as large, boxes reaching out of the frame, pictures one pixel wide or high,
+// odd widths, and a frame large enough to be drawn in two bands of rows.
+struct DrawingCase {
+    Size picture;
+    SourceWindow window;
+    Size frame;
+    Box target;
+};
+
+std::vector<DrawingCase> drawingCases()
 {
-    struct Case {
-        Size picture;
-        SourceWindow window;
-        Size frame;
-        Box target;
-    };
-    const Case cases[] = {
+    return {
         {{640, 360},
          motionWindow(Motion::ZoomIn, 15, {640, 360}, 0.37),
          {640, 360},
@@ -222,6 +223,8 @@ TEST(Motion, TheDrawingStaysWithinOneAndAHalfLevelsOfExactFiltering)
          {50, 0, 350, 500}},
         {{333, 211}, {10.25, 3.75, 97.5, 61.0}, {200, 150}, {-17, -9, 290, 171}},
         {{333, 211}, {0, 0, 333, 211}, {97, 61}, {0, 0, 97, 61}}, // larger than the box
+        {{700, 300}, {3.3, 1.7, 680, 280}, {640, 264}, {0, 0, 640, 264}},
+        {{1200, 200}, {0.4, 0.3, 1150, 199}, {640, 100}, {0, 0, 640, 100}},
         {{1, 40}, {0, 3.5, 1, 20}, {9, 30}, {0, 0, 9, 30}},
         {{40, 1}, {2.5, 0, 30, 1}, {30, 9}, {0, 0, 30, 9}},
         {{2048, 1536},
@@ -229,9 +232,26 @@ TEST(Motion, TheDrawingStaysWithinOneAndAHalfLevelsOfExactFiltering)
          {2048, 1536},
          {0, 0, 2048, 1536}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height) +
-                     " into " + std::to_string(c.target.width()));
+}
+
+std::string nameOf(const DrawingCase& c)
+{
+    return std::to_string(c.picture.width) + "x" + std::to_string(c.picture.height) + " into " +
+           std::to_string(c.target.width());
+}
+
+// The drawing weighs neighbours in 127ths and rounds each pass to a level, so it is not exact
+// filtering, but close. Each pass is off by its weight's error (at most 1/254 of the step
+// between two neighbours: 255/254 levels) and its rounding (half a level, and its division by
+// 127 done as a multiplication by 258/32768 adds at most 0.012): 1.516 levels. The pass down
+// mixes two rows that far off and adds its own error: each channel within 3.04 levels. On
+// average, the two roundings together are off by a third of a level, and the weights' errors
+// add a little where neighbours differ much (here the green squares' edges and the blue
+// noise): within half a level.
+TEST(Motion, TheDrawingStaysWithinThreeLevelsOfExactFiltering)
+{
+    for (const DrawingCase& c : drawingCases()) {
+        SCOPED_TRACE(nameOf(c));
         const Picture picture = photoLike(c.picture.width, c.picture.height);
         Picture frame(c.frame.width, c.frame.height, rgb(1, 2, 3));
         drawPictureWindow(picture, c.window, frame, c.target);
@@ -250,14 +270,72 @@ TEST(Motion, TheDrawingStaysWithinOneAndAHalfLevelsOfExactFiltering)
                     const double exact =
                         exactlyFiltered(picture, c.window, box, x - c.target.l, y - c.target.t, ch);
                     const double off = std::abs(double((got >> (8 * ch)) & 255) - exact);
-                    ASSERT_LE(off, 1.5) << x << "," << y << " channel " << ch;
+                    ASSERT_LE(off, 3.04) << x << "," << y << " channel " << ch;
                     worst = std::max(worst, off);
                     sum += off;
                     ++count;
                 }
             }
         }
-        EXPECT_LT(sum / double(count), 0.25) << "worst " << worst;
+        EXPECT_LT(sum / double(count), 0.5) << "worst " << worst;
+    }
+}
+
+// The two passes' arithmetic written out one pixel at a time: the two neighbours along each
+// axis and the second's weight in 127ths (rounded half up), each pass's sum of products divided
+// by 127 as (x * 258 + 16384) >> 15.
+int passesValue(const Picture& picture, const SourceWindow& window, Size target, int x, int y,
+                int c)
+{
+    auto tap = [](double start, double length, int count, int i, int limit, int& weight) {
+        const double step = length / count;
+        const double s = std::clamp(start + (i + 0.5) * step - 0.5, 0.0, double(limit - 1));
+        int f = int(s);
+        const double fraction = (s - f) * 127;
+        weight = int(fraction);
+        if (fraction - weight >= 0.5)
+            ++weight;
+        if (limit == 1) {
+            weight = 0;
+            return 0;
+        }
+        if (f >= limit - 1) {
+            f = limit - 2;
+            weight = 127;
+        }
+        return f;
+    };
+    auto level = [](int sum) { return (sum * 258 + 16384) >> 15; };
+    int wx = 0, wy = 0;
+    const int x0 = tap(window.x, window.width, target.width, x, picture.width(), wx);
+    const int y0 = tap(window.y, window.height, target.height, y, picture.height(), wy);
+    auto across = [&](int py) {
+        auto v = [&](int px) { return int((picture.pixel(px, py) >> (8 * c)) & 255); };
+        return level(v(x0) * (127 - wx) + v(std::min(x0 + 1, picture.width() - 1)) * wx);
+    };
+    return level(across(y0) * (127 - wy) + across(std::min(y0 + 1, picture.height() - 1)) * wy);
+}
+
+// Whichever form of the passes the processor runs (eight pixels at a time, two, or one), the
+// drawing is that arithmetic, pixel for pixel: every player draws the same frames.
+TEST(Motion, TheDrawingIsThePassesArithmeticExactly)
+{
+    for (const DrawingCase& c : drawingCases()) {
+        SCOPED_TRACE(nameOf(c));
+        const Picture picture = photoLike(c.picture.width, c.picture.height);
+        Picture frame(c.frame.width, c.frame.height, rgb(1, 2, 3));
+        drawPictureWindow(picture, c.window, frame, c.target);
+        const Size box{c.target.width(), c.target.height()};
+        const Box clip = c.target.clipped(c.frame.width, c.frame.height);
+        for (int y = clip.t; y < clip.b; ++y) {
+            for (int x = clip.l; x < clip.r; ++x) {
+                for (int ch = 0; ch < 3; ++ch)
+                    ASSERT_EQ(
+                        int((frame.pixel(x, y) >> (8 * ch)) & 255),
+                        passesValue(picture, c.window, box, x - c.target.l, y - c.target.t, ch))
+                        << x << "," << y << " channel " << ch;
+            }
+        }
     }
 }
 
