@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace gf
 {
@@ -55,7 +56,13 @@ void drawThrough(const ClipRegion& region, const Picture* oldImage, const Pictur
                  Picture& frame, const Box& oldSkip, const Box& newSkip)
 {
     const int W = frame.width();
+    // Rows that a box spans from edge to edge are the caller's there, whatever the runs.
+    auto spansRow = [W](const Box& skip, int row) {
+        return row >= skip.t && row < skip.b && skip.l <= 0 && skip.r >= W;
+    };
     for (int row = 0; row < region.height(); ++row) {
+        if (spansRow(newSkip, row) && (!oldImage || spansRow(oldSkip, row)))
+            continue;
         Pixel* out = frame.row(row);
         const Pixel* in = newImage.row(row);
         if (!oldImage) {
@@ -181,7 +188,15 @@ bool isUnmovedCopy(const StyleFrame& f)
 // `area` split by `box`: what lies in it into `inside`, the rest stays in `area`.
 void splitByBox(ClipRegion& area, const Box& box, ClipRegion& inside)
 {
+    if (box.l <= 0 && box.t <= 0 && box.r >= area.width() && box.b >= area.height()) {
+        // All of it: the memory of both is kept.
+        std::swap(area, inside);
+        area.reset(inside.width(), inside.height());
+        return;
+    }
     inside.reset(area.width(), area.height());
+    if (box.isEmpty())
+        return;
     inside.addRect(box.l, box.t, box.r, box.b);
     inside.intersect(area);
     area.exclusiveOr(inside);
