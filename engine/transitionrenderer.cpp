@@ -1,5 +1,6 @@
 #include "engine/transitionrenderer.h"
 
+#include "engine/pivotturn.h"
 #include "engine/rectcopy.h"
 #include "engine/rowbands.h"
 #include "engine/styleframe.h"
@@ -416,11 +417,35 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame, oldSkip,
                             newSkip);
             break;
-        case StyleFamily::Pixel:
+        case StyleFamily::Pixel: {
             // A frame that holds the old image everywhere, or outside what the frame before
             // turned, needs the old image only where that differs.
             f.oldImage =
                 oldInFrame || (oldOutsideBoxes && input.shown->boxCount == 0) ? nullptr : oldImage;
+            PivotTurn turn;
+            if (input.beforeReading && !readsTold && pivotTurnOf(input.style, W, H, p, turn)) {
+                // A pivot reads the new image only where its turned picture reaches the frame,
+                // and the old image around that. Where the caller draws the old image into the
+                // frame itself, all around, the pivot leaves the old image to it.
+                newRead.reset(W, H);
+                addPivotReads(turn, newRead);
+                oldRead.reset(W, H);
+                for (int row = 0; row < H; ++row) {
+                    int lo = 0;
+                    int hi = 0;
+                    pivotRowSpan(turn, row, lo, hi);
+                    oldRead.addSpan(row, 0, lo);
+                    oldRead.addSpan(row, hi, W);
+                }
+                const Box painted = input.oldPainted.clipped(W, H);
+                if (!overFrameBefore && !oldInFrame && painted == f.all()) {
+                    splitByBox(oldRead, painted, oldPaint);
+                    tellReads(&oldRead, &newRead, &oldPaint);
+                    f.oldImage = nullptr;
+                } else {
+                    tellReads(&oldRead, &newRead);
+                }
+            }
             if (f.oldImage && overFrameBefore && input.shown->spansKnown &&
                 input.shown->spans.size() == std::size_t(H) * 2)
                 f.shownSpans = input.shown->spans.data();
@@ -432,6 +457,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             tellReads(nullptr, nullptr);
             stepInTiles(f, style.step, input.twoBandsFromPixels);
             break;
+        }
         }
     }
     if (f.cut && input.cutToNewImage)
