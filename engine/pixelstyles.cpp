@@ -122,7 +122,12 @@ void pivot(StyleFrame& f, const PivotTurn& turn)
     for (int i = from; i < to; ++i) {
         int lo = 0;
         int hi = 0;
-        pivotRowSpan(turn, i, lo, hi);
+        if (f.turnSpans) {
+            lo = f.turnSpans[2 * i];
+            hi = f.turnSpans[2 * i + 1];
+        } else {
+            pivotRowSpan(turn, i, lo, hi);
+        }
         runs[size_t(i - from) * 2] = lo;
         runs[size_t(i - from) * 2 + 1] = hi;
         if (f.drawnSpans) {

@@ -430,13 +430,16 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
                 newRead.reset(W, H);
                 addPivotReads(turn, newRead);
                 oldRead.reset(W, H);
+                thread_local std::vector<int> turnSpans;
+                turnSpans.resize(std::size_t(H) * 2);
                 for (int row = 0; row < H; ++row) {
-                    int lo = 0;
-                    int hi = 0;
+                    int& lo = turnSpans[std::size_t(row) * 2];
+                    int& hi = turnSpans[std::size_t(row) * 2 + 1];
                     pivotRowSpan(turn, row, lo, hi);
                     oldRead.addSpan(row, 0, lo);
                     oldRead.addSpan(row, hi, W);
                 }
+                f.turnSpans = turnSpans.data();
                 const Box painted = input.oldPainted.clipped(W, H);
                 if (!overFrameBefore && !oldInFrame && painted == f.all()) {
                     splitByBox(oldRead, painted, oldPaint);
