@@ -186,6 +186,18 @@ bool isUnmovedCopy(const StyleFrame& f)
     return f.extraCount == 0 && f.S == f.D;
 }
 
+// Whether every copy of a rectangle style, the final one and those before, puts the new image
+// where it belongs, unscaled and not mirrored.
+bool allCopiesUnmoved(const StyleFrame& f)
+{
+    for (int i = 0; i < f.extraCount; ++i) {
+        const StyleFrame::Copy& c = f.extras[i];
+        if (c.s != c.d || c.mirrorX || c.mirrorY)
+            return false;
+    }
+    return f.S == f.D;
+}
+
 // `area` split by `box`: what lies in it into `inside`, the rest stays in `area`.
 void splitByBox(ClipRegion& area, const Box& box, ClipRegion& inside)
 {
@@ -311,6 +323,25 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         drewFromShown = true;
         return drawDifference(input.shown->area, region, *oldImage, newImage, frame);
     };
+    // The frame as the new image through `region` and the old image around it, each read (or
+    // drawn straight into the frame by the caller) only there.
+    auto showThroughRegion = [&] {
+        if (input.beforeReading && !readsTold) {
+            complementOf(region, oldRead);
+            newRead = region;
+            if (!overFrameBefore && !oldInFrame) {
+                oldSkip = input.oldPainted.clipped(W, H);
+                newSkip = input.newPainted.clipped(W, H);
+            }
+            splitByBox(oldRead, oldSkip, oldPaint);
+            splitByBox(newRead, newSkip, newPaint);
+            tellReads(&oldRead, &newRead, &oldPaint, &newPaint);
+        }
+        if (fromShown)
+            return drawFromShown();
+        drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame, oldSkip, newSkip);
+        return f.all();
+    };
 
     // The style's step and the composition. At 0 the frame is the old image and at 100
     // the whole new image whatever the style, so the steps that only prepare the composition are
@@ -339,6 +370,19 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             break;
         case StyleFamily::RectCopy: {
             style.step(f);
+            if (input.beforeReading && !readsTold && !fromShown && f.extraCount > 0 &&
+                allCopiesUnmoved(f)) {
+                // Copies that each put the new image in its place show it through the boxes
+                // they cover, as a shape does.
+                region.reset(W, H);
+                for (int i = 0; i < f.extraCount; ++i)
+                    region.addRect(f.extras[i].d.l, f.extras[i].d.t, f.extras[i].d.r,
+                                   f.extras[i].d.b);
+                region.addRect(f.D.l, f.D.t, f.D.r, f.D.b);
+                showThroughRegion();
+                changed = f.changed.united(f.D.clipped(W, H));
+                break;
+            }
             if (input.beforeReading && !readsTold) {
                 // The copies read only the pixels of their sources that they take (a copy that
                 // squeezes or slides its source takes only some); the old image shows wherever
@@ -400,22 +444,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         case StyleFamily::ClipShape:
             region.reset(W, H);
             style.step(f);
-            if (input.beforeReading && !readsTold) {
-                complementOf(region, oldRead);
-                newRead = region;
-                if (!overFrameBefore && !oldInFrame) {
-                    oldSkip = input.oldPainted.clipped(W, H);
-                    newSkip = input.newPainted.clipped(W, H);
-                }
-                splitByBox(oldRead, oldSkip, oldPaint);
-                splitByBox(newRead, newSkip, newPaint);
-                tellReads(&oldRead, &newRead, &oldPaint, &newPaint);
-            }
-            if (fromShown)
-                changed = drawFromShown();
-            else
-                drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame, oldSkip,
-                            newSkip);
+            changed = showThroughRegion();
             break;
         case StyleFamily::Pixel: {
             // A frame that holds the old image everywhere, or outside what the frame before
