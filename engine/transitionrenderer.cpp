@@ -335,6 +335,10 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             }
             splitByBox(oldRead, oldSkip, oldPaint);
             splitByBox(newRead, newSkip, newPaint);
+            // The old image is drawn across the narrow gaps between its runs too: the new image
+            // goes there after it. A row of many short runs then takes a few long ones.
+            constexpr int kNarrowGap = 16;
+            oldPaint.closeGaps(kNarrowGap);
             tellReads(&oldRead, &newRead, &oldPaint, &newPaint);
         }
         if (fromShown)
