@@ -134,6 +134,30 @@ void ClipRegion::fill()
     }
 }
 
+void ClipRegion::closeGaps(int most)
+{
+    // Most rows are the row before again: their gaps are closed as its were.
+    std::vector<std::uint64_t> before; // the row before, and after its gaps were closed
+    std::vector<std::uint64_t> closed;
+    for (int row = 0; row < m_height; ++row) {
+        std::uint64_t* w = rowWords(row);
+        if (!before.empty() && std::equal(w, w + m_words, before.begin())) {
+            std::copy(closed.begin(), closed.end(), w);
+            continue;
+        }
+        before.assign(w, w + m_words);
+        int end = -1; // where the run before ended
+        forEachRun(row, [&](int l, int r) {
+            if (end >= 0 && l - end <= most) {
+                for (int i = end / 64; i <= (l - 1) / 64; ++i)
+                    w[i] |= bitRange(std::max(end - i * 64, 0), std::min(l - i * 64, 64));
+            }
+            end = r;
+        });
+        closed.assign(w, w + m_words);
+    }
+}
+
 void ClipRegion::unite(const ClipRegion& other)
 {
     const size_t n = std::min(m_bits.size(), other.m_bits.size());

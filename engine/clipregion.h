@@ -32,6 +32,8 @@ public:
     void addRowOf(const ClipRegion& other, int from, int t, int b);
     // Every pixel of the frame.
     void fill();
+    // Adds the gaps of at most `most` pixels between two runs of a row.
+    void closeGaps(int most);
 
     void unite(const ClipRegion& other);
     void intersect(const ClipRegion& other);

@@ -79,15 +79,22 @@ struct KeptRows {
     std::vector<std::uint8_t> filtered;
 };
 
+// How a drawing's pixels go into the frame with the fade's mix: each byte becomes (what the
+// frame holds * keep + the drawing's * take) / 100, keep + take = 100.
+struct FrameMix {
+    std::uint16_t keep = 0;
+    std::uint16_t take = 100;
+};
+
 // Draws `window` of `picture` into `target` of `frame` (clipped to the frame), scaled with
 // bilinear filtering, so that a window that moves by a fraction of a pixel moves the drawing by
 // a fraction too. The drawn pixels are opaque. With `within` (of the frame's size), only the
 // pixels in it are drawn, each the same as in a drawing of the whole. With `kept`, the rows
 // filtered across are taken from there and kept there, when they were filtered for the same columns
-// (else they are filtered anew).
+// (else they are filtered anew). With `mix`, each pixel is mixed into what the frame holds.
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
                        const Box& target, const ClipRegion* within = nullptr,
-                       KeptRows* kept = nullptr);
+                       KeptRows* kept = nullptr, const FrameMix* mix = nullptr);
 
 // Draws into `frame` what a copy of the part `s` of an image to the part `d` of the frame, scaled
 // by taking the nearest pixel (stretchCopy(), not mirrored), would take there from a drawing of

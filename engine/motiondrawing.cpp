@@ -20,6 +20,7 @@
 #include "engine/motion.h"
 
 #include "engine/clipregion.h"
+#include "engine/fademix.h"
 #include "engine/rectcopy.h"
 #include "engine/rowbands.h"
 
@@ -447,6 +448,7 @@ struct WindowDrawing {
     const ClipRegion* within;          // the frame's pixels to draw; null: all of the clip
     const KeptRows* kept;              // every source row needed filtered across; or null
     bool streamed;
+    const FrameMix* mix; // how the pixels go into the frame; null: in place of what it holds
 
     // The visible columns of frame row `y` to draw, as [l, r) pairs, left to right.
     void runsOf(int y, std::vector<int>& runs) const
@@ -480,7 +482,12 @@ struct WindowDrawing {
             filtered[s].resize(std::size_t(width) * 4);
         // The groups of columns at the ends of a run that it covers only in part are mixed here
         // whole, and so is a row that goes past the cache.
-        std::vector<std::uint8_t> mixed(streamed || within ? std::size_t(width) * 4 : 0);
+        std::vector<std::uint8_t> mixed(streamed || within || mix ? std::size_t(width) * 4 : 0);
+        // `count` pixels from `from` mixed into what `to` holds.
+        auto mixInto = [&](Pixel* to, const std::uint8_t* from, int count) {
+            auto* bytes = reinterpret_cast<unsigned char*>(to);
+            mixRow(bytes, bytes, from, 4 * count, mix->keep, mix->take);
+        };
         std::vector<int> runs;
         // The slot kept for source row `r`: the one that is, or else the one not kept for row
         // `keep`, emptied.
@@ -634,6 +641,11 @@ struct WindowDrawing {
                 Pixel* __restrict out = frame.row(y) + clip.l;
                 const int* __restrict at = packedAt.data();
                 const auto* __restrict in = packedMixed.data();
+                if (mix) {
+                    for (int i = 0; i < covered; ++i)
+                        mixInto(out + at[i], in + 4 * i, 1);
+                    continue;
+                }
                 for (int i = 0; i < covered; ++i)
                     std::memcpy(out + at[i], in + 4 * i, 4);
                 continue;
@@ -679,6 +691,10 @@ struct WindowDrawing {
                 for (std::size_t i = 0; i < runs.size(); i += 2) {
                     const int runFrom = runs[i];
                     const int runTo = runs[i + 1];
+                    if (mix) {
+                        mixInto(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
+                        continue;
+                    }
                     if (runTo - runFrom >= 16) {
                         std::memcpy(out + runFrom, mixed.data() + 4 * runFrom,
                                     std::size_t(runTo - runFrom) * 4);
@@ -694,6 +710,11 @@ struct WindowDrawing {
                 const int runTo = runs[i + 1];
                 const int lo = runFrom / kGroup * kGroup;
                 const int hi = std::min(width, (runTo + kGroup - 1) / kGroup * kGroup);
+                if (mix) {
+                    mixColumns(lo, hi, mixed.data());
+                    mixInto(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
+                    continue;
+                }
                 if (streamed) {
                     mixColumns(lo, hi, mixed.data());
                     storeStreamed(out + runFrom, mixed.data() + 4 * runFrom, runTo - runFrom);
@@ -721,7 +742,7 @@ struct WindowDrawing {
                 }
             }
         }
-        if (streamed)
+        if (streamed && !mix)
             finishStreamedStores();
     }
 };
@@ -776,7 +797,8 @@ void keepRows(KeptRows& kept, const Picture& picture, const SourceWindow& window
 } // namespace
 
 void drawPictureWindow(const Picture& picture, const SourceWindow& window, Picture& frame,
-                       const Box& target, const ClipRegion* within, KeptRows* kept)
+                       const Box& target, const ClipRegion* within, KeptRows* kept,
+                       const FrameMix* mix)
 {
     if (within && (within->width() != frame.width() || within->height() != frame.height()))
         within = nullptr;
@@ -802,8 +824,8 @@ void drawPictureWindow(const Picture& picture, const SourceWindow& window, Pictu
     const bool large = (long long)width * height >= kLargeFrom;
     if (kept)
         keepRows(*kept, picture, window, target, clip, columns, rowFirst, rowWeight);
-    const WindowDrawing drawing{picture,  frame,     clip,   target, columns,
-                                rowFirst, rowWeight, within, kept,   large};
+    const WindowDrawing drawing{picture,   frame,  clip, target, columns, rowFirst,
+                                rowWeight, within, kept, large,  mix};
     inTwoBands(width, height, kLargeFrom,
                [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
 }
@@ -849,8 +871,8 @@ void drawPictureWindowCopied(const Picture& picture, const SourceWindow& window,
     }
     setColumns(columns, first.data(), weight.data(), width, picture.width());
     const bool large = (long long)width * height >= kLargeFrom;
-    const WindowDrawing drawing{picture,  frame,     clip,   clip,    columns,
-                                rowFirst, rowWeight, within, nullptr, large};
+    const WindowDrawing drawing{picture,   frame,  clip,    clip,  columns, rowFirst,
+                                rowWeight, within, nullptr, large, nullptr};
     inTwoBands(width, height, kLargeFrom,
                [&](int firstRow, int endRow) { drawing.drawRows(firstRow, endRow); });
 }

@@ -47,7 +47,7 @@ void MovingScene::draw(Picture& image, const Picture& background, double progres
 }
 
 void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion* within,
-                              const NewImagePlacement& placement) const
+                              const NewImagePlacement& placement, const FrameMix* mix) const
 {
     const SourceWindow window =
         motionWindow(motion, amount, Size{picture.width(), picture.height()}, progress);
@@ -58,7 +58,7 @@ void MovingScene::drawPicture(Picture& image, double progress, const ClipRegion*
     const Box drawn = target.clipped(image.width(), image.height());
     const bool keep = (motion == Motion::PanUp || motion == Motion::PanDown) &&
                       4ll * drawn.width() * picture.height() <= kMostKeptBytes;
-    drawPictureWindow(picture, window, image, target, within, keep ? &keptRows : nullptr);
+    drawPictureWindow(picture, window, image, target, within, keep ? &keptRows : nullptr, mix);
 }
 
 Picture opaqueOver(const Picture& picture, const Picture& background, const Box& target)

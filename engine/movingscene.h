@@ -44,9 +44,10 @@ struct MovingScene {
     void draw(Picture& image, const Picture& background, double progress,
               const ClipRegion* within = nullptr) const;
     // The picture alone at `progress` into `image`, within `within` (of the image's size),
-    // where `placement` puts it.
+    // where `placement` puts it; with `mix` (in its place only), mixed into what the image holds.
     void drawPicture(Picture& image, double progress, const ClipRegion* within,
-                     const NewImagePlacement& placement = NewImagePlacement{}) const;
+                     const NewImagePlacement& placement = NewImagePlacement{},
+                     const FrameMix* mix = nullptr) const;
 };
 
 // The picture drawn over what lies under its box in `background` (the nearest edge pixel

@@ -2,10 +2,10 @@
 // on the rows of the frame directly; and style 0, the cut.
 
 #include "engine/fademix.h"
+#include "engine/pivotturn.h"
 #include "engine/stylesteps.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -47,32 +47,6 @@ void fade(StyleFrame& f)
 namespace
 {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// Nearest integer, halves to even (the rounding of the floating-point unit), for |v| < 2^51:
-// adding and taking away 1.5 * 2^52 leaves v rounded to an integer in the rounding mode of
-// the processor, which is to nearest, ties to even (exact IEEE arithmetic, no fast-math).
-inline int nearestEven(double v)
-{
-    constexpr double kShift = 6755399441055744.0;
-    return int((v + kShift) - kShift);
-}
-
-// The first column in [0, n) for which `holds` is true, or n for none; `holds` must be false
-// up to some column and true from there on.
-template <typename Holds> int firstColumn(int n, Holds&& holds)
-{
-    int a = 0, b = n;
-    while (a < b) {
-        const int m = a + (b - a) / 2;
-        if (holds(m))
-            b = m;
-        else
-            a = m + 1;
-    }
-    return a;
-}
-
 // Copies the pixels of the new image at `offset` into a piece of a frame row.
 inline void storeCached(Pixel* out, const Pixel* base, const int* offset, int n)
 {
@@ -113,15 +87,15 @@ inline void finishStreamedStores()
 #endif
 }
 
-// The new image turned about the pivot (cx, cy) by θ = (100 - p) * π / 200: frame pixel
-// (f, i) takes source pixel (cx + nearest(dx cos θ - dy sin θ), cy + nearest(dx sin θ +
-// dy cos θ)) with dx = f - cx, dy = i - cy, where that lies inside the image.
-void pivot(StyleFrame& f, int cx, int cy)
+// The new image turned as `turn` says.
+void pivot(StyleFrame& f, const PivotTurn& turn)
 {
-    const double theta = (100 - f.p) * kPi / 200.0;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    const int W = f.W, H = f.H;
+    const double theta = turn.theta;
+    const double c = turn.c;
+    const double s = turn.s;
+    const int cx = turn.cx;
+    const int cy = turn.cy;
+    const int W = f.W;
     const int from = f.rowFrom, to = f.rowTo;
     // dx cos θ and dx sin θ of every column, the same products the formula takes; a large
     // frame is drawn in many tiles of rows, which share them.
@@ -146,17 +120,14 @@ void pivot(StyleFrame& f, int cx, int cy)
     thread_local std::vector<int> runs;
     runs.resize(size_t(to - from) * 2);
     for (int i = from; i < to; ++i) {
-        const int dy = i - cy;
-        auto inside = [&](int col) {
-            const double dx = col - cx;
-            return cx + nearestEven(dx * c - dy * s) >= 0 && cy + nearestEven(dx * s + dy * c) >= 0;
-        };
-        auto beyond = [&](int col) {
-            const double dx = col - cx;
-            return cx + nearestEven(dx * c - dy * s) >= W || cy + nearestEven(dx * s + dy * c) >= H;
-        };
-        const int lo = firstColumn(W, inside);
-        const int hi = std::max(firstColumn(W, beyond), lo);
+        int lo = 0;
+        int hi = 0;
+        if (f.turnSpans) {
+            lo = f.turnSpans[2 * i];
+            hi = f.turnSpans[2 * i + 1];
+        } else {
+            pivotRowSpan(turn, i, lo, hi);
+        }
         runs[size_t(i - from) * 2] = lo;
         runs[size_t(i - from) * 2 + 1] = hi;
         if (f.drawnSpans) {
@@ -234,23 +205,31 @@ void pivot(StyleFrame& f, int cx, int cy)
         finishStreamedStores();
 }
 
+// Each pivot turns about its own corner.
+void pivotAs(StyleFrame& f, int style)
+{
+    PivotTurn turn;
+    pivotTurnOf(style, f.W, f.H, f.p, turn);
+    pivot(f, turn);
+}
+
 } // namespace
 
 void pivotFromTopLeft(StyleFrame& f)
 {
-    pivot(f, -1, -1);
+    pivotAs(f, 119);
 }
 void pivotFromBottomLeft(StyleFrame& f)
 {
-    pivot(f, -1, f.H);
+    pivotAs(f, 120);
 }
 void pivotFromTopRight(StyleFrame& f)
 {
-    pivot(f, f.W, -1);
+    pivotAs(f, 121);
 }
 void pivotFromBottomRight(StyleFrame& f)
 {
-    pivot(f, f.W, f.H);
+    pivotAs(f, 122);
 }
 
 } // namespace gf::steps

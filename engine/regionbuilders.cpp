@@ -1,6 +1,9 @@
 #include "engine/regionbuilders.h"
 
+#include "engine/geometry.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace gf
 {
@@ -128,8 +131,30 @@ void buildBars(ClipRegion& region, int W, int H, int a, int b, int hc, int vc, i
 {
     barsPart(W, H, a, hc, s,
              [&](int c0, int c1, int r0, int r1) { region.addRect(c0, r0, c1, r1); });
-    barsPart(H, W, b, vc, s,
-             [&](int r0, int r1, int c0, int c1) { region.addRect(c0, r0, c1, r1); });
+    // The columns part's bars are tall and thin, and share a few ranges of rows: the bars of
+    // each range are put into one row, which then goes into every row of the range (row by row
+    // through memory, rather than down each bar).
+    thread_local std::vector<Box> columnBars;
+    columnBars.clear();
+    barsPart(H, W, b, vc, s, [&](int r0, int r1, int c0, int c1) {
+        columnBars.push_back(Box{c0, r0, c1, r1});
+    });
+    if (columnBars.empty())
+        return;
+    std::stable_sort(columnBars.begin(), columnBars.end(),
+                     [](const Box& x, const Box& y) { return x.t != y.t ? x.t < y.t : x.b < y.b; });
+    thread_local ClipRegion bars;
+    bars.reset(region.width(), 1);
+    for (std::size_t i = 0; i < columnBars.size(); ++i) {
+        const Box& bar = columnBars[i];
+        bars.addRect(bar.l, 0, bar.r, 1);
+        const bool last = i + 1 == columnBars.size() || columnBars[i + 1].t != bar.t ||
+                          columnBars[i + 1].b != bar.b;
+        if (last) {
+            region.addRowOf(bars, 0, bar.t, bar.b);
+            bars.reset(region.width(), 1);
+        }
+    }
 }
 
 void buildShred(ClipRegion& region, int W, int H, int a, int b, int hc, int vc,

@@ -46,6 +46,9 @@ struct StyleFrame {
     // When set, a pixel style writes here, in the same form, where its frame is not the old
     // image, for the rows it draws.
     int* drawnSpans = nullptr;
+    // When known, where a pivot's turned picture reaches the frame, in the same form (worked
+    // out before the step, for every row).
+    const int* turnSpans = nullptr;
     // A frame too large to stay in the processor's cache until the screen takes it.
     bool largeFrame = false;
     // The rows [rowFrom, rowTo) a pixel style draws: a large frame is drawn in bands, each on a

@@ -1,14 +1,38 @@
 #include "engine/transitioninprogress.h"
 
 #include "engine/compose.h"
+#include "engine/fademix.h"
 #include "engine/schedule.h"
 #include "engine/transitionstyles.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace gf
 {
+
+namespace
+{
+
+// Calls f(row, l, r) for the columns [l, r) of every row of a W x H frame that lie outside
+// `box`.
+template <typename F> void forEachOutside(const Box& box, int W, int H, F&& f)
+{
+    const Box b = box.clipped(W, H);
+    for (int row = 0; row < H; ++row) {
+        if (b.isEmpty() || row < b.t || row >= b.b) {
+            f(row, 0, W);
+            continue;
+        }
+        if (b.l > 0)
+            f(row, 0, b.l);
+        if (b.r < W)
+            f(row, b.r, W);
+    }
+}
+
+} // namespace
 
 void TransitionInProgress::takeLeaving(std::unique_ptr<MovingScene> leaving, double nowMs,
                                        double untilMs)
@@ -117,7 +141,13 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
             input.revealed = &m_built;
             input.drewFromShown = &fromShown;
         }
-        const Box drawn = renderTransitionFrame(frame, input);
+        // The fade into a moving picture without a caption is drawn as the picture is.
+        const bool fadeInto = m_style == kFadeStyle && input.progress > 0 && input.progress < 100 &&
+                              incoming && incoming->caption.isEmpty() &&
+                              frame.sameSize(m_newImage) && m_oldImage.sameSize(m_newImage);
+        const Box drawn =
+            fadeInto ? fadeIntoMovingPicture(frame, background, *incoming, nowMs, input.progress)
+                     : renderTransitionFrame(frame, input);
         if (fromShown) {
             result.changed = drawn;
             m_lastChanged = Box::fromSize(0, 0, frame.width(), frame.height());
@@ -137,6 +167,37 @@ TransitionInProgress::Frame TransitionInProgress::draw(Picture& frame, const Pic
     }
     result.done = m_lastProgress >= 100 || cut;
     return result;
+}
+
+// The old image goes into the frame (the picture going out, when it has no caption, drawn straight
+// into it), and the new picture is mixed into it as it is drawn, a row at a time: the frame is
+// written once more and read once, rather than both images written whole and read again.
+Box TransitionInProgress::fadeIntoMovingPicture(Picture& frame, const Picture& background,
+                                                const MovingScene& incoming, double nowMs,
+                                                int progress)
+{
+    const int W = frame.width();
+    const int H = frame.height();
+    if (m_leaving && m_leaving->caption.isEmpty()) {
+        // Around its box the old image is what the frame showed when the transition began.
+        forEachOutside(m_leaving->target, W, H, [&](int row, int l, int r) {
+            std::memcpy(frame.row(row) + l, m_oldImage.row(row) + l,
+                        std::size_t(r - l) * sizeof(Pixel));
+        });
+        m_leaving->drawPicture(frame, m_leaving->progressAt(nowMs), nullptr);
+    } else {
+        if (m_leaving)
+            m_leaving->draw(m_oldImage, background, m_leaving->progressAt(nowMs));
+        copyBox(frame, m_oldImage, Box{0, 0, W, H});
+    }
+    const FrameMix mix{std::uint16_t(100 - progress), std::uint16_t(progress)};
+    forEachOutside(incoming.target, W, H, [&](int row, int l, int r) {
+        auto* out = reinterpret_cast<unsigned char*>(frame.row(row) + l);
+        const auto* in = reinterpret_cast<const unsigned char*>(m_newImage.row(row) + l);
+        mixRow(out, out, in, 4 * (r - l), mix.keep, mix.take);
+    });
+    incoming.drawPicture(frame, incoming.progressAt(nowMs), nullptr, NewImagePlacement{}, &mix);
+    return Box{0, 0, W, H};
 }
 
 bool TransitionInProgress::redrawsEveryPixelAt(double nowMs, bool incomingMoves) const

@@ -74,6 +74,9 @@ private:
 
     // Forgets where the frame shows the new image over the old one.
     void forgetTheShownArea();
+    // The fade at `progress` into `incoming`, which has no caption, at `nowMs`: the whole frame.
+    Box fadeIntoMovingPicture(Picture& frame, const Picture& background,
+                              const MovingScene& incoming, double nowMs, int progress);
 };
 
 } // namespace gf

@@ -1,5 +1,6 @@
 #include "engine/transitionrenderer.h"
 
+#include "engine/pivotturn.h"
 #include "engine/rectcopy.h"
 #include "engine/rowbands.h"
 #include "engine/styleframe.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace gf
 {
@@ -55,7 +57,13 @@ void drawThrough(const ClipRegion& region, const Picture* oldImage, const Pictur
                  Picture& frame, const Box& oldSkip, const Box& newSkip)
 {
     const int W = frame.width();
+    // Rows that a box spans from edge to edge are the caller's there, whatever the runs.
+    auto spansRow = [W](const Box& skip, int row) {
+        return row >= skip.t && row < skip.b && skip.l <= 0 && skip.r >= W;
+    };
     for (int row = 0; row < region.height(); ++row) {
+        if (spansRow(newSkip, row) && (!oldImage || spansRow(oldSkip, row)))
+            continue;
         Pixel* out = frame.row(row);
         const Pixel* in = newImage.row(row);
         if (!oldImage) {
@@ -178,10 +186,30 @@ bool isUnmovedCopy(const StyleFrame& f)
     return f.extraCount == 0 && f.S == f.D;
 }
 
+// Whether every copy of a rectangle style, the final one and those before, puts the new image
+// where it belongs, unscaled and not mirrored.
+bool allCopiesUnmoved(const StyleFrame& f)
+{
+    for (int i = 0; i < f.extraCount; ++i) {
+        const StyleFrame::Copy& c = f.extras[i];
+        if (c.s != c.d || c.mirrorX || c.mirrorY)
+            return false;
+    }
+    return f.S == f.D;
+}
+
 // `area` split by `box`: what lies in it into `inside`, the rest stays in `area`.
 void splitByBox(ClipRegion& area, const Box& box, ClipRegion& inside)
 {
+    if (box.l <= 0 && box.t <= 0 && box.r >= area.width() && box.b >= area.height()) {
+        // All of it: the memory of both is kept.
+        std::swap(area, inside);
+        area.reset(inside.width(), inside.height());
+        return;
+    }
     inside.reset(area.width(), area.height());
+    if (box.isEmpty())
+        return;
     inside.addRect(box.l, box.t, box.r, box.b);
     inside.intersect(area);
     area.exclusiveOr(inside);
@@ -295,6 +323,29 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         drewFromShown = true;
         return drawDifference(input.shown->area, region, *oldImage, newImage, frame);
     };
+    // The frame as the new image through `region` and the old image around it, each read (or
+    // drawn straight into the frame by the caller) only there.
+    auto showThroughRegion = [&] {
+        if (input.beforeReading && !readsTold) {
+            complementOf(region, oldRead);
+            newRead = region;
+            if (!overFrameBefore && !oldInFrame) {
+                oldSkip = input.oldPainted.clipped(W, H);
+                newSkip = input.newPainted.clipped(W, H);
+            }
+            splitByBox(oldRead, oldSkip, oldPaint);
+            splitByBox(newRead, newSkip, newPaint);
+            // The old image is drawn across the narrow gaps between its runs too: the new image
+            // goes there after it. A row of many short runs then takes a few long ones.
+            constexpr int kNarrowGap = 16;
+            oldPaint.closeGaps(kNarrowGap);
+            tellReads(&oldRead, &newRead, &oldPaint, &newPaint);
+        }
+        if (fromShown)
+            return drawFromShown();
+        drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame, oldSkip, newSkip);
+        return f.all();
+    };
 
     // The style's step and the composition. At 0 the frame is the old image and at 100
     // the whole new image whatever the style, so the steps that only prepare the composition are
@@ -323,6 +374,19 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             break;
         case StyleFamily::RectCopy: {
             style.step(f);
+            if (input.beforeReading && !readsTold && !fromShown && f.extraCount > 0 &&
+                allCopiesUnmoved(f)) {
+                // Copies that each put the new image in its place show it through the boxes
+                // they cover, as a shape does.
+                region.reset(W, H);
+                for (int i = 0; i < f.extraCount; ++i)
+                    region.addRect(f.extras[i].d.l, f.extras[i].d.t, f.extras[i].d.r,
+                                   f.extras[i].d.b);
+                region.addRect(f.D.l, f.D.t, f.D.r, f.D.b);
+                showThroughRegion();
+                changed = f.changed.united(f.D.clipped(W, H));
+                break;
+            }
             if (input.beforeReading && !readsTold) {
                 // The copies read only the pixels of their sources that they take (a copy that
                 // squeezes or slides its source takes only some); the old image shows wherever
@@ -384,28 +448,40 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
         case StyleFamily::ClipShape:
             region.reset(W, H);
             style.step(f);
-            if (input.beforeReading && !readsTold) {
-                complementOf(region, oldRead);
-                newRead = region;
-                if (!overFrameBefore && !oldInFrame) {
-                    oldSkip = input.oldPainted.clipped(W, H);
-                    newSkip = input.newPainted.clipped(W, H);
-                }
-                splitByBox(oldRead, oldSkip, oldPaint);
-                splitByBox(newRead, newSkip, newPaint);
-                tellReads(&oldRead, &newRead, &oldPaint, &newPaint);
-            }
-            if (fromShown)
-                changed = drawFromShown();
-            else
-                drawThrough(region, oldInFrame ? nullptr : oldImage, newImage, frame, oldSkip,
-                            newSkip);
+            changed = showThroughRegion();
             break;
-        case StyleFamily::Pixel:
+        case StyleFamily::Pixel: {
             // A frame that holds the old image everywhere, or outside what the frame before
             // turned, needs the old image only where that differs.
             f.oldImage =
                 oldInFrame || (oldOutsideBoxes && input.shown->boxCount == 0) ? nullptr : oldImage;
+            PivotTurn turn;
+            if (input.beforeReading && !readsTold && pivotTurnOf(input.style, W, H, p, turn)) {
+                // A pivot reads the new image only where its turned picture reaches the frame,
+                // and the old image around that. Where the caller draws the old image into the
+                // frame itself, all around, the pivot leaves the old image to it.
+                newRead.reset(W, H);
+                addPivotReads(turn, newRead);
+                oldRead.reset(W, H);
+                thread_local std::vector<int> turnSpans;
+                turnSpans.resize(std::size_t(H) * 2);
+                for (int row = 0; row < H; ++row) {
+                    int& lo = turnSpans[std::size_t(row) * 2];
+                    int& hi = turnSpans[std::size_t(row) * 2 + 1];
+                    pivotRowSpan(turn, row, lo, hi);
+                    oldRead.addSpan(row, 0, lo);
+                    oldRead.addSpan(row, hi, W);
+                }
+                f.turnSpans = turnSpans.data();
+                const Box painted = input.oldPainted.clipped(W, H);
+                if (!overFrameBefore && !oldInFrame && painted == f.all()) {
+                    splitByBox(oldRead, painted, oldPaint);
+                    tellReads(&oldRead, &newRead, &oldPaint);
+                    f.oldImage = nullptr;
+                } else {
+                    tellReads(&oldRead, &newRead);
+                }
+            }
             if (f.oldImage && overFrameBefore && input.shown->spansKnown &&
                 input.shown->spans.size() == std::size_t(H) * 2)
                 f.shownSpans = input.shown->spans.data();
@@ -417,6 +493,7 @@ Box renderTransitionFrame(Picture& frame, const FrameInput& input)
             tellReads(nullptr, nullptr);
             stepInTiles(f, style.step, input.twoBandsFromPixels);
             break;
+        }
         }
     }
     if (f.cut && input.cutToNewImage)

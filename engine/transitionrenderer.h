@@ -82,9 +82,10 @@ struct FrameInput {
     // reads the old image and where the new one (null: anywhere), so that images which change
     // from frame to frame need to be made ready only there; and where in the boxes above the
     // caller is to draw each image into the frame itself, now (null: nowhere), which the frame
-    // then leaves as it is. A frame that shows the new image copied elsewhere has it drawn there
-    // as `newPlacement` says: the pixels of `newPaint` are those that take a pixel of
-    // `newPainted` of the new image.
+    // then leaves as it is: the old image's first, then the new image's (the old image's may
+    // take in some of the new image's pixels, which the new image then covers). A frame that
+    // shows the new image copied elsewhere has it drawn there as `newPlacement` says: the pixels
+    // of `newPaint` are those that take a pixel of `newPainted` of the new image.
     std::function<void(const ClipRegion* oldRead, const ClipRegion* newRead,
                        const ClipRegion* oldPaint, const ClipRegion* newPaint,
                        const NewImagePlacement& newPlacement)>

@@ -6,6 +6,8 @@ namespace gf
 {
 
 inline constexpr int kTransitionStyleCount = 128;
+// The style that mixes the two images at every pixel.
+inline constexpr int kFadeStyle = 118;
 
 struct StyleFrame;
 // What one style draws, or hands to the composition, for one frame.

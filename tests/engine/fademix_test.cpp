@@ -24,12 +24,23 @@ TEST(FadeMix, EveryPairOfBytesAtEveryWeight)
         from[i] = static_cast<unsigned char>(i / 256);
         in[i] = static_cast<unsigned char>(i % 256);
     }
-    for (int take = 0; take <= 100; ++take) {
-        mixRow(out.data(), from.data(), in.data(), int(out.size()), std::uint16_t(100 - take),
-               std::uint16_t(take));
-        for (int i = 0; i < 256 * 256; ++i)
-            ASSERT_EQ(out[i], (from[i] * (100 - take) + in[i] * take) / 100)
-                << int(from[i]) << " and " << int(in[i]) << " at " << take;
+    using Mix = void (*)(unsigned char*, const unsigned char*, const unsigned char*, int,
+                         std::uint16_t, std::uint16_t);
+    std::vector<Mix> mixes = {&mixRowPlain, &mixRow};
+#if GF_WIDE_MIX
+    if (wideMixWorks())
+        mixes.push_back(&mixRowWide);
+#endif
+    for (const Mix mix : mixes) {
+        for (int take = 0; take <= 100; ++take) {
+            // Offset by a byte and a few bytes short, so that the rest of a row is mixed too.
+            const int count = int(out.size()) - 5;
+            mix(out.data() + 1, from.data() + 1, in.data() + 1, count, std::uint16_t(100 - take),
+                std::uint16_t(take));
+            for (int i = 1; i <= count; ++i)
+                ASSERT_EQ(out[i], (from[i] * (100 - take) + in[i] * take) / 100)
+                    << int(from[i]) << " and " << int(in[i]) << " at " << take;
+        }
     }
 }
 

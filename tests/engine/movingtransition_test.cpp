@@ -43,9 +43,11 @@ MovingScene movingScene(Motion motion, Size picture, Box target, std::uint32_t s
 // A transition between two moving scenes draws each picture only where its frame shows it;
 // every frame is still, pixel for pixel, the frame of the two pictures drawn whole at that
 // moment and put together by the style. Every style, at moments through the transition: the
-// scene going out reaching past the screen's edges, the one coming in not filling it; and two
-// scenes in one box over the background, whose frames leave the background around the box as
-// the first drew it. Halfway, the frame is handed over holding something else.
+// scene going out reaching past the screen's edges, the one coming in not filling it; two
+// scenes that each fill the screen, drawn straight into the frame wherever it shows them; two
+// that each leave a few rows to their images, at the top and at the bottom; and
+// two scenes in one box over the background, whose frames leave the background around the box
+// as the first drew it. Halfway, the frame is handed over holding something else.
 TEST(MovingTransition, EveryFrameIsTheSameAsFromBothPicturesDrawnWhole)
 {
     const int W = 157;
@@ -69,6 +71,12 @@ TEST(MovingTransition, EveryFrameIsTheSameAsFromBothPicturesDrawnWhole)
         {movingScene(Motion::PanLeft, {180, 100}, Box{-5, 3, W + 4, H - 2}, 1),
          movingScene(Motion::ZoomIn, {120, 90}, Box{10, 0, W - 10, H}, 2), patterned(W, H, 3),
          patterned(W, H, 4)},
+        {movingScene(Motion::ZoomOut, {140, 80}, Box{-3, -2, W + 5, H + 1}, 7),
+         movingScene(Motion::PanUp, {150, 120}, Box{0, 0, W, H}, 8), patterned(W, H, 9),
+         patterned(W, H, 10)},
+        {movingScene(Motion::PanRight, {170, 90}, Box{0, 4, W, H}, 11),
+         movingScene(Motion::ZoomIn, {160, 100}, Box{0, 0, W, H - 6}, 12), patterned(W, H, 13),
+         patterned(W, H, 14)},
         {inBoxLeaving, inBoxIncoming, overBackground(inBoxLeaving), overBackground(inBoxIncoming)},
     };
     const double lengthMs = 1000;

@@ -116,6 +116,27 @@ TEST(ClipRegion, UnionIntersectionExclusiveOr)
     EXPECT_EQ(runsOf(all, 0), (std::vector<std::pair<int, int>>{{0, 10}, {60, 100}}));
 }
 
+TEST(ClipRegion, NarrowGapsBetweenRunsAreClosed)
+{
+    // Gaps of up to 16 pixels close, across words too; a wider gap and what lies before the
+    // first run and after the last stay open. Row 1 repeats row 0; row 2 differs.
+    ClipRegion r;
+    r.reset(200, 3);
+    for (int row = 0; row < 2; ++row) {
+        r.addSpan(row, 5, 10);
+        r.addSpan(row, 26, 60); // a gap of 16
+        r.addSpan(row, 77, 80); // 17
+        r.addSpan(row, 85, 90);
+    }
+    r.addSpan(2, 0, 1);
+    r.addSpan(2, 3, 4);
+    r.addSpan(2, 190, 200);
+    r.closeGaps(16);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(runsOf(r, row), (std::vector<std::pair<int, int>>{{5, 60}, {77, 90}})) << row;
+    EXPECT_EQ(runsOf(r, 2), (std::vector<std::pair<int, int>>{{0, 4}, {190, 200}}));
+}
+
 bool insideEllipse(int px, int py, double cx, double cy, double rx, double ry)
 {
     const double dx = (px + 0.5 - cx) / rx;
